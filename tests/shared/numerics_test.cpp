@@ -1,0 +1,111 @@
+#include "shared/numerics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace shared {
+namespace {
+
+class NumericsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetNumerics();
+    SetEpsilon(1e-6);
+  }
+};
+
+TEST_F(NumericsTest, SingleValueTestsUseEpsilonInclusively) {
+  EXPECT_TRUE(IsZero(1e-6));
+  EXPECT_FALSE(IsZero(1.0000001e-6));
+  EXPECT_FALSE(IsNegative(-1e-6));
+  EXPECT_TRUE(IsNotNegative(-1e-6));
+  EXPECT_TRUE(IsNotPositive(1e-6));
+  EXPECT_TRUE(IsNotZero(-2e-6));
+}
+
+TEST_F(NumericsTest, TwoValueTestsUseTwiceEpsilon) {
+  EXPECT_TRUE(SameValue(1, 1.0000015));
+  EXPECT_FALSE(SameValue(1, 1.0000025));
+  EXPECT_TRUE(DiffValue(1, 1.0000025));
+  EXPECT_FALSE(IsZero(1.0000015 - 1));
+  EXPECT_FALSE(IsZero(1.0000025 - 1));
+  EXPECT_TRUE(WithinTol(1, 1.5, 0.5));
+  EXPECT_FALSE(Less(1, 1));
+  EXPECT_TRUE(LessEqual(1, 1));
+  EXPECT_FALSE(Greater(1 + 1e-12, 1 + 1e-12));
+}
+
+
+TEST_F(NumericsTest, MinAndMaxReturnTheSecondArgumentOnATie) {
+  const double zero = 0.0, negativeZero = -0.0;
+  EXPECT_TRUE(std::signbit(MinValue(zero, negativeZero)));
+  EXPECT_TRUE(std::signbit(MaxValue(zero, negativeZero)));
+  EXPECT_FALSE(std::signbit(MinValue(negativeZero, zero)));
+  EXPECT_EQ(MinValue(2, 3), 2);
+  EXPECT_EQ(MaxValue(2, 3), 3);
+}
+
+TEST_F(NumericsTest, ReciprocalOfANearZeroValueIsZero) {
+  EXPECT_EQ(Reciprocal(5e-7), 0.0);
+  EXPECT_EQ(Reciprocal(4.0), 0.25);
+}
+
+struct CeilCase {
+  double x;
+  int64_t expected;
+};
+
+class CeilTolTest : public NumericsTest, public ::testing::WithParamInterface<CeilCase> {};
+
+TEST_P(CeilTolTest, RoundsUpExceptNearAnInteger) {
+  EXPECT_EQ(CeilTol(GetParam().x), GetParam().expected) << GetParam().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CeilTolTest,
+                         ::testing::Values(CeilCase{4.0000001, 4}, CeilCase{4.00001, 5},
+                                           CeilCase{3.2, 4}, CeilCase{-1.5, -1},
+                                           CeilCase{-2.0000001, -2}, CeilCase{0.0, 0},
+                                           CeilCase{2.5000001, 3}, CeilCase{1e300, 9000000000000000000},
+                                           CeilCase{NAN, 0}));
+
+TEST_F(NumericsTest, NormalizeDirection) {
+  TLineParam line{1, 2, 3, 4};
+  NormalizeDirection(line);
+  EXPECT_EQ(MathStatus, 0);
+  EXPECT_DOUBLE_EQ(line.dx, 0.6);
+  EXPECT_DOUBLE_EQ(line.dy, 0.8);
+  EXPECT_EQ(line.x, 1);
+
+  TLineParam still{1, 2, 0, 0};
+  NormalizeDirection(still);
+  EXPECT_EQ(MathStatus, 4);
+  EXPECT_EQ(still.dx, 0);
+  EXPECT_EQ(still.dy, 0);
+}
+
+TEST_F(NumericsTest, ResetRestoresTheInitialState) {
+  SetMathStatus(16);
+  AbsoluteOn();
+  NormalizeDirections = false;
+  ResetNumerics();
+  EXPECT_EQ(Epsilon, 1e-7);
+  EXPECT_EQ(Epsilon2, 2e-7);
+  EXPECT_EQ(MathStatus, 0);
+  EXPECT_TRUE(NormalizeDirections);
+  EXPECT_FALSE(AbsoluteDistances);
+}
+
+TEST_F(NumericsTest, ExtendedConstantsCarryMoreThanDoublePrecision) {
+  EXPECT_NE(static_cast<long double>(static_cast<double>(Pi)), Pi);
+  EXPECT_EQ(TwoPi, Pi * 2);
+  EXPECT_DOUBLE_EQ(static_cast<double>(DegToRad * 180), static_cast<double>(Pi));
+}
+
+TEST_F(NumericsTest, Dist2DIsThePlanarDistance) {
+  EXPECT_EQ(Dist2D(0, 0, 3, 4), 5.0);
+  EXPECT_EQ(Dist2D(1e200, 0, 0, 0), 1e200);  // no overflow in extended precision
+}
+
+}  // namespace
+}  // namespace shared
