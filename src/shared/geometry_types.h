@@ -1,0 +1,22 @@
+// Point types shared by every layer: objects store single-precision points,
+// computations use double-precision ones.
+#pragma once
+
+namespace shared {
+
+struct TPoint3F {
+  float x = 0, y = 0, z = 0;
+  bool operator==(const TPoint3F&) const = default;
+};
+
+struct TPoint3D {
+  double x = 0, y = 0, z = 0;
+  bool operator==(const TPoint3D&) const = default;
+};
+
+struct TPoint2D {
+  double x = 0, y = 0;
+  bool operator==(const TPoint2D&) const = default;
+};
+
+}  // namespace shared
