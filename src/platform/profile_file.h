@@ -1,0 +1,51 @@
+// Profile (".ini") files: the read-string, read-integer and write-string
+// routines that the settings code and the options dialog use.
+//
+// Sections and keys match case-insensitively; blanks around keys and values
+// are trimmed and a value's surrounding quotes are stripped. Lines the reader
+// does not understand (comments, text outside a section, binary junk, a "["
+// without "]") are ignored by reads and survive every write unchanged. A new
+// key goes to the end of its section, a new section to the end of the file.
+// Every write replaces the file atomically (temporary file, then rename).
+//
+// fileName is a system-style name ("\" or "/" separators); a bare name
+// without any separator lies in the Windows directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Longest value a read returns; longer values are cut.
+inline constexpr std::size_t kProfileValueMax = 255;
+// Files larger than this are not profile files: reads give the default and
+// writes refuse, so such a file is never replaced.
+inline constexpr std::uintmax_t kProfileFileMax = 64u * 1024u * 1024u;
+
+// The value of section/key, or defaultValue when the file, the section or the
+// key is missing. The result holds at most kProfileValueMax characters and
+// ends at the first zero byte.
+std::string GetProfileString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue,
+                             const std::string& fileName);
+
+// The value of section/key as a decimal integer (optional sign, then digits;
+// reading stops at the first other character and gives 0 without digits;
+// values beyond 32 bits saturate), or defaultValue when the key is missing.
+int32_t GetProfileInt(const std::string& section, const std::string& key,
+                      int32_t defaultValue, const std::string& fileName);
+
+// Sets section/key to value, creating the file, section or key as needed.
+// Returns false and leaves the file untouched when it cannot be read or
+// written, or when an argument would break the line structure (an empty or
+// line-breaking section or key, a "]" in the section, a "=" in the key, a
+// line break in the value).
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& fileName);
+
+// The native path that a profile routine reads and writes for fileName.
+std::string ResolveProfileFileName(const std::string& fileName);
+
+}  // namespace platform
