@@ -41,7 +41,8 @@ struct TLanguageFileContents {
 };
 
 // Reads the whole file into text when it exists, is an ordinary file and is
-// at most kMaxLanguageFileBytes long. False otherwise.
+// at most kMaxLanguageFileBytes long. False otherwise. The name is a
+// system-style name ("\" separators, any letter case).
 bool ReadLanguageFileText(const std::string& fileName, std::string& text);
 
 // True when text starts (after an optional UTF-8 byte-order mark) with the

@@ -12,8 +12,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/language_file.h"
 
@@ -78,24 +79,23 @@ class TMultLang : public QComboBox {
 
  private:
   struct TOriginal {
-    QPointer<QObject> object;
-    TTranslatedProperty property;
+    QPointer<QObject> object;  // null once the object is destroyed
     QString text;
     QStringList items;
   };
+  using TPropertyKey = std::pair<QObject*, TTranslatedProperty>;
 
   void reload();
   void showLanguages();
   void translateOwner(const TLanguageTranslations* translations);
   QObject* findTarget(const std::string& objectName) const;
-  TOriginal* originalOf(QObject* object, TTranslatedProperty property);
 
   QPointer<QWidget> owner_;
   std::string languageFile_;
   std::string componentKey_;
   std::string currentLanguage_ = kDefaultLanguage;
   TLanguageFileContents contents_;
-  std::vector<TOriginal> originals_;
+  std::map<TPropertyKey, TOriginal> originals_;
 };
 
 }  // namespace platform
