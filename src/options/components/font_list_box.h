@@ -49,6 +49,9 @@ class TFontListBox : public QListWidget {
 
  private:
   void entryPicked(QListWidgetItem* entry);
+  // The selected entry's row, -1 when none; selectRow(-1) clears it.
+  int selectedRow() const;
+  void selectRow(int row);
   void updateItemHeight();
 
   QString userFont_;

@@ -1,0 +1,131 @@
+#include "options/components/post_item.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <limits>
+#include <string_view>
+
+#include "platform/file_names.h"
+
+namespace components {
+namespace {
+
+// Lines are held to 255 characters, as the description reader always did;
+// the rest of a longer line is skipped. This also bounds the memory that a
+// file without line breaks can take.
+constexpr size_t kMaxLine = 255;
+constexpr char kEndOfText = 0x1A;
+
+enum KeyIndex { kMachineName, kTimeFactor, kOutputDirectory, kOutputExtension, kXYFeed, kZFeed,
+                kSpeed, kRetract, kKeyCount };
+constexpr std::array<const char*, kKeyCount> kKeys = {
+    "MACHINE_NAME=", "TIME_FACTOR=", "OUTPUT_DIRECTORY=", "OUTPUT_EXTENSION=",
+    "DEFXYFEED=",    "DEFZFEED=",    "DEFSPEED=",         "DEFRETRACT="};
+
+using KeyValues = std::array<std::optional<std::string>, kKeyCount>;
+
+// Gives each key the value of the first line holding it anywhere: the text
+// from the key's length on, counted from the start of that line.
+void TakeKeys(std::string& line, KeyValues& values) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const size_t comment = line.find("//");
+  if (comment != std::string::npos) line.erase(comment);
+  for (size_t k = 0; k < kKeyCount; ++k) {
+    if (values[k] || line.find(kKeys[k]) == std::string::npos) continue;
+    const size_t length = std::string_view(kKeys[k]).size();
+    values[k] = line.size() > length ? line.substr(length) : std::string();
+  }
+  line.clear();
+}
+
+// Reads the file line by line up to its end or a Ctrl-Z, in one pass.
+KeyValues ReadKeys(std::istream& in) {
+  KeyValues values;
+  std::string line;
+  bool lineOpen = false;
+  char c;
+  while (in.get(c) && c != kEndOfText) {
+    if (c == '\n') {
+      TakeKeys(line, values);
+      lineOpen = false;
+      continue;
+    }
+    lineOpen = true;
+    // One place beyond the limit keeps a CR that ends a full-length line.
+    if (line.size() < kMaxLine || (line.size() == kMaxLine && c == '\r')) line.push_back(c);
+  }
+  if (lineOpen) TakeKeys(line, values);
+  return values;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Leading blanks, an optional sign, digits with an optional point and
+// fraction, an optional exponent, and nothing after.
+std::optional<double> StrictNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const size_t start = i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t body = i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponent) return std::nullopt;
+  }
+  if (i != text.size() || start == text.size()) return std::nullopt;
+  double value = 0;
+  const auto result = std::from_chars(text.data() + body, text.data() + i, value);
+  if (result.ec != std::errc()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+double NumberOr(const std::optional<std::string>& text, double fallback) {
+  if (!text) return fallback;
+  return StrictNumber(*text).value_or(fallback);
+}
+
+std::string UpperCase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+}  // namespace
+
+TPostItem ReadPostItem(const std::string& fileName) {
+  TPostItem item;
+  item.FileName = fileName;
+  std::ifstream in(platform::NativePath(fileName), std::ios::binary);
+  if (!in) return item;
+  const KeyValues values = ReadKeys(in);
+  item.MachineName = UpperCase(values[kMachineName].value_or(""));
+  // A factor beyond the single range is as unreadable as any other text.
+  const double timeFactor = NumberOr(values[kTimeFactor], 1.0);
+  item.TimeFactor = std::fabs(timeFactor) <= std::numeric_limits<float>::max()
+                        ? static_cast<float>(timeFactor)
+                        : 1.0f;
+  item.OutputDirectory = values[kOutputDirectory].value_or("");
+  item.OutputExtension = values[kOutputExtension].value_or("");
+  item.XYFeed = NumberOr(values[kXYFeed], 100.0);
+  item.ZFeed = NumberOr(values[kZFeed], 50.0);
+  item.Speed = NumberOr(values[kSpeed], 20000.0);
+  item.Retract = NumberOr(values[kRetract], 1.0);
+  return item;
+}
+
+}  // namespace components
