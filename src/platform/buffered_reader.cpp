@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_names.h"
+
 namespace platform {
 
 BufferedReader::BufferedReader(const std::string& path) {
   do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw EStreamError("Cannot open file \"" + path + "\"");
   struct stat info {};

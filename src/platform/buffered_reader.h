@@ -15,7 +15,8 @@ class BufferedReader {
  public:
   static constexpr size_t kBufferSize = 4096;
 
-  // Opens the file for reading; raises EStreamError when it cannot be opened.
+  // Opens the file (a system-style name, see file_names.h) for reading;
+  // raises EStreamError when it cannot be opened.
   explicit BufferedReader(const std::string& path);
   // Closes the file.
   ~BufferedReader();

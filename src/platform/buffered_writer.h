@@ -12,7 +12,7 @@ class BufferedWriter {
  public:
   static constexpr size_t kBufferSize = 4096;
 
-  // Creates or truncates the file.
+  // Creates or truncates the file (a system-style name, see file_names.h).
   explicit BufferedWriter(const std::string& path);
   // Closes the file if Close() was not called; the outcome is then lost.
   ~BufferedWriter();
