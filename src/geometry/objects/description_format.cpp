@@ -1,0 +1,25 @@
+#include "geometry/objects/description_format.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace objects {
+
+std::string FormatCoordinate(double value) {
+  if (value == 0) value = 0;  // drops the sign of -0
+  // Room for the widest double in fixed notation with three decimals.
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  std::string text(buffer, result.ptr);
+  // Minimum field width of three, padded on the left.
+  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  return text;
+}
+
+void PrintPlanarLine(std::string_view prefix, const shared::TPoint3F& start,
+                     const shared::TPoint3F& end) {
+  std::cout << prefix << FormatCoordinate(start.x) << ',' << FormatCoordinate(start.y) << ','
+            << FormatCoordinate(end.x) << ',' << FormatCoordinate(end.y) << '\n';
+}
+
+}  // namespace objects
