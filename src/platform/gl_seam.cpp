@@ -7,9 +7,11 @@ namespace platform::gl {
 namespace {
 
 GlRecorder* activeRecorder = nullptr;
+int discarders = 0;
 
+// True when the call was taken by a recorder or dropped by a discarder.
 bool Record(GlCallKind kind, double a = 0, double b = 0, double c = 0) {
-  if (activeRecorder == nullptr) return false;
+  if (activeRecorder == nullptr) return discarders > 0;
   activeRecorder->Append(GlCall{kind, {a, b, c}});
   return true;
 }
@@ -41,6 +43,9 @@ std::string Describe(const GlCall& call) {
 
 GlRecorder::GlRecorder() : previous_(activeRecorder) { activeRecorder = this; }
 GlRecorder::~GlRecorder() { activeRecorder = previous_; }
+
+GlDiscarder::GlDiscarder() { ++discarders; }
+GlDiscarder::~GlDiscarder() { --discarders; }
 
 void Begin(GLenum mode) {
   if (!Record(GlCallKind::Begin, mode)) glBegin(mode);

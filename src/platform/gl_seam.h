@@ -57,4 +57,15 @@ class GlRecorder {
   GlRecorder* previous_;
 };
 
+// While a discarder is alive (and no recorder is installed), calls are
+// dropped: for running the libraries' drawing code where only its side
+// effects matter and no context is current.
+class GlDiscarder {
+ public:
+  GlDiscarder();
+  ~GlDiscarder();
+  GlDiscarder(const GlDiscarder&) = delete;
+  GlDiscarder& operator=(const GlDiscarder&) = delete;
+};
+
 }  // namespace platform::gl

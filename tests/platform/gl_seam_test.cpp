@@ -23,5 +23,13 @@ TEST(GlSeam, RecorderCapturesCallsInOrderAndRestoresThePreviousOne) {
   EXPECT_EQ(Describe(outer.Calls()[2]), "End(0, 0, 0)");
 }
 
+TEST(GlSeam, ARecorderInsideADiscarderStillRecords) {
+  GlDiscarder discard;
+  GlRecorder recorder;
+  Enable(GL_LIGHTING);
+  ASSERT_EQ(recorder.Calls().size(), 1u);
+  EXPECT_EQ(recorder.Calls()[0], (GlCall{GlCallKind::Enable, {double(GL_LIGHTING), 0, 0}}));
+}
+
 }  // namespace
 }  // namespace platform::gl
