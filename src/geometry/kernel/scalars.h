@@ -11,7 +11,7 @@ int32_t MaxInteger(int32_t a, int32_t b);
 double MaxOf(double a, double b);
 // a when a < b, else b (the second argument on a tie).
 double MinOf(double a, double b);
-// sin x / cos x; exactly 1e30 when cos x is exactly 0.
+// sin x / cos x.
 double SafeTan(double x);
 
 }  // namespace kernel
