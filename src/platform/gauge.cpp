@@ -1,6 +1,8 @@
 #include "platform/gauge.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -21,8 +23,15 @@ void TGauge::SetProgress(int value) {
   if (clamped == progress_) return;
   const int shownBefore = PercentDone();
   progress_ = clamped;
+  if (PercentDone() == shownBefore) return;
+  // A window that has not received its first expose cannot paint, and no
+  // event loop may turn for a long time: let Qt deliver the pending window
+  // events (never user input) until the window is on screen.
+  const QWindow* handle = window()->windowHandle();
+  if (isVisible() && handle != nullptr && !handle->isExposed())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // Paint now rather than at the next event loop pass, which may be far off.
-  if (PercentDone() != shownBefore) repaint();
+  repaint();
 }
 
 void TGauge::SetRange(int minValue, int maxValue) {

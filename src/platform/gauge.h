@@ -3,7 +3,9 @@
 // A bordered bar on a white ground, filled from the left in the foreground
 // colour, with the percentage written in its middle. The progress is kept
 // within MinValue..MaxValue; when the shown whole percentage changes the
-// gauge repaints at once, so it also moves while no event loop runs.
+// gauge repaints at once, so it also moves while no event loop runs. (Until
+// its window has first been exposed it lets Qt deliver the pending window
+// events, user input excluded, since an unexposed window cannot paint.)
 #pragma once
 
 #include <QColor>
