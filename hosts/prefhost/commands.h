@@ -1,0 +1,23 @@
+// The subcommands of prefhost. main dispatches on the first argument; each
+// subcommand lives in a file of its own and returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace prefhost {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitBadArguments = 2;
+
+// The arguments after the subcommand's name.
+using Arguments = std::vector<std::string>;
+
+// "load": loads the library (its start-up runs) and unloads it.
+int RunLoad(const Arguments& args);
+
+// Chooses the subcommand; unknown ones print the usage and give kExitBadArguments.
+int Dispatch(const Arguments& args);
+
+}  // namespace prefhost

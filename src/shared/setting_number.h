@@ -1,0 +1,15 @@
+// Number text of the settings file: the 4-significant-digit write format and
+// the strict read of a decimal real. Both use "." whatever the locale.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace shared {
+
+// Parses blanks, an optional sign, digits with at most one ".", an optional
+// exponent, and nothing after; nullopt when the text is not such a number or
+// lies beyond the range of a double.
+std::optional<double> ParseSettingNumber(const std::string& text);
+
+}  // namespace shared

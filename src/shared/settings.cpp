@@ -1,0 +1,154 @@
+#include "shared/settings.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+#include "platform/profile_file.h"
+#include "platform/windows_dir.h"
+#include "shared/numerics.h"
+#include "shared/setting_number.h"
+
+namespace shared {
+
+// Constant-initialised, so that a library's module initialiser may fill them
+// whatever the order in which the translation units initialise.
+constinit std::string SettingsFileName;
+constinit std::string SystemDir;
+constinit std::string MailDir;
+constinit std::string PostsDir;
+constinit std::string FontsDir;
+constinit std::string MailDataFile;
+constinit std::string MailSurfaceFile;
+constinit std::string MailSketchFile;
+constinit int32_t ScreenColorIndexValue = 0;
+constinit double UnitFactor = 1.0;
+constinit std::string UnitNumberFormat;
+constinit int32_t UnitDecimals = 3;
+constinit double ChainTol = 0.001;
+constinit TScaleFlags ScaleFlags;
+constinit std::string ExternalAppName;
+constinit std::string ExternalCaptionName;
+constinit std::string ExternalDataFile;
+
+namespace {
+
+constexpr const char* kSettingsName = "torvix5.ini";
+// A number is read from at most this many leading characters.
+constexpr std::size_t kNumberTextMax = 20;
+
+// Rounds halves to even into the 32-bit range; values beyond it saturate
+// instead of overflowing the conversion.
+int32_t RoundToInt32(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (!(rounded < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(rounded);
+}
+
+bool NamesInches(const std::string& units) {
+  std::string upper = units;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return upper.find("IN") != std::string::npos;
+}
+
+}  // namespace
+
+std::string ReadStringSetting(const std::string& section, const std::string& key,
+                              const std::string& defaultText) {
+  const std::string value =
+      platform::GetProfileString(section, key, defaultText, SettingsFileName);
+  WriteStringSetting(section, key, value);
+  return value;
+}
+
+void WriteStringSetting(const std::string& section, const std::string& key,
+                        const std::string& value) {
+  // A failed write (for example a read-only file) leaves the values read in effect.
+  platform::WriteProfileString(section, key, value, SettingsFileName);
+}
+
+int32_t ReadIntSetting(const std::string& section, const std::string& key,
+                       int32_t defaultValue) {
+  return platform::GetProfileInt(section, key, defaultValue, SettingsFileName);
+}
+
+double ReadFloatSetting(const std::string& section, const std::string& key,
+                        const std::string& defaultText, double defaultValue) {
+  const std::string text =
+      platform::GetProfileString(section, key, defaultText, SettingsFileName);
+  double result = defaultValue;
+  if (!text.empty()) {
+    result = ParseSettingNumber(text.substr(0, kNumberTextMax)).value_or(defaultValue);
+  }
+  return WriteFloatSetting(section, key, result);
+}
+
+double WriteFloatSetting(const std::string& section, const std::string& key, double value) {
+  platform::WriteProfileString(section, key, FormatSettingNumber(value), SettingsFileName);
+  return value;
+}
+
+bool FileExistsPlain(const std::string& name) {
+  if (name.find_first_of("*?") != std::string::npos) return false;
+  return platform::FileExists(name);
+}
+
+bool FileExistsPlain(const char* name) {
+  return name != nullptr && FileExistsPlain(std::string(name));
+}
+
+void LocateSettingsFile() {
+  const std::string fullName =
+      platform::JoinFileName(platform::WindowsDirectory(), kSettingsName);
+  SettingsFileName = platform::FileExists(fullName) ? fullName : kSettingsName;
+}
+
+bool LoadSettings() {
+  SystemDir = ReadStringSetting("Directories", "System", ".");
+  MailDir = ReadStringSetting("Directories", "Mail", "mail-box");
+  MailDataFile = platform::JoinFileName(MailDir, "mail.dat");
+  MailSurfaceFile = platform::JoinFileName(MailDir, "mailsurf.dat");
+  MailSketchFile = platform::JoinFileName(MailDir, "mail.skt");
+  PostsDir = ReadStringSetting("Directories", "Posts", "posts");
+  FontsDir = ReadStringSetting("Directories", "Fonts", "fonts");
+
+  ScreenColorIndexValue = RoundToInt32(ReadFloatSetting("System", "ScreenColorIndex", "0", 0));
+
+  const std::string units = ReadStringSetting("System", "Units", "MM");
+  if (NamesInches(units)) {
+    UnitFactor = 25.4;
+    UnitNumberFormat = "###.#####";
+    UnitDecimals = 4;
+  } else {
+    UnitFactor = 1.0;
+    UnitNumberFormat = "#####.###";
+    UnitDecimals = 3;
+  }
+
+  ChainTol = ReadFloatSetting("System", "Chain_Tol", "0.001", 0.001);
+
+  ScaleFlags.Left = ReadIntSetting("System", "Left_Scale", 1) == 1;
+  ScaleFlags.Top = ReadIntSetting("System", "Top_Scale", 1) == 1;
+  ScaleFlags.Right = ReadIntSetting("System", "Right_Scale", 1) == 1;
+  ScaleFlags.Bottom = ReadIntSetting("System", "Bottom_Scale", 1) == 1;
+
+  ExternalAppName = ReadStringSetting("ExternalApp", "ApplicationName", "");
+  ExternalCaptionName = ReadStringSetting("ExternalApp", "CaptionName", "");
+  ExternalDataFile = ReadStringSetting("ExternalApp", "DataFile", "External.Dat");
+  return true;
+}
+
+void InitSettings() {
+  ResetNumerics();
+  SetEpsilon(1e-6);
+  // Every number the system formats or parses uses "." already (the settings
+  // code never consults the locale), so there is no separator to set.
+  LocateSettingsFile();
+  LoadSettings();
+}
+
+}  // namespace shared

@@ -1,0 +1,102 @@
+// Loading either shared library against an empty Windows directory creates
+// the settings file with the keys that the start-up reads, and nothing else.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../platform/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kBinDir = TORVIX_BIN_DIR;
+
+const char* const kFreshSettings =
+    "[Directories]\nSystem=.\nMail=mail-box\nPosts=posts\nFonts=fonts\n\n"
+    "[System]\nScreenColorIndex=0\nUnits=MM\nChain_Tol=0.001\n\n"
+    "[ExternalApp]\nApplicationName=\nCaptionName=\nDataFile=External.Dat\n";
+
+// Runs bin/prefhost with args and WINDIR=windir; returns the exit status.
+int RunPrefhost(const std::vector<std::string>& args, const std::string& windir) {
+  std::vector<std::string> env = {"WINDIR=" + windir, "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = kBinDir + "/prefhost";
+  std::vector<std::string> argStore = {program};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    return -1;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Loads and unloads a library in a child process, so that this process's
+// state stays untouched; returns 0 when the load succeeded.
+int LoadInChild(const std::string& library, const std::string& windir) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("WINDIR", windir.c_str(), 1);
+    void* handle = ::dlopen((kBinDir + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) ::_exit(1);
+    ::dlclose(handle);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LibraryLoadTest, PrefhostLoadCreatesTheSettingsFile) {
+  TempDir windir;
+  ASSERT_EQ(RunPrefhost({"load"}, windir.Path()), 0);
+  EXPECT_EQ(windir.Read("torvix5.ini"), kFreshSettings);
+  // A second load finds every key and leaves the file as it is.
+  ASSERT_EQ(RunPrefhost({"load"}, windir.Path()), 0);
+  EXPECT_EQ(windir.Read("torvix5.ini"), kFreshSettings);
+}
+
+TEST(LibraryLoadTest, LoadingTheSimulatorCreatesTheSettingsFile) {
+  TempDir windir;
+  ASSERT_EQ(LoadInChild("libSimulator.so", windir.Path()), 0);
+  EXPECT_EQ(windir.Read("torvix5.ini"), kFreshSettings);
+}
+
+TEST(LibraryLoadTest, PrefhostRejectsBadArguments) {
+  const std::vector<std::vector<std::string>> cases = {{}, {"bogus"}, {"load", "extra"}};
+  for (const auto& args : cases) {
+    TempDir windir;
+    EXPECT_EQ(RunPrefhost(args, windir.Path()), 2) << args.size();
+    EXPECT_FALSE(std::filesystem::exists(windir / "torvix5.ini"));
+  }
+}
+
+TEST(LibraryLoadTest, TheLibrariesKeepTheirSharedCodeToThemselves) {
+  for (const char* library : {"libSimulator.so", "libPrefdlg.so"}) {
+    TempDir windir;
+    ::setenv("WINDIR", windir.Path().c_str(), 1);
+    void* handle = ::dlopen((kBinDir + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::unsetenv("WINDIR");
+    ASSERT_NE(handle, nullptr) << ::dlerror();
+    // shared::LoadSettings and shared::SettingsFileName stay inside.
+    EXPECT_EQ(::dlsym(handle, "_ZN6shared12LoadSettingsEv"), nullptr) << library;
+    EXPECT_EQ(::dlsym(handle, "_ZN6shared16SettingsFileNameB5cxx11E"), nullptr) << library;
+    ::dlclose(handle);
+  }
+}
+
+}  // namespace
