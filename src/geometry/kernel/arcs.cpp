@@ -22,8 +22,10 @@ bool ArcFromBulge(TArcData& arc, double x1, double y1, double x2, double y2, dou
   arc.Reserved = 0;
   arc.StartAngle = DirectionAngle(kAngleRadians, arc.CenterX, arc.CenterY, x1, y1);
   arc.EndAngle = DirectionAngle(kAngleRadians, arc.CenterX, arc.CenterY, x2, y2);
-  // Usable when the radius exceeds a thousandth of a millimetre.
-  return std::fabs(arc.Radius) > 0.001 / shared::UnitFactor;
+  // Usable when the radius exceeds a thousandth of a millimetre. A bulge so
+  // large that the radius overflows is no usable arc either: callers then
+  // draw the straight line instead of chords of an infinite circle.
+  return std::isfinite(arc.Radius) && std::fabs(arc.Radius) > 0.001 / shared::UnitFactor;
 }
 
 double ArcSweep(const TArcData& arc) {

@@ -23,7 +23,8 @@ struct TArcData {
 
 // The arc from (x1, y1) to (x2, y2) with the given bulge. False, and arc
 // untouched, when |bulge| <= 0.0001 (or not a number); false with the arc
-// filled when its radius is a thousandth of a millimetre or less.
+// filled when its radius is a thousandth of a millimetre or less, or so
+// large that it overflows.
 bool ArcFromBulge(TArcData& arc, double x1, double y1, double x2, double y2, double bulge);
 
 // Included angle in [0, 2*pi) in the arc's direction; equal angles give 0.

@@ -77,6 +77,7 @@ TEST_F(ArcFromBulgeTest, UnusableBulgesAndTinyRadii) {
       {"radius 0.00005 inch units", 25.4, 0.0001, 1, true, true},
       {"radius 0.00005 mm", 1, 0.0001, 1, false, true},
       {"radius 0.00003 inch units", 25.4, 0.00006, 1, false, true},
+      {"bulge 1e10: a huge radius", 1, 2, 1e10, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +89,13 @@ TEST_F(ArcFromBulgeTest, UnusableBulgesAndTinyRadii) {
 }
 
 class ArcSweepAndBulgeTest : public KernelTest {};
+
+TEST_F(ArcFromBulgeTest, RadiusOverflowingToInfinityIsNoUsableArc) {
+  TArcData arc;
+  EXPECT_FALSE(ArcFromBulge(arc, 0, 0, 2, 1, 1e300));
+  EXPECT_TRUE(std::isinf(arc.Radius));
+  EXPECT_TRUE(ArcFromBulge(arc, 0, 0, 2, 1, 1e150));
+}
 
 TEST_F(ArcSweepAndBulgeTest, SweepInTheArcsDirection) {
   struct Case {
