@@ -58,7 +58,12 @@ bool WriteAll(int fd, const std::string& text) {
 // Writes text to a temporary file beside path and renames it over path, so
 // that readers see either the old or the new file, never a partial one.
 bool ReplaceFile(const std::string& path, const std::string& text, bool existed) {
-  std::string tempName = path + ".XXXXXX";
+  // A short name, so that a file whose own name is near the length limit
+  // can still be replaced.
+  const std::size_t slash = path.rfind('/');
+  std::string tempName =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+      ".profile-XXXXXX";
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) return false;
   mode_t mode = 0644;

@@ -163,6 +163,14 @@ TEST(ProfileFileTest, WriteReplacesTheFileAtomicallyAndLeavesNoTemporary) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(ProfileFileTest, AFileWithANameAtTheLengthLimitCanBeReplaced) {
+  TempDir dir;
+  const std::string name(255, 'n');
+  dir.Write(name, "[A]\nk=1\n");
+  ASSERT_TRUE(WriteProfileString("A", "k", "2", dir / name));
+  EXPECT_EQ(dir.Read(name), "[A]\nk=2\n");
+}
+
 TEST(ProfileFileTest, WriteThroughALinkReplacesTheLinkedFile) {
   TempDir dir;
   dir.Write("real.ini", "[A]\nk=1\n");

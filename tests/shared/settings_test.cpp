@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -181,12 +182,21 @@ TEST_F(SettingsTest, UnknownContentSurvivesLoading) {
 }
 
 TEST_F(SettingsTest, AReadOnlySettingsFileKeepsTheValuesRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
   WriteIni("[System]\nChain_Tol=0.5\n");
+  LocateSettingsFile();
+  ::chmod(Ini().c_str(), 0444);
   ::chmod(dir_.Path().c_str(), 0555);
-  LoadSettings();
+  // In a child that cannot write here (root gives up its rights first).
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    LoadSettings();
+    ::_exit(ChainTol == 0.5 && MailDir == "mail-box" ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
   ::chmod(dir_.Path().c_str(), 0755);
-  EXPECT_EQ(ChainTol, 0.5);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(ReadIni(), "[System]\nChain_Tol=0.5\n");
 }
 
