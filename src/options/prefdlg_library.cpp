@@ -1,5 +1,11 @@
 // Module initialiser of libPrefdlg.so: loading the library runs the shared
-// start-up, unloading it the clean-up (which writes nothing).
+// start-up, unloading it the clean-up (which writes nothing). Its one export
+// is RunSetup.
+#include "prefdlg.h"
+
+#include "options/run_setup.h"
+#include "options/sys_dlg.h"
+#include "platform/application_guard.h"
 #include "shared/library_startup.h"
 
 namespace {
@@ -12,3 +18,11 @@ struct PrefdlgModule {
 PrefdlgModule prefdlgModule;
 
 }  // namespace
+
+int32_t RunSetup(void) {
+  // The host's application, or one that lives for this call.
+  const platform::TApplicationGuard application;
+  // A host running Qt without widgets cannot show the dialog: nothing changed.
+  if (!application.WidgetsAvailable()) return options::kModalCancel;
+  return options::RunSetupDialog();
+}

@@ -1,0 +1,24 @@
+// Number texts of the option keys, independent of the locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace options {
+
+// Shortest general decimal form with up to 15 significant digits and "." as
+// separator: fixed-point for magnitudes from 0.0001 below 1E15, otherwise
+// scientific with "E" and an exponent without "+" or leading zeros
+// (0.001, 25, 1E-7, 1.5E20). A negative zero is written as 0.
+std::string FormatGeneral(double value);
+
+// Fixed-point with exactly decimals digits after the point (50.00, 4);
+// a negative zero is written without its sign.
+std::string FormatFixed(double value, int decimals);
+
+// Nearest integer, halves to even, saturated to the range of the result type
+// (a value that is not a number gives 0).
+int32_t RoundToInt32(double value);
+int16_t RoundToInt16(double value);
+
+}  // namespace options

@@ -1,0 +1,126 @@
+// The dialog's reactions: first show, hide, OK, the browse buttons, the tool
+// library, help and the language selector.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QWindow>
+
+#include "options/components/browse_folder.h"
+#include "options/components/font_list_box.h"
+#include "options/components/post_combo_box.h"
+#include "options/key_rules.h"
+#include "options/lower_case_edit.h"
+#include "options/sys_dlg.h"
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+#include "platform/help_handler.h"
+#include "platform/multi_lang.h"
+#include "platform/profile_file.h"
+#include "shared/language.h"
+#include "shared/settings.h"
+
+namespace options {
+
+namespace {
+
+// Longest language name handed to the language file loader.
+constexpr std::size_t kLanguageNameMax = 80;
+
+}  // namespace
+
+void TSysDlg::FormCreate() {
+  SavedCurrentDir = platform::GetCurrentDirectory();
+  FirstShow = true;
+}
+
+void TSysDlg::FormShow() {
+  if (!FirstShow) return;
+  SavedCurrentDir = platform::GetCurrentDirectory();
+  LoadGeneralPage();
+  MachineCombo->SetPostDirectory(QString::fromStdString(shared::PostsDir));
+  LoadDraftorPage();
+  LoadMillPage();
+  FillMaterialList();
+  LoadIMCPage();
+  LoadTracePage();
+  platform::SetApplicationHelpFile(platform::JoinFileName(shared::SystemDir, kHelpFileName));
+  SavedUnitsIndex = UnitsComboBox->currentIndex();
+  SavedKerningIndex = CBKern->currentIndex();
+  LoadLanguage();
+  shared::ApplyLanguage(kDialogLanguageFile, kDialogLanguageKey, this, MultLang1);
+  MultLang1->SetVisible(true);
+  // A translation replaces the item texts and loses the selection.
+  UnitsComboBox->setCurrentIndex(SavedUnitsIndex);
+  CBKern->setCurrentIndex(SavedKerningIndex);
+  fitAutoSized();
+  PageControl1->setCurrentWidget(GenralTabSheet);
+  FirstShow = false;
+}
+
+void TSysDlg::FormHide() { platform::SetCurrentDirectory(SavedCurrentDir); }
+
+void TSysDlg::OKBitBtnClick() {
+  SaveGeneralPage();
+  SaveDraftorPage();
+  SaveMillPage();
+  SaveIMCPage();
+  SaveTracePage();
+}
+
+void TSysDlg::browseInto(QLineEdit* edit) {
+  BrowseFolder1->SetDirectory(edit->text());
+  if (BrowseFolder1->Execute()) edit->setText(BrowseFolder1->Directory());
+}
+
+void TSysDlg::SystChangeBtnClick() { browseInto(SystPath); }
+
+void TSysDlg::MailChangeBtnClick() { browseInto(MailPath); }
+
+// The machine list keeps its directory until the next run of the dialog.
+void TSysDlg::PostChangeBtnClick() { browseInto(PostPath); }
+
+void TSysDlg::FontChangeBtnClick() {
+  browseInto(FontPath);
+  // Also after a cancelled browser: the list follows the directory shown.
+  shared::FontsDir = FontPath->text().toStdString();
+  FontListBox1->SetFontDirectory(FontPath->text());
+}
+
+void TSysDlg::LoadToolFileSBClick() {
+  // Changing the flags of the shown window directly: setWindowFlags would
+  // hide the dialog, which ends its modal loop.
+  auto setStaysOnTop = [this](bool on) {
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle()) window->setFlags(flags);
+  };
+  setStaysOnTop(false);
+  if (OpenToolLibDialog->exec() == QDialog::Accepted) {
+    const QStringList chosen = OpenToolLibDialog->selectedFiles();
+    if (!chosen.isEmpty()) ToolDefName->setText(chosen.first());
+  }
+  setStaysOnTop(true);
+}
+
+void TSysDlg::HelpBitBtnClick() { platform::ShowHelpTopic(kHelpTopic); }
+
+void TSysDlg::MultLang1Translate() {
+  SavedUnitsIndex = UnitsComboBox->currentIndex();
+  SavedKerningIndex = CBKern->currentIndex();
+}
+
+void TSysDlg::MultLang1Translated() {
+  UnitsComboBox->setCurrentIndex(SavedUnitsIndex);
+  CBKern->setCurrentIndex(SavedKerningIndex);
+  fitAutoSized();
+}
+
+void TSysDlg::LoadLanguage() {
+  const std::string language = platform::GetProfileString("System", "Language", shared::kEnglishLanguage,
+                                                          shared::SettingsFileName);
+  shared::LoadLanguageFile(MultLang1, languageFileName_, HoldTo(language, kLanguageNameMax));
+}
+
+}  // namespace options
