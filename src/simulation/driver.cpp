@@ -1,0 +1,187 @@
+#include "simulation/driver.h"
+
+#include <cmath>
+#include <utility>
+
+#include "geometry/kernel/arc_approximation.h"
+#include "geometry/kernel/points.h"
+#include "geometry/objects/arc.h"
+#include "geometry/objects/line.h"
+#include "geometry/objects/stream_load.h"
+#include "platform/file_system.h"
+#include "platform/gl_seam.h"
+#include "shared/numerics.h"
+#include "shared/settings.h"
+#include "simulation/tool_geometry.h"
+
+namespace simulation {
+
+using objects::TCommonChain;
+using objects::TCommonGraphObj;
+using shared::TPoint3F;
+
+namespace {
+
+// The far point that makes the first line of every chain start with a full
+// plunge of the tool.
+constexpr TPoint3F kFarPosition{1e30f, 1e30f, 1e30f};
+
+bool IsFinite(const TPoint3F& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool IsFinite(const shared::TPoint3D& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Collects the chords of an arc as line entities of a temporary chain.
+class ChainLineSink : public kernel::TLineSink {
+ public:
+  explicit ChainLineSink(TCommonChain& chain) : chain_(chain) {}
+  void AppendLine(const TPoint3F& from, const TPoint3F& to) override {
+    chain_.AddEntity(new objects::TCommonLine(from, 0, to));
+  }
+
+ private:
+  TCommonChain& chain_;
+};
+
+// The walk of one call: the stock, the shared last position and the progress.
+class Cutter {
+ public:
+  Cutter(TStock& stock, double cell, TSimulationProgress& progress, float progressStep)
+      : stock_(stock), cell_(cell), progress_(progress), progressStep_(progressStep) {}
+
+  void SimulateGroup(const objects::TCommonGroup& group) {
+    TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
+    tool.Assign(group.Tool);
+    stock_.SetTool(tool);
+    WalkChain(*group.RootChain);
+  }
+
+ private:
+  void WalkChain(const TCommonChain& chain) {
+    lastPos_ = kFarPosition;
+    for (int i = 0; i < chain.SubChains.Count(); ++i) {
+      if (const TCommonChain* sub = chain.SubChain(i)) WalkChain(*sub);
+    }
+    for (int i = 0; i < chain.Entities.Count(); ++i) {
+      if (TCommonGraphObj* entity = TCommonChain::EntityAt(chain.Entities, i)) CutEntity(*entity);
+    }
+  }
+
+  void CutEntity(TCommonGraphObj& entity) {
+    if (entity.Kind == objects::kKindLine) {
+      CutLine(entity);
+    } else if (entity.Kind == objects::kKindArc) {
+      // The kind is stored as read; only a real arc carries a bulge.
+      if (auto* arc = dynamic_cast<objects::TCommonArc*>(&entity)) CutArc(*arc);
+    }
+  }
+
+  // A line is cut from its end back to its start.
+  void CutLine(TCommonGraphObj& line) {
+    TPoint3F s, e;
+    line.GetStartPoint(s);
+    line.GetEndPoint(e);
+    // A motion to or from a point that is not finite cannot be cut; it is
+    // skipped without moving the tool.
+    if (IsFinite(s) && IsFinite(e)) {
+      if (!kernel::NearPoint3F(lastPos_, e, shared::Tol4)) stock_.Stamp(e.x, e.y, e.z);
+      stock_.MoveTo(s.x, s.y, s.z);
+      lastPos_ = s;
+    }
+    progressValue_ += progressStep_;
+    progress_.SetFraction(progressValue_);
+  }
+
+  void CutArc(const objects::TCommonArc& arc) {
+    TPoint3F s = arc.StartPoint, e = arc.EndPoint;
+    if (!IsFinite(s) || !IsFinite(e) || !std::isfinite(arc.Bulge)) return;
+    TCommonChain chords(-999, -999, -999, 0);
+    ChainLineSink sink(chords);
+    kernel::AddBulgeSegment(sink, s.x, s.y, e.x, e.y, s.z, arc.Bulge, cell_, cell_);
+    WalkChain(chords);
+  }
+
+  TStock& stock_;
+  const double cell_;
+  TSimulationProgress& progress_;
+  const float progressStep_;
+  float progressValue_ = 0;
+  TPoint3F lastPos_ = kFarPosition;
+};
+
+}  // namespace
+
+TGridRefusal ComputeGrid(const TSimulationRequest& request, TGrid& grid) {
+  const auto& lo = request.StockMin;
+  const auto& hi = request.StockMax;
+  if (!IsFinite(lo) || !IsFinite(hi) || !(lo.x < hi.x) || !(lo.y < hi.y))
+    return TGridRefusal::NoExtent;
+  const bool xGoverns = request.CountY < request.CountX;
+  const int32_t count = xGoverns ? request.CountX : request.CountY;
+  if (count <= 0) return TGridRefusal::NoCount;
+  const double extX = std::fabs(hi.x - lo.x);
+  const double extY = std::fabs(hi.y - lo.y);
+  const double cell = 2 * (xGoverns ? extX : extY) / count;
+  if (!(cell > 0) || !std::isfinite(cell)) return TGridRefusal::NoExtent;
+  const double cellsX = std::nearbyint(extX / cell);
+  const double cellsY = std::nearbyint(extY / cell);
+  // Compared in double first, so that no cell count overflows an integer.
+  if (!((cellsX + 1) * (cellsY + 1) <= double(TStock::kMaxSamples)))
+    return TGridRefusal::TooManySamples;
+  grid.Cell = cell;
+  grid.CellsX = static_cast<int32_t>(cellsX);
+  grid.CellsY = static_cast<int32_t>(cellsY);
+  return TGridRefusal::None;
+}
+
+std::string MailFileName() { return shared::MailDir + "\\mail.sim"; }
+
+TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress,
+                                 const TStockObserver& observer) {
+  TGrid grid;
+  if (ComputeGrid(request, grid) != TGridRefusal::None) return TSimulationOutcome::NoGrid;
+  std::unique_ptr<TStock> stock =
+      TStock::Create(request.StockMin, request.StockMax, grid.Cell, grid.CellsX, grid.CellsY);
+  if (!stock) return TSimulationOutcome::NoGrid;
+
+  const int32_t entities = galaxy->CountEntities();
+  const float step = entities > 0 ? 1.0f / static_cast<float>(entities) : 0.0f;
+  progress.Start();
+  Cutter cutter(*stock, grid.Cell, progress, step);
+  for (int i = 0; i < galaxy->Groups.Count(); ++i) {
+    if (const objects::TCommonGroup* group = galaxy->Group(i)) cutter.SimulateGroup(*group);
+  }
+  galaxy.reset();
+
+  platform::gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  platform::gl::Begin(GL_QUADS);
+  stock->Draw();
+  platform::gl::End();
+  if (observer) observer(*stock);
+
+  stock.reset();
+  progress.Finish();
+  return TSimulationOutcome::Simulated;
+}
+
+TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
+                                    TSimulationProgress& progress,
+                                    const TStockObserver& observer) {
+  const std::string fileName = MailFileName();
+  std::unique_ptr<objects::TCommonGalaxy> galaxy;
+  TSimulationOutcome outcome = TSimulationOutcome::NothingToSimulate;
+  // A read error leaves here before the file is deleted.
+  if (objects::LoadToolpath(fileName, galaxy, true) == objects::kLoadSucceeded) {
+    outcome = RunSimulation(std::move(galaxy), request, progress, observer);
+  }
+  galaxy.reset();
+  platform::DeleteFile(fileName);
+  return outcome;
+}
+
+}  // namespace simulation

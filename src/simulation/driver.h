@@ -1,0 +1,86 @@
+// The simulation driver: from the toolpath in the mail directory to the
+// machined stock drawn into the current OpenGL context. Free of Qt: the
+// progress window is reached through TSimulationProgress.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "geometry/objects/galaxy.h"
+#include "shared/geometry_types.h"
+#include "simulation/stock.h"
+
+namespace simulation {
+
+// What the host asked for: a resolution and the box of the raw stock.
+struct TSimulationRequest {
+  int32_t CountX = 0;
+  int32_t CountY = 0;
+  shared::TPoint3D StockMin;
+  shared::TPoint3D StockMax;
+};
+
+// The grid that a request gives.
+struct TGrid {
+  double Cell = 0;
+  int32_t CellsX = 0;
+  int32_t CellsY = 0;
+};
+
+// Why a request has no grid.
+enum class TGridRefusal {
+  None,
+  NoCount,        // the governing count is 0 or below
+  NoExtent,       // StockMin is not below StockMax in x and y, or a corner is not finite
+  TooManySamples  // more samples than a stock may hold
+};
+
+// The grid of a request: the larger count governs (CountY on a tie), the cell
+// is twice the governing extent over that count, and the cell counts are the
+// extents over the cell rounded half to even. Refuses requests that give no
+// usable grid, without dividing by zero or overflowing.
+TGridRefusal ComputeGrid(const TSimulationRequest& request, TGrid& grid);
+
+// The progress window as the driver sees it.
+class TSimulationProgress {
+ public:
+  virtual ~TSimulationProgress() = default;
+  // Range 0..1, fraction 0, Abort button hidden, shown without being modal.
+  virtual void Start() = 0;
+  virtual void SetFraction(float fraction) = 0;
+  // Fraction 1, then hidden.
+  virtual void Finish() = 0;
+};
+
+// How a simulation call ended (read errors propagate as an exception).
+enum class TSimulationOutcome {
+  Simulated,           // the stock was cut and drawn
+  NothingToSimulate,   // no toolpath file, no group or no entity: nothing drawn
+  NoGrid               // the request gives no usable grid: nothing drawn
+};
+
+// Called with the cut stock after it was drawn and before it is destroyed;
+// lets a caller read the final heights.
+using TStockObserver = std::function<void(const TStock&)>;
+
+// Name of the toolpath file in the mail directory, as the system spells it.
+std::string MailFileName();
+
+// Loads the mail file (entities kept), simulates it when it holds anything,
+// and deletes it, whether or not it held a toolpath. A stream read error
+// propagates as platform::EStreamError and leaves the file in place.
+TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
+                                    TSimulationProgress& progress,
+                                    const TStockObserver& observer = {});
+
+// Cuts every group of the galaxy into a new stock and draws it: polygon mode
+// filled, then one GL_QUADS primitive around the stock's drawing. Releases
+// the galaxy before drawing. A request without a grid draws nothing.
+TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress,
+                                 const TStockObserver& observer = {});
+
+}  // namespace simulation

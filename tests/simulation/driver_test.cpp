@@ -1,0 +1,326 @@
+#include "simulation/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "geometry/objects/stream_write.h"
+#include "geometry/objects/toolpath_builder.h"
+#include "platform/file_names.h"
+#include "platform/gl_seam.h"
+#include "platform/stream_error.h"
+#include "shared/geometry_defaults.h"
+#include "shared/numerics.h"
+#include "shared/settings.h"
+
+namespace simulation {
+namespace {
+
+using objects::MakeTool;
+using objects::TToolpathBuilder;
+using platform::gl::GlCallKind;
+using shared::TPoint3F;
+
+struct GridCase {
+  int32_t countX, countY;
+  double x0, y0, x1, y1;
+  TGridRefusal refusal;
+  double cell;
+  int32_t cellsX, cellsY;
+};
+
+class GridTest : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(GridTest, GoverningCountGivesTheCellAndTheCounts) {
+  const GridCase& c = GetParam();
+  TSimulationRequest request{c.countX, c.countY, {c.x0, c.y0, -10}, {c.x1, c.y1, 0}};
+  TGrid grid;
+  ASSERT_EQ(ComputeGrid(request, grid), c.refusal);
+  if (c.refusal != TGridRefusal::None) return;
+  EXPECT_EQ(grid.Cell, c.cell);
+  EXPECT_EQ(grid.CellsX, c.cellsX);
+  EXPECT_EQ(grid.CellsY, c.cellsY);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, GridTest,
+    ::testing::Values(
+        // X governs.
+        GridCase{200, 100, 0, 0, 100, 50, TGridRefusal::None, 1, 100, 50},
+        // Y governs on a tie; 62.5 rounds half to even.
+        GridCase{100, 100, 0, 0, 62.5, 50, TGridRefusal::None, 1, 62, 50},
+        GridCase{0, 0, 0, 0, 10, 10, TGridRefusal::NoCount, 0, 0, 0},
+        GridCase{-5, -7, 0, 0, 10, 10, TGridRefusal::NoCount, 0, 0, 0},
+        GridCase{10, 10, 0, 0, 10, 0, TGridRefusal::NoExtent, 0, 0, 0},
+        GridCase{10, 10, 5, 0, 0, 10, TGridRefusal::NoExtent, 0, 0, 0},
+        GridCase{10, 10, kNaN, 0, 10, 10, TGridRefusal::NoExtent, 0, 0, 0},
+        // A thin strip along the governing axis: the other axis has far too many cells.
+        GridCase{1, 0, 0, 0, 1, 1e12, TGridRefusal::TooManySamples, 0, 0, 0},
+        GridCase{2147483647, 2147483647, 0, 0, 1000, 1000, TGridRefusal::TooManySamples, 0, 0,
+                 0}));
+
+// Records what the driver tells the progress window.
+class RecordingProgress : public TSimulationProgress {
+ public:
+  void Start() override { events.push_back("start"); }
+  void SetFraction(float f) override { fractions.push_back(f); }
+  void Finish() override { events.push_back("finish"); }
+  std::vector<std::string> events;
+  std::vector<float> fractions;
+};
+
+// A stock cut directly, the way the driver is expected to cut it.
+std::unique_ptr<TStock> OracleStock(const TSimulationRequest& request, const TToolGeometry& tool) {
+  TGrid grid;
+  EXPECT_EQ(ComputeGrid(request, grid), TGridRefusal::None);
+  auto stock = TStock::Create(request.StockMin, request.StockMax, grid.Cell, grid.CellsX, grid.CellsY);
+  stock->SetTool(tool);
+  return stock;
+}
+
+std::vector<float> Heights(const TStock& stock) {
+  return {stock.heights().begin(), stock.heights().end()};
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shared::InitGeometryDefaults();
+    shared::ResetNumerics();
+    shared::SetEpsilon(1e-6);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("driver_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    shared::MailDir = dir_.string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  bool MailFileExists() const {
+    return std::filesystem::exists(platform::NativePath(MailFileName()));
+  }
+
+  void Post(TToolpathBuilder& builder) {
+    auto galaxy = builder.Build();
+    ASSERT_TRUE(objects::WriteToolpath(MailFileName(), *galaxy));
+  }
+
+  // Simulates the posted toolpath and returns the final heights.
+  std::vector<float> Simulate(const TSimulationRequest& request,
+                              TSimulationOutcome expected = TSimulationOutcome::Simulated) {
+    std::vector<float> heights;
+    platform::gl::GlRecorder recorder;
+    EXPECT_EQ(SimulateMailFile(request, progress_, [&](const TStock& s) { heights = Heights(s); }),
+              expected);
+    calls_ = recorder.Calls();
+    return heights;
+  }
+
+  std::filesystem::path dir_;
+  RecordingProgress progress_;
+  std::vector<platform::gl::GlCall> calls_;
+};
+
+const shared::TToolRecord kFlat4 = MakeTool(1, 20, 0, 0, 4, 2, "Flat 4");
+const shared::TToolRecord kBall6 = MakeTool(2, 20, 0, 3, 6, 2, "Ball 6");
+const TSimulationRequest kBox{40, 40, {0, 0, -10}, {20, 20, 0}};
+
+TToolGeometry Tool(const shared::TToolRecord& record) {
+  TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
+  tool.Assign(record);
+  return tool;
+}
+
+TEST_F(DriverTest, TwoLineChainCutsLikeAForwardWalk) {
+  const TPoint3F a{4, 4, -1}, b{12, 6, -2}, c{16, 15, -1.5f};
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kBall6).BeginChain().Line(a, b).Line(b, c).EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+
+  const TToolGeometry tool = Tool(kBall6);
+  auto oracle = OracleStock(kBox, tool);
+  oracle->Stamp(b.x, b.y, b.z);
+  oracle->MoveTo(a.x, a.y, a.z);
+  oracle->Stamp(c.x, c.y, c.z);
+  oracle->MoveTo(b.x, b.y, b.z);
+  EXPECT_EQ(cut, Heights(*oracle));
+  EXPECT_FALSE(MailFileExists());
+  EXPECT_EQ(progress_.events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(progress_.fractions, (std::vector<float>{0.5f, 1.0f}));
+}
+
+// E of the second line lies within 0.0001 of the start of the first, but a
+// little lower: stamping there again would cut deeper.
+TEST_F(DriverTest, PointReachedByThePreviousLineIsNotStampedAgain) {
+  const TPoint3F s1{6, 6, -2}, e1{14, 6, -2};
+  const TPoint3F e2{6, 6, -2.00005f}, s2{6, 14, -2};
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kBall6).BeginChain().Line(s1, e1).Line(s2, e2).EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+
+  const TToolGeometry tool = Tool(kBall6);
+  auto expected = OracleStock(kBox, tool);
+  expected->Stamp(e1.x, e1.y, e1.z);
+  expected->MoveTo(s1.x, s1.y, s1.z);
+  expected->MoveTo(s2.x, s2.y, s2.z);
+  auto stampedAgain = OracleStock(kBox, tool);
+  stampedAgain->Stamp(e1.x, e1.y, e1.z);
+  stampedAgain->MoveTo(s1.x, s1.y, s1.z);
+  stampedAgain->Stamp(e2.x, e2.y, e2.z);
+  stampedAgain->MoveTo(s2.x, s2.y, s2.z);
+  ASSERT_NE(Heights(*expected), Heights(*stampedAgain));
+  EXPECT_EQ(cut, Heights(*expected));
+}
+
+TEST_F(DriverTest, EveryChainStartsWithAPlunge) {
+  const TPoint3F s1{6, 6, -2}, e1{14, 6, -2};
+  const TPoint3F e2{6, 6, -2.00005f}, s2{6, 14, -2};
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kBall6);
+  builder.BeginChain().Line(s1, e1).EndChain();
+  builder.BeginChain().Line(s2, e2).EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+
+  const TToolGeometry tool = Tool(kBall6);
+  auto expected = OracleStock(kBox, tool);
+  expected->Stamp(e1.x, e1.y, e1.z);
+  expected->MoveTo(s1.x, s1.y, s1.z);
+  expected->Stamp(e2.x, e2.y, e2.z);
+  expected->MoveTo(s2.x, s2.y, s2.z);
+  EXPECT_EQ(cut, Heights(*expected));
+}
+
+TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
+  const TPoint3F p{5, 5, -1}, q{15, 5, -1}, r{15, 15, -3}, lead{1, 1, -8};
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain().Line(p, q);
+  builder.LeadInLine(lead, p);
+  builder.BeginChain().Line(q, r).EndChain();
+  builder.EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+
+  const TToolGeometry tool = Tool(kFlat4);
+  auto expected = OracleStock(kBox, tool);
+  expected->Stamp(r.x, r.y, r.z);
+  expected->MoveTo(q.x, q.y, q.z);
+  expected->Stamp(q.x, q.y, q.z);
+  expected->MoveTo(p.x, p.y, p.z);
+  EXPECT_EQ(cut, Heights(*expected));
+  // Three entities count; only the two cut lines add progress.
+  EXPECT_EQ(progress_.fractions.size(), 2u);
+  EXPECT_FLOAT_EQ(progress_.fractions.back(), 2.0f / 3.0f);
+}
+
+TEST_F(DriverTest, ArcsAreCutAlongTheirChords) {
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain().Arc({5, 10, -1}, {15, 10, -1}, 1.0f).EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+  TGrid grid;
+  ComputeGrid(kBox, grid);
+  // A half circle of radius 5 about (10, 10) from (5, 10) to (15, 10),
+  // counter-clockwise: through (10, 5), not through (10, 15).
+  const auto at = [&](double x, double y) {
+    return cut[size_t(std::lround(y / grid.Cell)) * size_t(grid.CellsX + 1) +
+               size_t(std::lround(x / grid.Cell))];
+  };
+  EXPECT_EQ(at(10, 5), -1.0f);
+  EXPECT_EQ(at(10, 15), 0.0f);
+  EXPECT_EQ(at(10, 10), 0.0f);
+  // Cell 1 against radius 5 gives chords of about 74 degrees: three of them,
+  // each advancing the progress.
+  EXPECT_EQ(progress_.fractions.size(), 3u);
+}
+
+TEST_F(DriverTest, OtherKindsAreNotCutAndLeaveTheUncutBox) {
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain();
+  builder.Circle({10, 10, -2}, 4).Point({3, 3, -2}).Spline({1, 1, -2}, {5, 9, -2}, 1, {9, 1, -2});
+  builder.EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+  ASSERT_FALSE(cut.empty());
+  for (float h : cut) ASSERT_EQ(h, 0.0f);
+  EXPECT_TRUE(progress_.fractions.empty());
+  EXPECT_EQ(progress_.events, (std::vector<std::string>{"start", "finish"}));
+}
+
+TEST_F(DriverTest, NonFiniteMotionsAreSkipped) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain();
+  builder.Line({nan, 2, -1}, {5, 5, -1}).Line({5, 5, -1}, {inf, 5, -1});
+  builder.Arc({1, 1, -1}, {nan, 1, -1}, 0.5f);
+  builder.EndChain();
+  Post(builder);
+  const std::vector<float> cut = Simulate(kBox);
+  for (float h : cut) ASSERT_EQ(h, 0.0f);
+  EXPECT_EQ(progress_.fractions.size(), 2u);
+}
+
+TEST_F(DriverTest, DrawsOneFilledQuadPrimitive) {
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain().Line({5, 5, -1}, {15, 5, -1}).EndChain();
+  Post(builder);
+  Simulate({4, 4, {0, 0, -10}, {2, 2, 0}});
+  ASSERT_GE(calls_.size(), 3u);
+  EXPECT_EQ(calls_.front(), (platform::gl::GlCall{GlCallKind::PolygonMode,
+                                                  {double(GL_FRONT_AND_BACK), double(GL_FILL), 0}}));
+  EXPECT_EQ(calls_[1], (platform::gl::GlCall{GlCallKind::Begin, {double(GL_QUADS), 0, 0}}));
+  EXPECT_EQ(calls_.back().kind, GlCallKind::End);
+  for (size_t i = 2; i + 1 < calls_.size(); ++i) {
+    ASSERT_TRUE(calls_[i].kind == GlCallKind::Normal3d || calls_[i].kind == GlCallKind::Vertex3d)
+        << platform::gl::Describe(calls_[i]);
+  }
+}
+
+TEST_F(DriverTest, NothingIsDrawnWithoutAToolpathAndTheFileIsStillDeleted) {
+  // No file at all.
+  Simulate(kBox, TSimulationOutcome::NothingToSimulate);
+  EXPECT_TRUE(calls_.empty());
+  // A file whose only group holds no entity.
+  TToolpathBuilder builder;
+  builder.BeginGroup("Empty", 1, kFlat4).BeginChain().EndChain();
+  Post(builder);
+  ASSERT_TRUE(MailFileExists());
+  Simulate(kBox, TSimulationOutcome::NothingToSimulate);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_FALSE(MailFileExists());
+  EXPECT_TRUE(progress_.events.empty());
+}
+
+TEST_F(DriverTest, UndefinedGridDrawsNothingAndDeletesTheFile) {
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain().Line({5, 5, -1}, {15, 5, -1}).EndChain();
+  Post(builder);
+  Simulate({0, 0, {0, 0, -10}, {20, 20, 0}}, TSimulationOutcome::NoGrid);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_FALSE(MailFileExists());
+  EXPECT_TRUE(progress_.events.empty());
+}
+
+TEST_F(DriverTest, ReadErrorPropagatesAndKeepsTheFile) {
+  TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, kFlat4).BeginChain().Line({5, 5, -1}, {15, 5, -1}).EndChain();
+  Post(builder);
+  const std::string path = platform::NativePath(MailFileName());
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 7);
+  EXPECT_THROW(SimulateMailFile(kBox, progress_), platform::EStreamError);
+  EXPECT_TRUE(MailFileExists());
+}
+
+}  // namespace
+}  // namespace simulation
