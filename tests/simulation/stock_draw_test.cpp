@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/gl_seam.h"
+#include "shared/numerics.h"
+#include "simulation/stock.h"
+
+namespace simulation {
+namespace {
+
+using platform::gl::GlCall;
+using platform::gl::GlCallKind;
+using platform::gl::GlRecorder;
+
+GlCall N(double x, double y, double z) { return {GlCallKind::Normal3d, {x, y, z}}; }
+GlCall V(double x, double y, double z) { return {GlCallKind::Vertex3d, {x, y, z}}; }
+GlCall Unit(double x, double y, double z) {
+  const double length = std::sqrt(x * x + y * y + z * z);
+  return N(x / length, y / length, z / length);
+}
+
+// Vertices must match exactly; normals to rounding.
+void ExpectCalls(const std::vector<GlCall>& actual, const std::vector<GlCall>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].kind, expected[i].kind) << "call " << i;
+    for (int a = 0; a < 3; ++a) {
+      if (expected[i].kind == GlCallKind::Vertex3d) {
+        EXPECT_EQ(actual[i].args[a], expected[i].args[a]) << "call " << i << " arg " << a;
+      } else {
+        EXPECT_NEAR(actual[i].args[a], expected[i].args[a], 1e-15) << "call " << i;
+      }
+    }
+  }
+}
+
+class StockDraw : public testing::Test {
+ protected:
+  void SetUp() override { shared::SetEpsilon(1e-6); }
+};
+
+TEST_F(StockDraw, UncutTwoByTwoCallByCall) {
+  const auto stock = TStock::Create({0, 0, -5}, {2, 2, 0}, 1, 2, 2);
+  ASSERT_NE(stock, nullptr);
+  GlRecorder recorder;
+  stock->Draw();
+  ExpectCalls(recorder.Calls(), {
+      N(0, 0, 1), V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0),
+      N(0, 0, 1), V(1, 0, 0), V(2, 0, 0), V(2, 1, 0), V(1, 1, 0),
+      N(0, 0, 1), V(0, 1, 0), V(1, 1, 0), V(1, 2, 0), V(0, 2, 0),
+      N(0, 0, 1), V(1, 1, 0), V(2, 1, 0), V(2, 2, 0), V(1, 2, 0),
+      N(-1, 0, 0), V(0, 0, -5), V(0, 0, 0), V(0, 1, 0), V(0, 1, -5),
+      N(-1, 0, 0), V(0, 1, -5), V(0, 1, 0), V(0, 2, 0), V(0, 2, -5),
+      N(1, 0, 0), V(2, 0, -5), V(2, 0, 0), V(2, 1, 0), V(2, 1, -5),
+      N(1, 0, 0), V(2, 1, -5), V(2, 1, 0), V(2, 2, 0), V(2, 2, -5),
+      N(0, -1, 0), V(0, 0, -5), V(1, 0, -5), V(1, 0, 0), V(0, 0, 0),
+      N(0, -1, 0), V(1, 0, -5), V(2, 0, -5), V(2, 0, 0), V(1, 0, 0),
+      N(0, 1, 0), V(0, 2, -5), V(1, 2, -5), V(1, 2, 0), V(0, 2, 0),
+      N(0, 1, 0), V(1, 2, -5), V(2, 2, -5), V(2, 2, 0), V(1, 2, 0),
+  });
+}
+
+// A flat mill of diameter 3 stamped at (1.5, 0.5) lowers exactly the samples
+// (1, 0), (2, 0), (1, 1) and (2, 1) to -1: a pocket against the far x wall.
+TEST_F(StockDraw, PocketAgainstTheFarWallCallByCall) {
+  const auto stock = TStock::Create({0, 0, -5}, {2, 2, 0}, 1, 2, 2);
+  const TToolGeometry tool(1, 10, 0, 0, 3, 2, "", "");
+  stock->SetTool(tool);
+  stock->Stamp(1.5f, 0.5f, -1);
+  const std::vector<float> expectedHeights = {0, -1, -1, 0, -1, -1, 0, 0, 0};
+  ASSERT_EQ(std::vector<float>(stock->heights().begin(), stock->heights().end()),
+            expectedHeights);
+  GlRecorder recorder;
+  stock->Draw();
+  ExpectCalls(recorder.Calls(), {
+      Unit(2, 0, 2), V(0, 0, 0), V(1, 0, -1), V(1, 1, -1), V(0, 1, 0),
+      N(0, 0, 1), V(1, 0, -1), V(2, 0, -1), V(2, 1, -1), V(1, 1, -1),
+      Unit(1, -1, 2), V(0, 1, 0), V(1, 1, -1), V(1, 2, 0), V(0, 2, 0),
+      Unit(0, -2, 2), V(1, 1, -1), V(2, 1, -1), V(2, 2, 0), V(1, 2, 0),
+      // The near x wall keeps the full height, the far one shows the pocket.
+      N(-1, 0, 0), V(0, 0, -5), V(0, 0, 0), V(0, 1, 0), V(0, 1, -5),
+      N(-1, 0, 0), V(0, 1, -5), V(0, 1, 0), V(0, 2, 0), V(0, 2, -5),
+      N(1, 0, 0), V(2, 0, -5), V(2, 0, -1), V(2, 1, -1), V(2, 1, -5),
+      N(1, 0, 0), V(2, 1, -5), V(2, 1, -1), V(2, 2, -1), V(2, 2, -5),
+      // Each wall quad takes the height of its lower-index edge sample.
+      N(0, -1, 0), V(0, 0, -5), V(1, 0, -5), V(1, 0, 0), V(0, 0, 0),
+      N(0, -1, 0), V(1, 0, -5), V(2, 0, -5), V(2, 0, -1), V(1, 0, -1),
+      N(0, 1, 0), V(0, 2, -5), V(1, 2, -5), V(1, 2, 0), V(0, 2, 0),
+      N(0, 1, 0), V(1, 2, -5), V(2, 2, -5), V(2, 2, 0), V(1, 2, 0),
+  });
+}
+
+struct CountCase {
+  int32_t cellsX, cellsY;
+  double cell;
+};
+
+class UncutCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(UncutCounts, FlatQuadsAndFullWalls) {
+  const CountCase& g = GetParam();
+  const auto stock = TStock::Create({-1, 2, -3}, {-1 + g.cellsX * g.cell, 2 + g.cellsY * g.cell, 1.5},
+                                    g.cell, g.cellsX, g.cellsY);
+  ASSERT_NE(stock, nullptr);
+  GlRecorder recorder;
+  stock->Draw();
+  const auto& calls = recorder.Calls();
+  const size_t top = size_t(g.cellsX) * g.cellsY;
+  const size_t walls = 2 * size_t(g.cellsX + g.cellsY);
+  ASSERT_EQ(calls.size(), 5 * (top + walls));
+  for (size_t q = 0; q < top + walls; ++q) {
+    const GlCall& normal = calls[5 * q];
+    ASSERT_EQ(normal.kind, GlCallKind::Normal3d) << q;
+    for (size_t v = 1; v <= 4; ++v) {
+      const GlCall& vertex = calls[5 * q + v];
+      ASSERT_EQ(vertex.kind, GlCallKind::Vertex3d);
+      if (q < top) {
+        EXPECT_EQ(vertex.args[2], 1.5) << q;
+      }
+    }
+    if (q < top) {
+      EXPECT_EQ(normal, N(0, 0, 1)) << q;
+    }
+  }
+  // Every wall quad runs from the floor to the top: two corners at each.
+  for (size_t q = top; q < top + walls; ++q) {
+    int atFloor = 0, atTop = 0;
+    for (size_t v = 1; v <= 4; ++v) {
+      atFloor += calls[5 * q + v].args[2] == -3;
+      atTop += calls[5 * q + v].args[2] == 1.5;
+    }
+    EXPECT_EQ(atFloor, 2) << q;
+    EXPECT_EQ(atTop, 2) << q;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, UncutCounts,
+                         testing::Values(CountCase{1, 1, 1}, CountCase{5, 3, 0.5},
+                                         CountCase{3, 7, 0.25}, CountCase{16, 2, 2}));
+
+struct FloorCase {
+  double floor;
+  size_t topQuads;
+};
+
+class HolesBelowTheFloor : public testing::TestWithParam<FloorCase> {};
+
+// A 3 x 3 stock; the stamp of the pocket test at (2.5, 0.5) takes samples
+// (2, 0), (3, 0), (2, 1) and (3, 1) to -1, touching four of the nine cells.
+TEST_P(HolesBelowTheFloor, CellsBelowAreSkippedWallsStay) {
+  shared::SetEpsilon(1e-6);
+  const auto stock = TStock::Create({0, 0, GetParam().floor}, {3, 3, 0}, 1, 3, 3);
+  const TToolGeometry tool(1, 10, 0, 0, 3, 2, "", "");
+  stock->SetTool(tool);
+  stock->Stamp(2.5f, 0.5f, -1);
+  GlRecorder recorder;
+  stock->Draw();
+  EXPECT_EQ(recorder.Calls().size(), 5 * (GetParam().topQuads + 12));
+  // The last wall quads: y = 0 wall at columns 0..2, then the y = 3 wall.
+  const auto& calls = recorder.Calls();
+  const size_t firstNearYWall = 5 * (GetParam().topQuads + 6);
+  EXPECT_EQ(calls[firstNearYWall + 5 * 2 + 3], V(3, 0, -1));  // column 2 shows the pocket
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, HolesBelowTheFloor,
+                         testing::Values(FloorCase{-0.5, 5}, FloorCase{-1, 9}, FloorCase{-2, 9}));
+
+}  // namespace
+}  // namespace simulation
