@@ -1,0 +1,29 @@
+#include "mail_box.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+#include "shared/settings.h"
+
+namespace simhost {
+
+bool PostToolpath(const std::string& toolpath, std::string& error) {
+  shared::InitSettings();
+  if (!platform::CreateDirectories(shared::MailDir)) {
+    error = "cannot create the mail directory " + shared::MailDir;
+    return false;
+  }
+  const std::string target = platform::NativePath(platform::JoinFileName(shared::MailDir, "mail.sim"));
+  std::error_code failure;
+  std::filesystem::copy_file(toolpath, target, std::filesystem::copy_options::overwrite_existing,
+                             failure);
+  if (failure) {
+    error = "cannot copy " + toolpath + " to " + target + ": " + failure.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace simhost

@@ -1,0 +1,26 @@
+// simhost: stands in for the host's simulation call. One subcommand per file.
+#include <cstdio>
+#include <cstring>
+
+#include "simulation_commands.h"
+
+namespace {
+
+int Usage() {
+  std::fputs(
+      "usage:\n"
+      "  simhost render FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.png\n"
+      "                 [--size WxH] [--view iso|top]\n"
+      "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n",
+      stderr);
+  return simhost::kExitBadArguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "render") == 0) return simhost::RunRender(argc, argv);
+  if (std::strcmp(argv[1], "heights") == 0) return simhost::RunHeights(argc, argv);
+  return Usage();
+}

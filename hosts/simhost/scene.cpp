@@ -1,0 +1,130 @@
+#include "scene.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace simhost {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Colour of a height: the uncut top is light grey; cut material shades from
+// a light blue just under the top to a deep blue at the floor.
+void UploadHeightRamp() {
+  constexpr int kTexels = 256;
+  std::array<unsigned char, kTexels * 3> ramp{};
+  for (int i = 0; i < kTexels; ++i) {
+    unsigned char* rgb = &ramp[static_cast<size_t>(i) * 3];
+    if (i == kTexels - 1) {
+      rgb[0] = 205, rgb[1] = 205, rgb[2] = 200;
+      continue;
+    }
+    const double t = static_cast<double>(i) / (kTexels - 2);
+    rgb[0] = static_cast<unsigned char>(40 + t * (140 - 40));
+    rgb[1] = static_cast<unsigned char>(60 + t * (190 - 60));
+    rgb[2] = static_cast<unsigned char>(150 + t * (235 - 150));
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_1D, texture);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kTexels, 0, GL_RGB, GL_UNSIGNED_BYTE, ramp.data());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_TEXTURE_1D);
+}
+
+// Texture coordinate s = 0 at the floor, 1 at the top of the stock. The top
+// maps just inside the last texel so that the uncut surface takes its colour.
+void MapHeightToRamp(const StockBox& box) {
+  const double floor = box.min[2];
+  const double depth = std::max(box.max[2] - floor, 1e-9);
+  const double scale = (1.0 - 0.5 / 256) / depth;
+  const GLdouble plane[4] = {0, 0, scale, -floor * scale};
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glTexGendv(GL_S, GL_OBJECT_PLANE, plane);
+  glEnable(GL_TEXTURE_GEN_S);
+}
+
+void SetUpLight() {
+  const GLfloat ambient[] = {0.35f, 0.35f, 0.35f, 1};
+  const GLfloat diffuse[] = {0.75f, 0.75f, 0.75f, 1};
+  const GLfloat specular[] = {0.25f, 0.25f, 0.25f, 1};
+  const GLfloat direction[] = {-0.35f, -0.55f, 1.0f, 0};  // directional, from above
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+
+  const GLfloat white[] = {1, 1, 1, 1};
+  const GLfloat shine[] = {0.3f, 0.3f, 0.3f, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, white);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, shine);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 24);
+  // Normals from the library are unit length, but keep them so under scaling.
+  glEnable(GL_NORMALIZE);
+}
+
+void SetUpCamera(const StockBox& box, View view, int width, int height) {
+  const double centre[3] = {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
+                            (box.min[2] + box.max[2]) / 2};
+  const double size[3] = {box.max[0] - box.min[0], box.max[1] - box.min[1],
+                          box.max[2] - box.min[2]};
+  const double radius =
+      std::max(0.5 * std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]), 1e-6);
+  const double aspect = static_cast<double>(width) / height;
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (view == View::Top) {
+    double halfW = size[0] / 2 * 1.08, halfH = size[1] / 2 * 1.08;
+    if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(-halfW, halfW, -halfH, halfH, -4 * radius - size[2], 4 * radius + size[2]);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(-centre[0], -centre[1], -centre[2]);
+    return;
+  }
+  // Iso: seen from the front left, above; x runs to the right, y away.
+  const double fovY = 30.0;
+  const double halfTan = std::tan(fovY / 2 * kPi / 180);
+  const double fit = std::min(halfTan, halfTan * aspect);
+  const double distance = radius / std::sin(std::atan(fit)) * 1.02;
+  glMatrixMode(GL_PROJECTION);
+  const double nearPlane = std::max(distance - 2 * radius, distance * 0.01);
+  const double farPlane = distance + 2 * radius;
+  glFrustum(-nearPlane * halfTan * aspect, nearPlane * halfTan * aspect, -nearPlane * halfTan,
+            nearPlane * halfTan, nearPlane, farPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glTranslated(0, 0, -distance);
+  glRotated(-55, 1, 0, 0);   // tilt: look down on the top
+  glRotated(-30, 0, 0, 1);   // turn: show the front and the left side
+  glTranslated(-centre[0], -centre[1], -centre[2]);
+}
+
+}  // namespace
+
+void SetUpScene(const StockBox& box, View view, int width, int height) {
+  glClearColor(0.93f, 0.94f, 0.96f, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glShadeModel(GL_SMOOTH);
+  SetUpCamera(box, view, width, height);
+  SetUpLight();
+  UploadHeightRamp();
+  MapHeightToRamp(box);
+}
+
+}  // namespace simhost

@@ -1,0 +1,116 @@
+#include "simulation_arguments.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace simhost {
+
+namespace {
+
+bool ParseNumber(std::string_view text, double& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+         std::isfinite(value);
+}
+
+bool ParseInteger(std::string_view text, int32_t& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+bool ParseStock(std::string_view text, SimulationArguments& arguments) {
+  const auto parts = SplitAt(text, ',');
+  if (parts.size() != 6) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!ParseNumber(parts[i], arguments.stockMin[i])) return false;
+    if (!ParseNumber(parts[i + 3], arguments.stockMax[i])) return false;
+  }
+  return true;
+}
+
+bool ParseCount(std::string_view text, SimulationArguments& arguments) {
+  const auto parts = SplitAt(text, ',');
+  if (parts.size() > 2 || !ParseInteger(parts[0], arguments.countX)) return false;
+  if (parts.size() == 1) {
+    arguments.countY = arguments.countX;
+    return true;
+  }
+  return ParseInteger(parts[1], arguments.countY);
+}
+
+bool ParseSize(std::string_view text, SimulationArguments& arguments) {
+  const auto parts = SplitAt(text, 'x');
+  int32_t width = 0, height = 0;
+  if (parts.size() != 2 || !ParseInteger(parts[0], width) || !ParseInteger(parts[1], height))
+    return false;
+  if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+  arguments.width = width;
+  arguments.height = height;
+  return true;
+}
+
+}  // namespace
+
+bool ParseSimulationArguments(int argc, char** argv, int first, bool allowPicture,
+                              SimulationArguments& arguments, std::string& error) {
+  bool haveStock = false, haveCount = false;
+  for (int i = first; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (option == "--stock" && hasValue) {
+      if (!ParseStock(argv[++i], arguments)) {
+        error = "--stock takes six numbers X0,Y0,Z0,X1,Y1,Z1";
+        return false;
+      }
+      haveStock = true;
+    } else if (option == "--count" && hasValue) {
+      if (!ParseCount(argv[++i], arguments)) {
+        error = "--count takes CX or CX,CY";
+        return false;
+      }
+      haveCount = true;
+    } else if (option == "-o" && hasValue) {
+      arguments.output = argv[++i];
+    } else if (allowPicture && option == "--size" && hasValue) {
+      if (!ParseSize(argv[++i], arguments)) {
+        error = "--size takes WxH, each from 16 to 8192";
+        return false;
+      }
+    } else if (allowPicture && option == "--view" && hasValue) {
+      const std::string_view view = argv[++i];
+      if (view == "iso") {
+        arguments.view = View::Iso;
+      } else if (view == "top") {
+        arguments.view = View::Top;
+      } else {
+        error = "--view takes iso or top";
+        return false;
+      }
+    } else if (!option.starts_with("-") && arguments.toolpath.empty()) {
+      arguments.toolpath = argv[i];
+    } else {
+      error = "unexpected argument: " + std::string(option);
+      return false;
+    }
+  }
+  if (arguments.toolpath.empty() || !haveStock || !haveCount || arguments.output.empty()) {
+    error = "a toolpath file, --stock, --count and -o are required";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace simhost
