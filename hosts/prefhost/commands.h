@@ -17,6 +17,9 @@ using Arguments = std::vector<std::string>;
 // "load": loads the library (its start-up runs) and unloads it.
 int RunLoad(const Arguments& args);
 
+// "calc [--] EXPR": prints "value=V code=C" from the expression calculator.
+int RunCalc(const Arguments& args);
+
 // Chooses the subcommand; unknown ones print the usage and give kExitBadArguments.
 int Dispatch(const Arguments& args);
 

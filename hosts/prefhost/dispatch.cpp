@@ -13,10 +13,12 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"load", RunLoad},
+    {"calc", RunCalc},
 };
 
 void PrintUsage() {
-  std::cerr << "usage: prefhost load\n";
+  std::cerr << "usage: prefhost load\n"
+               "       prefhost calc [--] EXPR\n";
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include <charconv>
+#include <iostream>
+#include <string>
+
+#include "commands.h"
+#include "options/components/calculator.h"
+
+namespace prefhost {
+
+int RunCalc(const Arguments& args) {
+  // "--" ends the options, so that an expression may start with "-".
+  const bool separated = !args.empty() && args[0] == "--";
+  const size_t first = separated ? 1 : 0;
+  if (args.size() != first + 1 || (!separated && !args[0].empty() && args[0][0] == '-')) {
+    std::cerr << "usage: prefhost calc [--] EXPR\n";
+    return kExitBadArguments;
+  }
+  int32_t code = 0;
+  const double value = components::CalculateExpression(args[first], code);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::cout << "value=" << std::string(buffer, result.ptr) << " code=" << code << "\n";
+  return kExitDone;
+}
+
+}  // namespace prefhost
