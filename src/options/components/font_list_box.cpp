@@ -188,6 +188,12 @@ void TFontListBox::SetFontDirectory(const QString& directory) {
   RebuildList();
 }
 
+void TFontListBox::keyPressEvent(QKeyEvent* event) {
+  const int before = selectedRow();
+  QListWidget::keyPressEvent(event);
+  if (selectedRow() != before) entryPicked(currentItem());
+}
+
 void TFontListBox::entryPicked(QListWidgetItem* entry) {
   if (entry != nullptr && selectedRow() >= 0) ApplyFontItem();
   emit OnClick();

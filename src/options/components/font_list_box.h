@@ -46,6 +46,8 @@ class TFontListBox : public QListWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Moving the selection with the keys picks an entry as a click does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void entryPicked(QListWidgetItem* entry);

@@ -146,6 +146,11 @@ TEST_F(FontBox, ClickingAnEntryAppliesIt) {
   EXPECT_EQ(clicks.count(), 1);
   EXPECT_EQ(box_.UserFont(), "Script Long");
   EXPECT_TRUE(box_.FontFileName().endsWith("e_script.ZFN"));
+  // The keys move the selection and pick as a click does.
+  QTest::keyClick(&box_, Qt::Key_Down);
+  EXPECT_EQ(clicks.count(), 2);
+  EXPECT_EQ(box_.UserFont(), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(box_.FontIndex(), trueTypeCount_ + 5);
 }
 
 TEST_F(FontBox, AnotherBoxRebuildingTheSharedListLeavesTheEntriesIntact) {
