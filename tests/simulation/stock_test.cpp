@@ -312,6 +312,23 @@ TEST_F(StockTest, LongMotionCutsItsBandInside) {
   EXPECT_EQ(stock->height(10, 16), 0.0f);
 }
 
+// Motions too long to sweep in bounded time keep only their closing stamp:
+// the stamp leaves the axis row through (5, 5) uncut, a sweep would not.
+TEST_F(StockTest, MotionsTooLongToSweepOnlyStamp) {
+  const TToolGeometry tool = Flat(4);
+  const float starts[] = {-2e7f, 3e38f, -3e38f};
+  for (float start : starts) {
+    auto fresh = MakeStock();
+    fresh->SetTool(tool);
+    fresh->Stamp(start, 5, -1);
+    fresh->MoveTo(5, 5, -1);
+    EXPECT_EQ(fresh->height(9, 10), 0.0f) << start;
+    EXPECT_EQ(fresh->height(9, 9), -1.0f) << start;
+    fresh->MoveTo(start, 5, -1);  // and back out: nothing more is cut
+    EXPECT_EQ(fresh->height(9, 10), 0.0f) << start;
+  }
+}
+
 TEST_F(StockTest, MoveToBeforeAnyStampStartsHigh) {
   const TToolGeometry tool = Flat(4);
   stock->SetTool(tool);
