@@ -83,8 +83,10 @@ std::size_t ProfileText::SectionEnd(std::size_t header) const {
   return i;
 }
 
-bool ProfileText::Find(const std::string& section, const std::string& key,
+bool ProfileText::Find(const std::string& sectionName, const std::string& keyName,
                        std::string& value) const {
+  // Names match as the file holds them: without surrounding blanks.
+  const std::string section = Trim(sectionName), key = Trim(keyName);
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) return false;
   const std::size_t end = SectionEnd(header);
@@ -104,8 +106,9 @@ void ProfileText::InsertLine(std::size_t at, std::string raw) {
                 Classify(std::move(raw), newline_));
 }
 
-void ProfileText::Set(const std::string& section, const std::string& key,
+void ProfileText::Set(const std::string& sectionName, const std::string& keyName,
                       const std::string& value) {
+  const std::string section = Trim(sectionName), key = Trim(keyName);
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) {
     if (!lines_.empty() && !Trim(lines_.back().raw).empty()) InsertLine(lines_.size(), "");
