@@ -93,12 +93,13 @@ QWidget* TBrowseFolder::ownerWidget() const {
 
 bool TBrowseFolder::Execute() {
   QWidget* owner = ownerWidget();
+  // The window in front when the browser is asked for; it is placed over it.
+  QWidget* foreground = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : owner;
   QFileDialog browser(owner, title_);
   browser.setObjectName(QStringLiteral("BrowseFolderDialog"));
   browser.setOption(QFileDialog::DontUseNativeDialog, true);
   browser.setFileMode(QFileDialog::Directory);
   browser.setOption(QFileDialog::ShowDirsOnly, true);
-  if (!title_.isEmpty()) browser.setLabelText(QFileDialog::LookIn, title_);
   const QString root = RootFolderPath(rootFolder_);
   if (!root.isEmpty() && QFileInfo(root).isDir()) browser.setDirectory(root);
 
@@ -137,7 +138,8 @@ bool TBrowseFolder::Execute() {
   });
   // Runs once the browser is shown.
   QMetaObject::invokeMethod(
-      &browser, [this, &browser, owner] { initialize(browser, owner); }, Qt::QueuedConnection);
+      &browser, [this, &browser, foreground] { initialize(browser, foreground); },
+      Qt::QueuedConnection);
 
   const bool chosen = browser.exec() == QDialog::Accepted && !browser.selectedFiles().isEmpty();
   if (chosen) {
@@ -149,10 +151,11 @@ bool TBrowseFolder::Execute() {
   return chosen;
 }
 
-void TBrowseFolder::initialize(QFileDialog& browser, QWidget* owner) {
-  // Centred over the owner, its top a quarter of the owner's height down.
-  if (owner != nullptr) {
-    const QRect over = owner->frameGeometry();
+void TBrowseFolder::initialize(QFileDialog& browser, QWidget* foreground) {
+  // Centred over the foreground window, its top a quarter of that window's
+  // height below the window's top.
+  if (foreground != nullptr) {
+    const QRect over = foreground->frameGeometry();
     browser.move(over.left() + (over.width() - browser.frameGeometry().width()) / 2,
                  over.top() + over.height() / 4);
   }

@@ -102,7 +102,7 @@ class TBrowseFolder : public QObject {
   void OnCustomButtonClick(QFileDialog* browser);
 
  private:
-  void initialize(QFileDialog& browser, QWidget* owner);
+  void initialize(QFileDialog& browser, QWidget* foreground);
   void selectionChanged(QFileDialog& browser, const QString& path);
   QWidget* ownerWidget() const;
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "options/components/shorten_path.h"
 
@@ -104,12 +105,29 @@ TEST_F(BrowseFolderRun, ExistingStartIsPreselectedAndChosenWithOk) {
 
 TEST_F(BrowseFolderRun, StartGivenInSystemSpellingIsFound) {
   // Backslashes and another case, as a settings file may hold the name.
-  QString system = Start().toUpper() == Start() ? Start() : temp_.path() + "\\start";
-  browse_.SetDirectory(system);
+  browse_.SetDirectory(temp_.path() + "\\START\\");
   QObject::connect(&browse_, &TBrowseFolder::OnInitialized, &browse_,
           [](QFileDialog* browser) { static_cast<QDialog*>(browser)->accept(); });
   EXPECT_TRUE(browse_.Execute());
   EXPECT_EQ(QDir(browse_.Directory()).canonicalPath(), QDir(Start()).canonicalPath());
+}
+
+TEST_F(BrowseFolderRun, BrowserIsPlacedOverTheForegroundWindow) {
+  QWidget form;
+  form.setGeometry(100, 80, 800, 600);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QPoint placed;
+  int width = 0;
+  QObject::connect(&browse_, &TBrowseFolder::OnInitialized, &browse_, [&](QFileDialog* browser) {
+    placed = browser->frameGeometry().topLeft();
+    width = browser->frameGeometry().width();
+    browser->reject();
+  });
+  browse_.Execute();
+  const QRect over = form.frameGeometry();
+  EXPECT_EQ(placed, QPoint(over.left() + (over.width() - width) / 2, over.top() + over.height() / 4));
 }
 
 TEST_F(BrowseFolderRun, CancelledBrowserLeavesTheDirectory) {
