@@ -12,6 +12,11 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+std::string Joined(const std::string& path, const std::string& component) {
+  if (path.empty()) return component;
+  return path.back() == '/' ? path + component : path + "/" + component;
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -45,8 +50,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::string NativePath(const std::string& name) {
-  // Split into components; empty components (doubled separators) vanish.
-  const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+  // Components between separators; doubled separators give none.
   std::vector<std::string> components;
   std::string current;
   for (char c : name) {
@@ -58,35 +62,29 @@ std::string NativePath(const std::string& name) {
     }
   }
   if (!current.empty()) components.push_back(current);
+  const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+  if (components.empty()) return absolute ? "/" : name;
 
-  std::string path = absolute ? "/" : "";
-  auto append = [&path](const std::string& component) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += component;
-  };
-  std::string spelled = path;
-  for (const std::string& c : components) {
-    if (!spelled.empty() && spelled.back() != '/') spelled += '/';
-    spelled += c;
-  }
-  if (components.empty() || Exists(spelled)) return spelled.empty() ? name : spelled;
+  const std::string root = absolute ? "/" : "";
+  std::string spelled = root;
+  for (const std::string& component : components) spelled = Joined(spelled, component);
+  if (Exists(spelled)) return spelled;
 
-  bool matching = true;
+  // Look each missing component up until one has no match at all; the rest
+  // then cannot exist and keeps its spelling.
+  std::string path = root;
+  bool lookingUp = true;
   for (const std::string& component : components) {
-    if (matching && component != "." && component != "..") {
-      std::string candidate = path;
-      if (!candidate.empty() && candidate.back() != '/') candidate += '/';
-      candidate += component;
-      std::string found;
-      if (!Exists(candidate)) {
-        if (FindEntryIgnoringCase(path, component, found)) {
-          append(found);
-          continue;
-        }
-        matching = false;
+    const std::string candidate = Joined(path, component);
+    std::string found;
+    if (lookingUp && component != "." && component != ".." && !Exists(candidate)) {
+      if (FindEntryIgnoringCase(path, component, found)) {
+        path = Joined(path, found);
+        continue;
       }
+      lookingUp = false;
     }
-    append(component);
+    path = candidate;
   }
   return path;
 }
