@@ -8,6 +8,7 @@
 #include "shared/ex_list.h"
 #include "shared/library_startup.h"
 #include "shared/palette.h"
+#include "shared/settings.h"
 
 namespace shared {
 namespace {
@@ -95,6 +96,14 @@ TEST(LibraryStartupTest, StopEmptiesTheFillPointsAndStartFillsThePalette) {
   EXPECT_NE(Palette[19], 0u);
   EXPECT_EQ(DefaultGroupTool.ToolType, 1);
   EXPECT_TRUE(std::filesystem::exists(windows / "torvix5.ini"));
+
+  // Later start-ups of the same load leave the settings alone, and stopping
+  // writes nothing.
+  windows.Write("torvix5.ini", "[System]\nChain_Tol=0.5\n");
+  StartLibrary();
+  EXPECT_EQ(ChainTol, 0.001);
+  StopLibrary();
+  EXPECT_EQ(windows.Read("torvix5.ini"), "[System]\nChain_Tol=0.5\n");
 }
 
 }  // namespace
