@@ -9,8 +9,25 @@ namespace options {
 
 namespace {
 
-// Space kept free between a control and the right edge of its parent.
+// Space kept free between a control and the right edge of its parent, and
+// between a label and the control it names.
 constexpr int kRightMargin = 4;
+constexpr int kBuddyGap = 3;
+// Narrowest squeeze of a caption, in percent of the face's width.
+constexpr int kMinimumStretch = 75;
+
+// Width a control may take: up to its parent's right edge and, for a label,
+// up to the control it names when that stands to its right on its row.
+int AvailableWidth(const QWidget* control) {
+  const QWidget* parent = control->parentWidget();
+  int available = parent != nullptr ? parent->width() - control->x() - kRightMargin : control->width();
+  const auto* label = qobject_cast<const QLabel*>(control);
+  const QWidget* buddy = label != nullptr ? label->buddy() : nullptr;
+  if (buddy != nullptr && buddy->parentWidget() == parent && buddy->x() > control->x() &&
+      buddy->y() < control->y() + control->height() && control->y() < buddy->y() + buddy->height())
+    available = std::min(available, buddy->x() - control->x() - kBuddyGap);
+  return available;
+}
 
 template <typename Button>
 Button* newButton(QWidget* parent, const char* name, const QString& caption, int x, int y) {
@@ -54,10 +71,18 @@ QRadioButton* NewRadioButton(QWidget* parent, const char* name, const QString& c
 }
 
 void FitToText(QWidget* control) {
-  int width = control->sizeHint().width();
-  if (QWidget* parent = control->parentWidget())
-    width = std::min(width, parent->width() - control->x() - kRightMargin);
-  control->resize(std::max(width, 1), control->height());
+  const int available = AvailableWidth(control);
+  // Start from the face's own width, then squeeze it when the caption would
+  // run into its neighbour: the given geometry stays, and nothing is cut.
+  QFont font = control->testAttribute(Qt::WA_SetFont) ? control->font() : QFont();
+  font.setStretch(QFont::Unstretched);
+  control->setFont(font);
+  const int natural = control->sizeHint().width();
+  if (natural > available) {
+    font.setStretch(std::max(kMinimumStretch, QFont::Unstretched * available / natural));
+    control->setFont(font);
+  }
+  control->resize(std::max(std::min(control->sizeHint().width(), available), 1), control->height());
 }
 
 }  // namespace options

@@ -17,7 +17,8 @@ void setPixelFont(QWidget* control, int pixels) {
   QFont font = control->font();
   font.setPixelSize(pixels);
   control->setFont(font);
-  // The width follows the caption in its own font.
+  // A label takes the height of its text; every caption its width.
+  if (qobject_cast<QLabel*>(control) != nullptr) control->resize(control->width(), control->sizeHint().height());
   if (control->property(kFitToTextProperty).toBool()) FitToText(control);
 }
 

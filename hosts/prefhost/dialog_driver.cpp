@@ -1,0 +1,67 @@
+#include "dialog_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <iostream>
+
+namespace prefhost {
+
+namespace {
+
+// File names of the page pictures, in page order.
+const char* const kPageFileNames[] = {"trace", "draftor", "imc", "mill", "general"};
+
+}  // namespace
+
+DialogDriver::DialogDriver(QString button, QString screenshotDir)
+    : button_(std::move(button)), screenshotDir_(std::move(screenshotDir)) {
+  qApp->installEventFilter(this);
+}
+
+bool DialogDriver::eventFilter(QObject* watched, QEvent* event) {
+  if (!acted_ && event->type() == QEvent::Show && watched->isWidgetType() &&
+      watched->objectName() == QLatin1String("SysDlg")) {
+    auto* dialog = static_cast<QWidget*>(watched);
+    if (dialog->isWindow()) {
+      acted_ = true;
+      // After the show has finished, which loads the pages.
+      const QPointer<QWidget> shown(dialog);
+      QTimer::singleShot(0, this, [this, shown] {
+        if (shown) act(shown);
+      });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void DialogDriver::act(QWidget* dialog) {
+  if (!screenshotDir_.isEmpty()) savePages(dialog);
+  if (auto* button = dialog->findChild<QAbstractButton*>(button_)) button->click();
+}
+
+void DialogDriver::savePages(QWidget* dialog) {
+  auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  if (pages == nullptr || !QDir().mkpath(screenshotDir_)) {
+    succeeded_ = false;
+    return;
+  }
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    const QString name = i < static_cast<int>(std::size(kPageFileNames))
+                             ? QString::fromLatin1(kPageFileNames[i])
+                             : pages->widget(i)->objectName();
+    const QString file = QDir(screenshotDir_).filePath(name + QStringLiteral(".png"));
+    if (!dialog->grab().save(file, "PNG")) {
+      std::cerr << "prefhost: cannot write " << file.toStdString() << "\n";
+      succeeded_ = false;
+    }
+  }
+}
+
+}  // namespace prefhost
