@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "geometry/objects/description_format.h"
 #include "geometry/objects/point_ops.h"
@@ -72,12 +74,13 @@ void TCommonGroup::PrintDescription() {
   std::cout << "Group : " << std::string_view(Name, nameLength) << '\n';
   std::cout << "Group : " << FormatCoordinate(BoxMin.x) << ',' << FormatCoordinate(BoxMin.y)
             << ',' << FormatCoordinate(BoxMax.x) << ',' << FormatCoordinate(BoxMax.y) << '\n';
-  std::cout << "Group sons count: " << ChainCount()
-            << " Group Entity count: " << RootChain->EntityCount() << '\n';
+  // Counts through std::to_string, which ignores the stream's locale.
+  std::cout << "Group sons count: " << std::to_string(ChainCount())
+            << " Group Entity count: " << std::to_string(RootChain->EntityCount()) << '\n';
   for (int32_t i = 0; i < RootChain->SubChains.Count(); ++i) {
     TCommonChain* chain = RootChain->SubChain(i);
     if (!chain) continue;
-    std::cout << "Entity count :" << chain->EntityCount() << '\n';
+    std::cout << "Entity count :" << std::to_string(chain->EntityCount()) << '\n';
     chain->PrintDescription();
   }
 }
