@@ -41,7 +41,7 @@ std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D&
   }
 }
 
-double TStock::ToolCellLimit() const {
+double TStock::toolCellLimit() const {
   // Twice the longer side: a face mill well wider than the stock still cuts,
   // while the work of one stamp stays bounded by the grid.
   return 2.0 * std::max(CellsX, CellsY) + 16;
@@ -52,7 +52,7 @@ void TStock::SetTool(const TToolGeometry& tool) {
   ToolRadius = tool.MaxRadius();
   Cutter.reset();
   canCut_ = false;
-  if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > ToolCellLimit()) {
+  if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > toolCellLimit()) {
     return;
   }
   Cutter = TSimTool::Create(tool, Cell / 2);

@@ -41,7 +41,7 @@ class TStock {
 
   // Installs the tool (which must outlive its use here) and builds its
   // cutter table with a radial step of half a cell. A tool of radius 0, one
-  // that cuts nothing, or one whose radius exceeds ToolCellLimit() cells
+  // that cuts nothing, or one whose radius exceeds toolCellLimit() cells
   // leaves the stock unable to cut until the next SetTool: Stamp and MoveTo
   // then only move LastPos.
   void SetTool(const TToolGeometry& tool);
@@ -72,7 +72,7 @@ class TStock {
   // True after SetTool installed a tool it can cut with.
   bool canCut() const { return canCut_; }
   // Largest tool radius, in cells, that SetTool accepts for cutting.
-  double ToolCellLimit() const;
+  double toolCellLimit() const;
 
  private:
   TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell, int32_t cellsX,

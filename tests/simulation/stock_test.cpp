@@ -291,14 +291,24 @@ TEST_F(StockTest, LevelMotionCutsABand) {
   }
 }
 
-TEST_F(StockTest, BallSweepLowersThePathToTheTip) {
+// A ball (n = 12 entries 0.25 apart) swept along y = 5.1: the steps across
+// lie at 5.1 + 0.25 k and 5.1 - 0.25 k, so each row of samples takes the
+// lowest entry whose step rounds to it. The first step lies on the path.
+TEST_F(StockTest, BallSweepTakesTheProfileAcrossThePath) {
   const TToolGeometry tool = Ball(6);
   stock->SetTool(tool);
-  stock->Stamp(1.3f, 5, -1.5f);
-  stock->MoveTo(8.7f, 5, -1.5f);
+  stock->Stamp(1.3f, 5.1f, -1.5f);
+  stock->MoveTo(8.7f, 5.1f, -1.5f);
   for (int c = 4; c <= 16; ++c) EXPECT_EQ(stock->height(c, 10), -1.5f) << c;
-  // Away from the path the ball leaves a rounded groove that rises outward.
-  for (int r = 10; r < 15; ++r) EXPECT_LT(stock->height(10, r), stock->height(10, r + 1)) << r;
+  auto expected = [](int k) {
+    const double r = 0.25 * k;
+    return static_cast<float>(static_cast<float>(3 - std::sqrt(9 - r * r)) - 1.5);
+  };
+  // Column 10 (x = 5) lies beyond the reach of both stamps.
+  EXPECT_FLOAT_EQ(stock->height(10, 11), expected(1));  // steps 1 and 2
+  EXPECT_FLOAT_EQ(stock->height(10, 12), expected(3));  // steps 3 and 4
+  EXPECT_FLOAT_EQ(stock->height(10, 9), expected(2));   // mirrored steps 2 and 3
+  EXPECT_FLOAT_EQ(stock->height(10, 8), expected(4));   // mirrored steps 4 and 5
 }
 
 // The motion starts before the stock and ends far beyond it; the part over
