@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "describe_command.h"
 #include "simulation_commands.h"
 
 namespace {
@@ -11,7 +12,8 @@ int Usage() {
       "usage:\n"
       "  simhost render FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.png\n"
       "                 [--size WxH] [--view iso|top]\n"
-      "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n",
+      "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n"
+      "  simhost describe FILE\n",
       stderr);
   return simhost::kExitBadArguments;
 }
@@ -22,5 +24,6 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "render") == 0) return simhost::RunRender(argc, argv);
   if (std::strcmp(argv[1], "heights") == 0) return simhost::RunHeights(argc, argv);
+  if (std::strcmp(argv[1], "describe") == 0) return simhost::RunDescribe(argc, argv);
   return Usage();
 }

@@ -79,6 +79,11 @@ TCommonChain& TToolpathBuilder::CurrentChain() {
   return *openChains_.back();
 }
 
+int32_t TToolpathBuilder::EntityId() {
+  CurrentChain();  // the group and chain an entity goes into come first
+  return NextId();
+}
+
 TToolpathBuilder& TToolpathBuilder::Add(std::unique_ptr<TCommonGraphObj> Entity) {
   TCommonChain& chain = CurrentChain();
   chain.AddEntity(Entity.get());
@@ -87,7 +92,7 @@ TToolpathBuilder& TToolpathBuilder::Add(std::unique_ptr<TCommonGraphObj> Entity)
 }
 
 TToolpathBuilder& TToolpathBuilder::Line(const TPoint3F& From, const TPoint3F& To) {
-  return Add(std::make_unique<TCommonLine>(From, NextId(), To));
+  return Add(std::make_unique<TCommonLine>(From, EntityId(), To));
 }
 
 TToolpathBuilder& TToolpathBuilder::Polyline(std::initializer_list<TPoint3F> Points) {
@@ -100,36 +105,36 @@ TToolpathBuilder& TToolpathBuilder::Polyline(std::initializer_list<TPoint3F> Poi
 }
 
 TToolpathBuilder& TToolpathBuilder::Arc(const TPoint3F& From, const TPoint3F& To, float Bulge) {
-  return Add(std::make_unique<TCommonArc>(From, NextId(), Bulge, To));
+  return Add(std::make_unique<TCommonArc>(From, EntityId(), Bulge, To));
 }
 
 TToolpathBuilder& TToolpathBuilder::Circle(const TPoint3F& Center, float Radius) {
-  return Add(std::make_unique<TCommonCircle>(Center, NextId(), Radius));
+  return Add(std::make_unique<TCommonCircle>(Center, EntityId(), Radius));
 }
 
 TToolpathBuilder& TToolpathBuilder::Point(const TPoint3F& P) {
-  return Add(std::make_unique<TCommonPoint>(P, NextId()));
+  return Add(std::make_unique<TCommonPoint>(P, EntityId()));
 }
 
 TToolpathBuilder& TToolpathBuilder::Spline(const TPoint3F& From, const TPoint3F& Control, float Weight,
                                            const TPoint3F& To) {
-  return Add(std::make_unique<TCommonSpline>(From, NextId(), Weight, To, Control));
+  return Add(std::make_unique<TCommonSpline>(From, EntityId(), Weight, To, Control));
 }
 
 TToolpathBuilder& TToolpathBuilder::FiveAxisLine(const TPoint3F& From, const TPoint3F& To,
                                                  const TPoint3F& AxisStart, const TPoint3F& AxisEnd) {
-  return Add(std::make_unique<TCommon5XLine>(From, AxisEnd, AxisStart, NextId(), To));
+  return Add(std::make_unique<TCommon5XLine>(From, AxisEnd, AxisStart, EntityId(), To));
 }
 
 TToolpathBuilder& TToolpathBuilder::LeadInLine(const TPoint3F& From, const TPoint3F& To) {
-  TCommonChain& chain = CurrentChain();
-  chain.LeadIn.Add(new TCommonLine(From, NextId(), To));
+  const int32_t id = EntityId();
+  CurrentChain().LeadIn.Add(new TCommonLine(From, id, To));
   return *this;
 }
 
 TToolpathBuilder& TToolpathBuilder::LeadOutLine(const TPoint3F& From, const TPoint3F& To) {
-  TCommonChain& chain = CurrentChain();
-  chain.LeadOut.Add(new TCommonLine(From, NextId(), To));
+  const int32_t id = EntityId();
+  CurrentChain().LeadOut.Add(new TCommonLine(From, id, To));
   return *this;
 }
 

@@ -75,6 +75,8 @@ class TToolpathBuilder {
 
  private:
   int32_t NextId() { return nextId_++; }
+  // The identifier of a new entity, after the chain it goes into.
+  int32_t EntityId();
   void EndGroup();
 
   float version_;
