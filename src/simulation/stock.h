@@ -82,7 +82,8 @@ class TStock {
     return size_t(row) * size_t(CellsX + 1) + size_t(column);
   }
   // Lowering a sample: the stamp compares the sample widened to double with
-  // the double height, the sweep compares two singles.
+  // the double height and stores it rounded, the sweep compares two singles.
+  // Both store the same values; each is kept in the form its cut describes.
   void LowerToDouble(double x, double y, double height);
   void LowerToSingle(double x, double y, float height);
   bool OutsideX(double x) const { return x < StockMin.x || x > StockMax.x; }
