@@ -38,11 +38,10 @@ void AdaptControlFont(QWidget* control, const std::string& language) {
   const QFont font = JapaneseFont(control->font());
   control->setFont(font);
   if (auto* rich = qobject_cast<QTextEdit*>(control)) {
-    // The default text attributes: the text without a format of its own and
-    // the text typed next.
-    rich->document()->setDefaultFont(font);
+    // The widget's font already is the document's default font (the text
+    // without a format of its own); the text typed next takes the format at
+    // the cursor, which may carry a font of its own.
     rich->setCurrentFont(font);
-    rich->setFont(font);
   }
   for (QObject* child : control->children()) {
     auto* widget = qobject_cast<QWidget*>(child);

@@ -40,6 +40,7 @@ struct TTestForm : QWidget {
     tabs->addTab(pageOne, "Page one");
     notes = make<QTextEdit>("Notes", pageOne);
     notes->setPlainText("Notes");
+    notes->setCurrentFont(QFont("Courier New"));  // the format of the text typed next
   }
 
   template <typename T>
