@@ -306,6 +306,21 @@ TEST(ArcTest, DrawGLEmitsConicPieces) {
   }
 }
 
+TEST(ArcTest, OffsetCornerMeetsATangentLine) {
+  TCommonArc arc(P(10, 0), 3, kQuarterBulge, P(0, 10));
+  TCommonLine next(P(0, 10), 4, P(-10, 10));
+  TPoint3F joint = P(0, 0), corner;
+  std::unique_ptr<TCommonGraphObj> offsetSelf, bridge;
+  arc.OffsetCorner(true, next, 1, joint, corner, offsetSelf, bridge);
+  EXPECT_EQ(bridge, nullptr);
+  auto* offsetArc = dynamic_cast<TCommonArc*>(offsetSelf.get());
+  ASSERT_NE(offsetArc, nullptr);
+  EXPECT_NEAR(corner.x, 0, 1e-5);
+  EXPECT_NEAR(corner.y, 11, 1e-5);
+  EXPECT_EQ(offsetArc->EndPoint, corner);
+  EXPECT_NEAR(offsetArc->StartPoint.x, 11, 1e-5);
+}
+
 TEST(CircleTest, MeasuresByCentreAndRadius) {
   TCommonCircle circle(P(1, 2, 3), 1, -5);
   EXPECT_EQ(circle.StartPoint, P(0, 0, 0));

@@ -10,6 +10,7 @@
 #include "geometry/objects/arc.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/point.h"
+#include "platform/gl_seam.h"
 #include "shared/numerics.h"
 
 namespace objects::test {
@@ -300,6 +301,39 @@ TEST(ChainTest, NonFiniteCoordinatesStayBounded) {
   // Four lines of two calls, and each arc at most its chord or 1000 steps.
   EXPECT_LE(view.calls.size(), 8u + 2 * 1001u);
   chain->GetLength();
+  platform::gl::GlRecorder recorder;
+  chain->DrawGL(nullptr, 0);
+  // Four lines of four calls, each arc at most four pieces of 67 calls.
+  EXPECT_LE(recorder.Calls().size(), 16u + 2 * 4 * 67u);
+}
+
+}  // namespace
+}  // namespace objects::test
+
+namespace objects::test {
+namespace {
+
+TEST(ChainTest, DeepestAcceptedNestingIsWalkedAndFreed) {
+  auto root = std::make_unique<TCommonChain>(1, 0, 0, 0);
+  TCommonChain* innermost = root.get();
+  for (int32_t level = 0; level < kMaxChainNesting; ++level) {
+    auto* sub = new TCommonChain(0, 0, 0, level);
+    sub->AddEntity(new TCommonLine(P(0, 0), level, P(1, 0)));
+    innermost->AddSubChain(sub);
+    sub->SetParent(innermost);
+    innermost = sub;
+  }
+  root->SetLevel(0);
+  EXPECT_EQ(innermost->GetLevel(), kMaxChainNesting);
+  int32_t visited = 0;
+  WalkChain(*root, [&](TCommonGraphObj&) { ++visited; });
+  EXPECT_EQ(visited, kMaxChainNesting);
+  root->Reverse();
+  root->Orient(1);
+  root->ClearId();
+  root->Translate(1, 1, 1);
+  EXPECT_EQ(TCommonChain::EntityAt(innermost->Entities, 0)->StartPoint, P(2, 1, 1));
+  EXPECT_FALSE(root->IsInsideRegion(P(0.5f, 0)));
 }
 
 }  // namespace
