@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "shared/settings.h"
@@ -73,6 +74,20 @@ TEST(MaterialRecord, CarriesItsPropertiesAsRead) {
   LoadMaterialLibrary();
   EXPECT_LE(MaterialLibrary().Materials.Capacity(), 1);
   shared::SystemDir.clear();
+}
+
+TEST(MaterialLoadPath, LongSystemDirectoryStillFindsItsFile) {
+  // Beyond 80 characters the file name is held whole.
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / std::string(90, 'm');
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(kMaterials + "v5/MATERIAL.LIB", dir / "MATERIAL.LIB",
+                             std::filesystem::copy_options::overwrite_existing);
+  shared::SystemDir = dir.string();
+  LoadMaterialLibrary();
+  EXPECT_EQ(MaterialLibrary().Materials.Count(), 3);
+  shared::SystemDir.clear();
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MaterialRecord, BuiltWithoutAFileIsSteel) {

@@ -53,6 +53,20 @@ TEST(PostItem, MissingFileGivesDefaults) {
   EXPECT_EQ(none.XYFeed, 100.0);
 }
 
+TEST(PostItem, TimeFactorBeyondSinglePrecisionIsUnreadable) {
+  const std::string file = ::testing::TempDir() + "huge_factor.ppc";
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("TIME_FACTOR=1e300\nDEFSPEED=1e300\n", f);
+    std::fclose(f);
+  }
+  const TPostItem item = ReadPostItem(file);
+  EXPECT_EQ(item.TimeFactor, 1.0f);
+  EXPECT_EQ(item.Speed, 1e300);
+  std::remove(file.c_str());
+}
+
 TEST(PostItem, LongLinesAreHeldTo255Characters) {
   // The key beyond the 255th character of its line is not seen.
   const std::string file = ::testing::TempDir() + "long_line.ppc";
