@@ -380,6 +380,16 @@ INSTANTIATE_TEST_SUITE_P(Tools, StockIdleTool,
                                          IdleTool{"FarWiderThanTheStock", 10, 0, 0, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Cutting before any tool is set is the caller's mistake; it only moves
+// LastPos.
+TEST_F(StockTest, WithoutAToolNothingIsCut) {
+  EXPECT_FALSE(stock->canCut());
+  stock->Stamp(5, 5, -1);
+  stock->MoveTo(6, 6, -2);
+  EXPECT_EQ(stock->lastPos(), (TPoint3D{6, 6, -2}));
+  for (float h : stock->heights()) ASSERT_EQ(h, 0.0f);
+}
+
 TEST_F(StockTest, SetToolReplacesTheCutter) {
   const TToolGeometry small = Flat(2);
   const TToolGeometry large = Ball(6);
