@@ -115,6 +115,18 @@ TEST_F(FontBox, UserFontSelectsItsStrokeFont) {
   EXPECT_EQ(box_.FontIndex(), trueTypeCount_ + 3);
 }
 
+TEST_F(FontBox, UserFontSelectsAnInstalledFace) {
+  const std::vector<platform::TrueTypeFace> faces = platform::TrueTypeFaces();
+  if (faces.empty()) GTEST_SKIP() << "no TrueType fonts installed";
+  const QString name = QString::fromStdString(faces.back().Name);
+  box_.SetUserFont(name);
+  EXPECT_EQ(box_.currentItem()->text(), name);
+  EXPECT_EQ(box_.FontType(), tfTTFfont);
+  EXPECT_EQ(box_.FontFileName(), "\\" + name);
+  EXPECT_EQ(box_.FontIndex(), trueTypeCount_ - 1);
+  EXPECT_EQ(box_.FontItem(trueTypeCount_ - 1)->EmHeight, -faces.back().UnitsPerEm);
+}
+
 TEST_F(FontBox, UnknownUserFontKeepsTheSelectionUntilTheRebuild) {
   box_.SetUserFont("Duplex");
   box_.SetUserFont("Nowhere");
