@@ -79,8 +79,15 @@ void FitToText(QWidget* control) {
   control->setFont(font);
   const int natural = control->sizeHint().width();
   if (natural > available) {
-    font.setStretch(std::max(kMinimumStretch, QFont::Unstretched * available / natural));
+    // Glyph widths round to whole pixels, so the first estimate may fall
+    // just short; narrow on one percent at a time from there.
+    int stretch = std::max(kMinimumStretch, QFont::Unstretched * available / natural);
+    font.setStretch(stretch);
     control->setFont(font);
+    while (control->sizeHint().width() > available && stretch > kMinimumStretch) {
+      font.setStretch(--stretch);
+      control->setFont(font);
+    }
   }
   control->resize(std::max(std::min(control->sizeHint().width(), available), 1), control->height());
 }

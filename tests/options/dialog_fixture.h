@@ -1,0 +1,46 @@
+// A test of the options dialog gets its own settings file (WINDIR) and its
+// own current directory, where the dialog creates the missing directories.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "options/sys_dlg.h"
+
+namespace options {
+
+// What a read of a key that the file does not hold returns.
+inline constexpr char kMissing[] = "<missing>";
+
+// Writes a key as a user or host would have left it.
+void WriteKey(const std::string& section, const std::string& key, const std::string& value);
+// The value in the settings file, or kMissing.
+std::string Key(const std::string& section, const std::string& key);
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A dialog after its first show.
+  static std::unique_ptr<TSysDlg> ShownDialog();
+  // Shows a dialog, presses OK, and returns after it has closed.
+  static void ShowAndPressOk();
+
+  std::string WorkDirectory() const;
+  // Messages the dialog would have shown.
+  std::vector<std::string> messages;
+
+ private:
+  QTemporaryDir windowsDir_;
+  QTemporaryDir workDir_;
+  std::string savedCurrentDir_;
+  std::string savedWindir_;
+  bool hadWindir_ = false;
+};
+
+}  // namespace options

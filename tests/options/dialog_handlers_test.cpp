@@ -1,0 +1,198 @@
+// The dialog's reactions: browse buttons, tool library, language, hide.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "dialog_fixture.h"
+#include "options/components/browse_folder.h"
+#include "options/components/calc_edit.h"
+#include "options/components/font_list_box.h"
+#include "options/components/post_combo_box.h"
+#include "options/lower_case_edit.h"
+#include "platform/file_system.h"
+#include "platform/multi_lang.h"
+#include "shared/settings.h"
+
+namespace options {
+namespace {
+
+// Answers the folder browser as soon as it is shown.
+void AnswerBrowser(TSysDlg& dialog, bool choose) {
+  QObject::connect(dialog.BrowseFolder1, &components::TBrowseFolder::OnInitialized, &dialog,
+                   [choose](QFileDialog* browser) {
+                     if (choose)
+                       static_cast<QDialog*>(browser)->accept();
+                     else
+                       browser->reject();
+                   });
+}
+
+std::string Canonical(const QString& path) { return QDir(path).canonicalPath().toStdString(); }
+
+TEST_F(DialogTest, ChosenFontFolderRebuildsTheFontListAtOnce) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/newfonts")));
+  const auto dialog = ShownDialog();
+  const QString chosen = QString::fromStdString(WorkDirectory() + "/newfonts");
+  dialog->FontPath->setText(chosen);
+  AnswerBrowser(*dialog, true);
+  dialog->FontChangeBtn->click();
+  EXPECT_EQ(Canonical(dialog->FontPath->text()), Canonical(chosen));
+  EXPECT_EQ(shared::FontsDir, dialog->FontPath->text().toStdString());
+  EXPECT_EQ(dialog->FontListBox1->FontDirectory(), dialog->FontPath->text());
+}
+
+TEST_F(DialogTest, CancelledFontFolderStillRereadsTheFontsOfTheEdit) {
+  const auto dialog = ShownDialog();
+  ASSERT_EQ(dialog->FontListBox1->FontDirectory(), "fonts");
+  dialog->FontPath->setText("typed-fonts");
+  AnswerBrowser(*dialog, false);
+  dialog->FontChangeBtn->click();
+  EXPECT_EQ(dialog->FontPath->text(), "typed-fonts");
+  EXPECT_EQ(shared::FontsDir, "typed-fonts");
+  EXPECT_EQ(dialog->FontListBox1->FontDirectory(), "typed-fonts");
+}
+
+TEST_F(DialogTest, ChosenPostFolderChangesOnlyTheEdit) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/newposts")));
+  const auto dialog = ShownDialog();
+  const QString chosen = QString::fromStdString(WorkDirectory() + "/newposts");
+  dialog->PostPath->setText(chosen);
+  AnswerBrowser(*dialog, true);
+  dialog->PostChangeBtn->click();
+  EXPECT_EQ(Canonical(dialog->PostPath->text()), Canonical(chosen));
+  EXPECT_EQ(dialog->MachineCombo->PostDirectory(), "posts");
+}
+
+TEST_F(DialogTest, CancelledBrowserLeavesTheEdit) {
+  const auto dialog = ShownDialog();
+  AnswerBrowser(*dialog, false);
+  dialog->MailChangeBtn->click();
+  EXPECT_EQ(dialog->MailPath->text(), "mail-box");
+}
+
+TEST_F(DialogTest, ChosenSystemFolderIsShownInLowerCase) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/UPPER")));
+  const auto dialog = ShownDialog();
+  dialog->SystPath->setText(QString::fromStdString(WorkDirectory() + "/UPPER"));
+  AnswerBrowser(*dialog, true);
+  dialog->SystChangeBtn->click();
+  EXPECT_TRUE(dialog->SystPath->text().endsWith("/upper")) << dialog->SystPath->text().toStdString();
+}
+
+TEST_F(DialogTest, TypedSystemDirectoryIsLowerCased) {
+  const auto dialog = ShownDialog();
+  dialog->SystPath->setFocus();
+  dialog->SystPath->clear();
+  dialog->SystPath->insert("D:\\CAD\\System");
+  EXPECT_EQ(dialog->SystPath->text(), "d:\\cad\\system");
+}
+
+TEST_F(DialogTest, ToolLibraryIsChosenOutsideStayOnTop) {
+  const std::string library = WorkDirectory() + "/mill.ctr";
+  {
+    std::FILE* file = std::fopen(library.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  const auto dialog = ShownDialog();
+  ASSERT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  bool onTopWhileChoosing = true;
+  QTimer::singleShot(0, dialog.get(), [&] {
+    onTopWhileChoosing = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    dialog->OpenToolLibDialog->selectFile(QString::fromStdString(library));
+    static_cast<QDialog*>(dialog->OpenToolLibDialog)->accept();
+  });
+  dialog->LoadToolFileSB->click();
+  EXPECT_FALSE(onTopWhileChoosing);
+  EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(Canonical(QFileInfo(dialog->ToolDefName->text()).absolutePath()), Canonical(QString::fromStdString(WorkDirectory())));
+  EXPECT_TRUE(dialog->ToolDefName->text().endsWith("mill.ctr"));
+}
+
+TEST_F(DialogTest, CancelledToolLibraryLeavesTheCaption) {
+  WriteKey("Mill", "Tools", "old.ctr");
+  const auto dialog = ShownDialog();
+  QTimer::singleShot(0, dialog.get(), [&] { dialog->OpenToolLibDialog->reject(); });
+  dialog->LoadToolFileSB->click();
+  EXPECT_EQ(dialog->ToolDefName->text(), "old.ctr");
+  EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(DialogTest, ChangingTheLanguageKeepsUnitsAndKerning) {
+  WriteKey("System", "Units", "INCH");
+  WriteKey("Draftor", "Kerning", "Width");
+  const auto dialog = ShownDialog();
+  ASSERT_TRUE(dialog->MultLang1->SwitchLanguage("Italian", false));
+  EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), 1);
+  EXPECT_EQ(dialog->UnitsComboBox->currentText(), "POLLICI");
+  EXPECT_EQ(dialog->CBKern->currentIndex(), 1);
+  EXPECT_EQ(dialog->CancelBitBtn->text(), "Annulla");
+  ASSERT_TRUE(dialog->MultLang1->SwitchLanguage("English", false));
+  EXPECT_EQ(dialog->UnitsComboBox->currentText(), "INCH");
+  EXPECT_EQ(dialog->CBKern->currentText(), "Width");
+}
+
+TEST_F(DialogTest, ItalianFromTheSettingsTranslatesAtTheFirstShow) {
+  WriteKey("System", "Language", "Italian");
+  WriteKey("System", "Units", "inch");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->windowTitle(), "Opzioni di sistema");
+  EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), 1);
+  EXPECT_TRUE(dialog->MultLang1->Visible());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DialogTest, HidingRestoresTheDirectoryOfTheFirstShow) {
+  QTemporaryDir atShow;
+  QTemporaryDir elsewhere;
+  TSysDlg dialog;
+  ASSERT_TRUE(platform::SetCurrentDirectory(atShow.path().toStdString()));
+  dialog.show();
+  ASSERT_TRUE(platform::SetCurrentDirectory(elsewhere.path().toStdString()));
+  dialog.CancelBitBtn->click();
+  EXPECT_EQ(Canonical(QString::fromStdString(platform::GetCurrentDirectory())), Canonical(atShow.path()));
+}
+
+TEST_F(DialogTest, LabelsGiveTheFocusToTheirControls) {
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->SystLabel->buddy(), dialog->SystPath);
+  EXPECT_EQ(dialog->Language->buddy(), dialog->MultLang1);
+  EXPECT_EQ(dialog->ChainTolLabel->buddy(), dialog->ChainTolEdit);
+  EXPECT_EQ(dialog->FontListLabel->buddy(), dialog->FontListBox1);
+  EXPECT_EQ(dialog->KerningLabel->buddy(), dialog->CBKern);
+}
+
+// Every caption fits its control, and no label runs under the control it
+// names, in every language of the dialog's file.
+TEST_F(DialogTest, CaptionsFitBesideTheirControls) {
+  for (const char* language : {"English", "Italian"}) {
+    WriteKey("System", "Language", language);
+    const auto dialog = ShownDialog();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      EXPECT_LE(label->sizeHint().width(), label->width()) << language << " " << label->objectName().toStdString();
+      const QWidget* buddy = label->buddy();
+      if (buddy != nullptr && buddy->parentWidget() == label->parentWidget() && buddy->x() > label->x() &&
+          buddy->geometry().top() <= label->geometry().bottom() && label->geometry().top() <= buddy->geometry().bottom()) {
+        EXPECT_LT(label->geometry().right(), buddy->x()) << language << " " << label->objectName().toStdString();
+      }
+    }
+    for (QAbstractButton* box : dialog->findChildren<QAbstractButton*>()) {
+      const bool captioned = (qobject_cast<QCheckBox*>(box) != nullptr || qobject_cast<QRadioButton*>(box) != nullptr) &&
+                             !box->text().isEmpty();
+      if (!captioned) continue;
+      EXPECT_LE(box->sizeHint().width(), box->width()) << language << " " << box->objectName().toStdString();
+      EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << box->objectName().toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace options

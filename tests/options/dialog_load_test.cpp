@@ -1,0 +1,261 @@
+// What the first show reads, shows and leaves in the settings file.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "dialog_fixture.h"
+#include "options/components/calc_edit.h"
+#include "options/components/color_combo.h"
+#include "options/components/material_library.h"
+#include "options/lower_case_edit.h"
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+#include "shared/settings.h"
+
+namespace options {
+namespace {
+
+struct KeyCase {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {
+  {
+    const auto dialog = ShownDialog();
+    dialog->CancelBitBtn->click();
+    EXPECT_EQ(dialog->result(), kModalCancel);
+  }
+  const KeyCase cases[] = {
+      {"Directories", "System", "."},       {"Directories", "Mail", "mail-box"},
+      {"System", "ScreenColorIndex", "0"},  {"System", "Units", "MM"},
+      {"System", "Chain_Tol", "0.001"},     {"System", "Language", "English"},
+      {"System", "Left_Scale", "1"},        {"System", "Right_Scale", "0"},
+      {"ExternalApp", "DataFile", "External.Dat"},
+      {"Draftor", "ShowArrows", "N"},       {"Draftor", "Height", "25"},
+      {"Draftor", "Aspect", "1"},           {"Draftor", "LineSpacing", "30"},
+      {"Draftor", "Font", "Arial"},         {"Draftor", "Kerning", "Kern"},
+      {"Mill", "Tools", ""},                {"Mill", "Send", "FILE"},
+      {"Mill", "XCorner_Angle", "50"},      {"Mill", "Overlap-%", "60"},
+      {"Mill", "UndoLevels", "0"},          {"Mill", "FastDisplay", "YES"},
+      {"Mill", "BlendCorners", "NO"},       {"Mill", "SlotSubMode", "0"},
+      {"Mill", "ShowChainStarts", "YES"},   {"Trace", "DPI", "300"},
+      {"Trace", "VectorColorIndex", "1"},   {"IMC", "TolValue", "0.2"},
+      {"IMC", "Script_Manual", "N"},        {"IMC", "DynamicDraw", "Y"},
+      {"IMC", "TolByUnits", kMissing},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
+}
+
+TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->MailPath->text(), "mail-box");
+  EXPECT_EQ(dialog->ChainTolEdit->Value(), 0.001);
+  EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
+  EXPECT_EQ(dialog->XCornerCalc->Value(), 50.0);
+  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
+  EXPECT_EQ(dialog->VectorColorCombo->ColorIdx(), 1);
+  EXPECT_EQ(dialog->ScreenColorCombo->ColorIdx(), 0);
+  EXPECT_TRUE(dialog->TolByUnits->isChecked());
+  EXPECT_FALSE(dialog->TolByPercent->isChecked());
+  EXPECT_FALSE(dialog->IMCScriptManual->isChecked());
+  EXPECT_TRUE(dialog->IMCScriptEmboss->isChecked());
+  EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->GenralTabSheet);
+  EXPECT_FALSE(dialog->FirstShowPending());
+  for (const char* name : {"mail-box", "posts", "fonts"})
+    EXPECT_TRUE(platform::DirectoryExists(WorkDirectory() + "/" + name)) << name;
+}
+
+TEST_F(DialogTest, ADirectoryThatCannotBeCreatedKeepsItsName) {
+  WriteKey("Directories", "Mail", "no-parent/mail");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->MailPath->text(), "no-parent/mail");
+  EXPECT_FALSE(platform::DirectoryExists(WorkDirectory() + "/no-parent"));
+  EXPECT_EQ(shared::MailDir, "no-parent/mail");
+}
+
+struct UnitsCase {
+  const char* value;
+  int item;
+  double factor;
+};
+
+TEST_F(DialogTest, UnitsContainingInSelectInch) {
+  const UnitsCase cases[] = {{"inch", 1, 25.4}, {"Inches", 1, 25.4}, {"min", 1, 25.4},
+                             {"Millimetre", 0, 1.0}, {"MM", 0, 1.0}, {"", 0, 1.0}};
+  for (const UnitsCase& c : cases) {
+    WriteKey("System", "Units", c.value);
+    const auto dialog = ShownDialog();
+    EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), c.item) << c.value;
+    EXPECT_EQ(shared::UnitFactor, c.factor) << c.value;
+    // The text as read stays in the file until OK.
+    EXPECT_EQ(Key("System", "Units"), c.value);
+  }
+}
+
+struct KerningCase {
+  const char* value;
+  int item;
+};
+
+TEST_F(DialogTest, KerningValueSelectsItsItem) {
+  const KerningCase cases[] = {{"Constant", 2}, {"CONST", 2}, {"t", 2}, {"th", 1}, {"Kern", 0}, {"", 0}};
+  for (const KerningCase& c : cases) {
+    WriteKey("Draftor", "Kerning", c.value);
+    const auto dialog = ShownDialog();
+    EXPECT_EQ(dialog->CBKern->currentIndex(), c.item) << c.value;
+  }
+}
+
+struct FlagCase {
+  const char* value;
+  bool checked;
+};
+
+TEST_F(DialogTest, FastDisplayIsCheckedByYesAnywhere) {
+  const FlagCase cases[] = {{"yes", true}, {"Yes", true}, {"NO", false}, {"Y", false}};
+  for (const FlagCase& c : cases) {
+    WriteKey("Mill", "FastDisplay", c.value);
+    const auto dialog = ShownDialog();
+    EXPECT_EQ(dialog->DisplayListCB->isChecked(), c.checked) << c.value;
+  }
+}
+
+TEST_F(DialogTest, SendOtherThanFileChecksDirect) {
+  const FlagCase cases[] = {{"file", false}, {"FILE", false}, {"DIRECT", true}, {"", true}};
+  for (const FlagCase& c : cases) {
+    WriteKey("Mill", "Send", c.value);
+    const auto dialog = ShownDialog();
+    EXPECT_EQ(dialog->CBDirect->isChecked(), c.checked) << c.value;
+  }
+}
+
+TEST_F(DialogTest, DraftorFlagsNeedACapitalY) {
+  const FlagCase cases[] = {{"Y", true}, {"Yes", true}, {"y", false}, {"N", false}};
+  for (const FlagCase& c : cases) {
+    WriteKey("Draftor", "ShowArrows", c.value);
+    const auto dialog = ShownDialog();
+    EXPECT_EQ(dialog->cadShowArrows->isChecked(), c.checked) << c.value;
+  }
+}
+
+TEST_F(DialogTest, ValuesOutsideTheLimitsKeepTheInitialValue) {
+  WriteKey("Trace", "DPI", "50");
+  WriteKey("Mill", "XCorner_Angle", "90");
+  WriteKey("System", "Chain_Tol", "2");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
+  EXPECT_EQ(dialog->DPIEdit->text(), "300");
+  EXPECT_EQ(dialog->XCornerCalc->Value(), 50.0);
+  EXPECT_EQ(dialog->ChainTolEdit->Value(), 0.001);
+  // The global takes the value as read.
+  EXPECT_EQ(shared::ChainTol, 2.0);
+  EXPECT_EQ(Key("Trace", "DPI"), "50");
+}
+
+TEST_F(DialogTest, MissingRightScaleIsOffInTheDialogButOnAtLibraryStart) {
+  const auto dialog = ShownDialog();
+  EXPECT_FALSE(dialog->RightScaleCB->isChecked());
+  EXPECT_FALSE(dialog->BottomScaleCB->isChecked());
+  EXPECT_TRUE(dialog->LeftScaleCB->isChecked());
+  EXPECT_TRUE(dialog->TopScaleCB->isChecked());
+  EXPECT_TRUE(shared::ScaleFlags.Right);
+}
+
+TEST_F(DialogTest, ScaleFlagsAreOnOnlyWhenTheyRoundToOne) {
+  WriteKey("System", "Left_Scale", "2");
+  WriteKey("System", "Top_Scale", "1.4");
+  WriteKey("System", "Right_Scale", "0.5");
+  WriteKey("System", "Bottom_Scale", "1");
+  const auto dialog = ShownDialog();
+  EXPECT_FALSE(dialog->LeftScaleCB->isChecked());
+  EXPECT_TRUE(dialog->TopScaleCB->isChecked());
+  EXPECT_FALSE(dialog->RightScaleCB->isChecked());
+  EXPECT_TRUE(dialog->BottomScaleCB->isChecked());
+}
+
+TEST_F(DialogTest, UnreadableUndoLevelsReadAsFour) {
+  WriteKey("Mill", "UndoLevels", "abc");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->UndoCalc->Value(), 4.0);
+  EXPECT_EQ(Key("Mill", "UndoLevels"), "4");
+}
+
+TEST_F(DialogTest, ScreenColorIndexIsRoundedHalvesToEven) {
+  WriteKey("System", "ScreenColorIndex", "2.5");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->ScreenColorCombo->ColorIdx(), 2);
+  EXPECT_EQ(shared::ScreenColorIndexValue, 2);
+  EXPECT_EQ(Key("System", "ScreenColorIndex"), "2.5");
+}
+
+TEST_F(DialogTest, ToleranceThatIsNoNumberKeepsTheEditAndTheOtherPagesLoad) {
+  WriteKey("IMC", "TolValue", "abc");
+  WriteKey("Trace", "DPI", "600");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->TolValue->Value(), 0.0);
+  EXPECT_EQ(Key("IMC", "TolValue"), "0");
+  EXPECT_EQ(dialog->DPIEdit->Value(), 600.0);
+}
+
+TEST_F(DialogTest, ToleranceIsReadPlainAndWrittenBackInTheNumberForm) {
+  WriteKey("IMC", "TolValue", "0.123456");
+  WriteKey("IMC", "TolByUnits", "n");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->TolValue->Value(), 0.123456);
+  EXPECT_EQ(Key("IMC", "TolValue"), "0.1235");
+  EXPECT_FALSE(dialog->TolByUnits->isChecked());
+  EXPECT_TRUE(dialog->TolByPercent->isChecked());
+}
+
+TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreHeld) {
+  const std::string tools(100, 't');
+  const std::string material(50, 'm');
+  WriteKey("Mill", "Tools", tools);
+  WriteKey("Mill", "BilletMaterial", material);
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->ToolDefName->text().toStdString(), tools.substr(0, 80));
+  EXPECT_EQ(components::BilletMaterialName, material.substr(0, 40));
+}
+
+TEST_F(DialogTest, WithoutAMaterialLibraryTheMaterialListIsEmpty) {
+  WriteKey("Mill", "BilletMaterial", "Brass");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->MaterialCombo->count(), 0);
+  EXPECT_EQ(dialog->MaterialCombo->currentText(), "");
+}
+
+TEST_F(DialogTest, SystemDirectoryIsShownInLowerCase) {
+  WriteKey("Directories", "System", "SysDir");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(dialog->SystPath->text(), "sysdir");
+  // The directory itself is used as stored.
+  EXPECT_EQ(shared::SystemDir, "SysDir");
+  EXPECT_EQ(dialog->LanguageFileName(), platform::JoinFileName("SysDir", "Prefdlg.lan"));
+}
+
+TEST_F(DialogTest, EmptySystemDirectoryStandsForTheCurrentOne) {
+  WriteKey("Directories", "System", "");
+  const auto dialog = ShownDialog();
+  EXPECT_EQ(shared::SystemDir, ".");
+  EXPECT_EQ(Key("Directories", "System"), "");
+}
+
+TEST_F(DialogTest, ASecondShowLoadsNothing) {
+  const auto dialog = ShownDialog();
+  dialog->hide();
+  WriteKey("Trace", "DPI", "600");
+  WriteKey("Draftor", "Height", "7");
+  dialog->show();
+  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
+  EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
+}
+
+}  // namespace
+}  // namespace options

@@ -1,0 +1,202 @@
+// What OK writes, and the message that tells the host's windows.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "dialog_fixture.h"
+#include "options/components/calc_edit.h"
+#include "options/components/color_combo.h"
+#include "options/lower_case_edit.h"
+#include "platform/multi_lang.h"
+#include "platform/window_messages.h"
+
+namespace options {
+namespace {
+
+struct KeyCase {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+TEST_F(DialogTest, OkAfterAnEmptyFileWritesEveryPageInItsForms) {
+  ShowAndPressOk();
+  const KeyCase cases[] = {
+      {"Directories", "System", "."},  {"Directories", "Fonts", "fonts"},
+      {"System", "Chain_Tol", "0.001"}, {"System", "Units", "MM"},
+      {"System", "ScreenColorIndex", "0"}, {"System", "Language", "English"},
+      {"System", "Left_Scale", "1"},   {"System", "Right_Scale", "0"},
+      {"Draftor", "ShowArrows", "N"},  {"Draftor", "Height", "25"},
+      {"Draftor", "Kerning", "Kern"},  {"Mill", "XCorner_Angle", "50.00"},
+      {"Mill", "Overlap-%", "60.00"},  {"Mill", "UndoLevels", "0"},
+      {"Mill", "Send", "FILE"},        {"Mill", "SlotSubMode", "0"},
+      {"Mill", "GougeCheck", "YES"},   {"Mill", "BlendCorners", "NO"},
+      {"IMC", "TolByUnits", "Y"},      {"IMC", "TolValue", "0.2"},
+      {"IMC", "Script_Manual", "N"},   {"Trace", "DPI", "300"},
+      {"Trace", "VectorColorIndex", "1"},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
+}
+
+TEST_F(DialogTest, OkWritesWhatTheControlsHold) {
+  {
+    const auto dialog = ShownDialog();
+    dialog->SystPath->setText("C:\\MyDir\\SYS");
+    dialog->ChainTolEdit->SetValue(1e-7);
+    dialog->UnitsComboBox->setCurrentIndex(-1);
+    dialog->ScreenColorCombo->SetColorIdx(-1);
+    dialog->RightScaleCB->setChecked(true);
+    dialog->cadShowMarkDimensions->setChecked(true);
+    dialog->CESlant->SetValue(-12.5);
+    dialog->CBKern->setCurrentIndex(2);
+    dialog->CBDirect->setChecked(true);
+    dialog->SlotCutModeCB->setChecked(true);
+    dialog->XCornerCalc->SetValue(12.345);
+    dialog->UndoCalc->SetValue(7);
+    dialog->DisplayListCB->setChecked(false);
+    dialog->TolByPercent->setChecked(true);
+    dialog->TolValue->SetValue(12.5);
+    dialog->IMCScriptManual->setChecked(true);
+    dialog->DPIEdit->SetValue(1200);
+    dialog->VectorColorCombo->SetColorIdx(5);
+    dialog->OKBitBtn->click();
+  }
+  const KeyCase cases[] = {
+      {"Directories", "System", "c:\\mydir\\sys"},
+      {"System", "Chain_Tol", "1E-7"},
+      {"System", "Units", "INCH"},
+      {"System", "ScreenColorIndex", "-1"},
+      {"System", "Right_Scale", "1"},
+      {"Draftor", "ShowMarkDimensions", "Y"},
+      {"Draftor", "Slant", "-12.5"},
+      {"Draftor", "Kerning", "Constant"},
+      {"Mill", "Send", "DIRECT"},
+      {"Mill", "SlotSubMode", "1"},
+      {"Mill", "XCorner_Angle", "12.35"},
+      {"Mill", "UndoLevels", "7"},
+      {"Mill", "FastDisplay", "NO"},
+      {"IMC", "TolByUnits", "N"},
+      {"IMC", "TolValue", "12.5"},
+      {"IMC", "Script_Manual", "Y"},
+      {"Trace", "DPI", "1200"},
+      {"Trace", "VectorColorIndex", "5"},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
+}
+
+TEST_F(DialogTest, RefusedDpiAndUnreadableUndoLevelsAreWrittenAsTheEditsHoldThem) {
+  WriteKey("Trace", "DPI", "50");
+  WriteKey("Mill", "UndoLevels", "abc");
+  ShowAndPressOk();
+  EXPECT_EQ(Key("Trace", "DPI"), "300");
+  EXPECT_EQ(Key("Mill", "UndoLevels"), "4");
+}
+
+TEST_F(DialogTest, KerningReadIsWrittenInItsOwnSpelling) {
+  WriteKey("Draftor", "Kerning", "th");
+  ShowAndPressOk();
+  EXPECT_EQ(Key("Draftor", "Kerning"), "Width");
+}
+
+TEST_F(DialogTest, InchUnitsAreWrittenAsInch) {
+  WriteKey("System", "Units", "inches");
+  ShowAndPressOk();
+  EXPECT_EQ(Key("System", "Units"), "INCH");
+}
+
+TEST_F(DialogTest, WithoutASelectedLanguageTheLanguageReadIsKept) {
+  WriteKey("System", "Language", "Klingon");
+  {
+    const auto dialog = ShownDialog();
+    dialog->MultLang1->setCurrentIndex(-1);
+    dialog->OKBitBtn->click();
+  }
+  EXPECT_EQ(Key("System", "Language"), "Klingon");
+}
+
+TEST_F(DialogTest, TheSelectedLanguageIsWritten) {
+  {
+    const auto dialog = ShownDialog();
+    const int italian = dialog->MultLang1->FindLanguage("Italian");
+    ASSERT_GE(italian, 0);
+    dialog->MultLang1->setCurrentIndex(italian);
+    dialog->OKBitBtn->click();
+  }
+  EXPECT_EQ(Key("System", "Language"), "Italian");
+}
+
+TEST_F(DialogTest, CancelWritesNothingBeyondTheLoad) {
+  {
+    const auto dialog = ShownDialog();
+    dialog->DPIEdit->SetValue(1200);
+    dialog->UnitsComboBox->setCurrentIndex(1);
+    dialog->close();
+    EXPECT_EQ(dialog->result(), kModalCancel);
+  }
+  EXPECT_EQ(Key("Trace", "DPI"), "300");
+  EXPECT_EQ(Key("System", "Units"), "MM");
+  EXPECT_EQ(Key("IMC", "TolByUnits"), kMissing);
+}
+
+// A top-level window of the host: on the settings-changed message it reads
+// what the file holds at that moment.
+class HostWindow : public QWidget {
+ public:
+  int received = 0;
+  std::string systemDirAtMessage;
+  std::string dpiAtMessage;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == static_cast<QEvent::Type>(platform::kSettingsChangedMessage)) {
+      ++received;
+      systemDirAtMessage = Key("Directories", "System");
+      dpiAtMessage = Key("Trace", "DPI");
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+TEST_F(DialogTest, OkPostsTheSettingsChangedMessageToEveryTopLevelWindow) {
+  HostWindow first;
+  HostWindow second;
+  second.show();
+  {
+    const auto dialog = ShownDialog();
+    dialog->SystPath->setText("sys");
+    dialog->DPIEdit->SetValue(1200);
+    dialog->OKBitBtn->click();
+    // Posted, not sent: nobody has seen it while the pages were written.
+    EXPECT_EQ(first.received + second.received, 0);
+  }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(first.received, 1);
+  EXPECT_EQ(second.received, 1);
+  EXPECT_EQ(first.systemDirAtMessage, "sys");
+  EXPECT_EQ(first.dpiAtMessage, "1200");
+}
+
+TEST_F(DialogTest, TheMessageFollowsTheGeneralKeys) {
+  HostWindow host;
+  const auto dialog = ShownDialog();
+  dialog->SystPath->setText("sys");
+  dialog->DPIEdit->SetValue(1200);
+  dialog->SaveGeneralPage();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(host.received, 1);
+  EXPECT_EQ(host.systemDirAtMessage, "sys");
+  EXPECT_EQ(host.dpiAtMessage, "300");
+  dialog->SaveTracePage();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(host.received, 1);
+}
+
+}  // namespace
+}  // namespace options
