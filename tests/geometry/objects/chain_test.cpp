@@ -8,6 +8,7 @@
 
 #include "chain_builders.h"
 #include "geometry/objects/arc.h"
+#include "geometry/objects/chain_line_sink.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/point.h"
 #include "platform/gl_seam.h"
@@ -312,6 +313,25 @@ TEST(ChainTest, NonFiniteCoordinatesStayBounded) {
 
 namespace objects::test {
 namespace {
+
+TEST(ChainTest, ArcApproximationAppendsLinesThroughTheSink) {
+  TCommonChain chain(0, 0, 0, 5);
+  TChainLineSink sink(chain);
+  const double bulge = std::tan(static_cast<double>(shared::Pi) / 8);
+  kernel::AddBulgeSegment(sink, 10, 0, 0, 10, 2, bulge, 0.01, 0.01);
+  ASSERT_EQ(chain.EntityCount(), 18);
+  EXPECT_EQ(chain.StartPoint.x, 10);
+  EXPECT_NEAR(chain.StartPoint.y, 0, 1e-5);
+  EXPECT_EQ(chain.StartPoint.z, 2);
+  EXPECT_NEAR(chain.EndPoint.x, 0, 1e-5);
+  EXPECT_NEAR(chain.EndPoint.y, 10, 1e-5);
+  for (int32_t i = 0; i < chain.EntityCount(); ++i) {
+    const TCommonGraphObj* e = TCommonChain::EntityAt(chain.Entities, i);
+    EXPECT_EQ(e->Kind, kKindLine);
+    EXPECT_EQ(e->Id, 0);
+  }
+  EXPECT_NEAR(chain.BoxMax.y, 10, 1e-5);
+}
 
 TEST(ChainTest, DeepestAcceptedNestingIsWalkedAndFreed) {
   auto root = std::make_unique<TCommonChain>(1, 0, 0, 0);

@@ -66,10 +66,12 @@ TEST(GroupTest, DisjointAndUnnestedChainsStayTopLevel) {
   EXPECT_TRUE(group.AddChain(Square(0, 0, 10).release(), true));
   EXPECT_TRUE(group.AddChain(Square(20, 0, 10).release(), true));
   EXPECT_TRUE(group.AddChain(Square(2, 2, 1).release(), false));
+  EXPECT_TRUE(group.AddChain(Square(40, 0, 1).release(), false));
   EXPECT_TRUE(group.AddChain(new TCommonChain(0, 0, 0, 0), true));
-  EXPECT_EQ(group.ChainCount(), 4);
-  EXPECT_EQ(group.InsertCount, 4);
-  EXPECT_EQ(group.BoxMax, P(30, 10));
+  EXPECT_EQ(group.ChainCount(), 5);
+  EXPECT_EQ(group.InsertCount, 5);
+  // Chains placed without nesting widen the group's box too.
+  EXPECT_EQ(group.BoxMax, P(41, 10));
   EXPECT_FALSE(group.AddChain(nullptr, true));
 }
 
