@@ -25,9 +25,9 @@ inline constexpr int kCalcMaxText = 255;
 
 // With prepare set: replaces text by its prepared form cut to maxLength,
 // code is -1 when that form is empty, else 0; returns 0.
-// With prepare clear: evaluates the prepared text with the variables x, y
-// (z is accepted and unused, as by every caller) and returns its value; code
-// is -1 for an empty text, else 0 or 1..8. After an error the value is 0.
+// With prepare clear: evaluates the prepared text with the variables x and y
+// and returns its value (no character reads z); code is -1 for an empty
+// text, else 0 or 1..8. After an error the value is 0.
 double Calculate(std::string& text, int maxLength, bool prepare, double x, double y, double z,
                  int32_t& code);
 
