@@ -128,6 +128,15 @@ TEST(GraphObjTest, RotateScaleTranslateMoveBothPoints) {
   EXPECT_EQ(line.StartPoint.z, 7);
 }
 
+TEST(GraphObjTest, DoublePointsWidenTheStoredPoints) {
+  TCommonLine line(P(0.1f, -2, 3), 1, P(4, 5.5f, -6));
+  TPoint3D start, end;
+  line.GetStartPointD(start);
+  line.GetEndPointD(end);
+  EXPECT_EQ(start, (TPoint3D{static_cast<double>(0.1f), -2, 3}));
+  EXPECT_EQ(end, (TPoint3D{4, 5.5, -6}));
+}
+
 TEST(GraphObjTest, ClearIdZeroesTheIdentifier) {
   TCommonLine line(P(0, 0), 42, P(1, 0));
   line.ClearId();

@@ -202,6 +202,20 @@ TEST(LineTest, OffsetCornerStartsAtTheJointAndBridgesFarCorners) {
   EXPECT_EQ(joint, corner);
 }
 
+TEST(LineTest, OffsetCornerTakesTheCrossingNearerTheGap) {
+  // The path turns right into the lower half of a circle about (15, 0); the
+  // offset line y = -1 meets the offset circle of radius 6 twice.
+  TCommonLine self(P(0, 0), 8, P(10, 0));
+  TCommonArc next(P(10, 0), 9, 1, P(20, 0));
+  TPoint3F joint = P(0, 0), corner;
+  std::unique_ptr<TCommonGraphObj> offsetSelf, bridge;
+  self.OffsetCorner(true, next, 1, joint, corner, offsetSelf, bridge);
+  EXPECT_EQ(bridge, nullptr);
+  EXPECT_NEAR(corner.x, 15 - std::sqrt(35.0), 1e-5);
+  EXPECT_NEAR(corner.y, -1, 1e-5);
+  EXPECT_EQ(offsetSelf->EndPoint, corner);
+}
+
 TEST(PointTest, BothEndsAreTheStoredPoint) {
   TCommonPoint point(P(1, 2, 3), 4);
   point.EndPoint = P(9, 9, 9);
