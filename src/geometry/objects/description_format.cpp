@@ -10,10 +10,8 @@ std::string FormatCoordinate(double value) {
   // Room for the widest double in fixed notation with three decimals.
   char buffer[400];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-  std::string text(buffer, result.ptr);
-  // Minimum field width of three, padded on the left.
-  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
-  return text;
+  // Three decimals always exceed the minimum field width of three.
+  return std::string(buffer, result.ptr);
 }
 
 void PrintPlanarLine(std::string_view prefix, const shared::TPoint3F& start,

@@ -21,11 +21,8 @@ void JoinOffsetCorner(TCommonGraphObj& self, bool isFirst, TCommonGraphObj& next
                       std::unique_ptr<TCommonGraphObj>& offsetSelf,
                       std::unique_ptr<TCommonGraphObj>& bridge) {
   bridge.reset();
+  // Lines and arcs always have an offset copy.
   self.Offset(offsetSelf, d);
-  if (!offsetSelf) {
-    corner = joint;
-    return;
-  }
   std::unique_ptr<TCommonGraphObj> nextOffset;
   next.Offset(nextOffset, d);
 

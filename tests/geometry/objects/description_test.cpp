@@ -1,6 +1,7 @@
 // Text descriptions written to standard output.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <locale>
 #include <memory>
@@ -26,6 +27,7 @@ TEST(DescriptionTest, CoordinateFormat) {
       {0, "0.000"},          {-0.0, "0.000"},         {1.5, "1.500"},
       {-2.25, "-2.250"},     {0.0004, "0.000"},       {0.0005, "0.001"},
       {-0.0004, "-0.000"},   {1234567.125, "1234567.125"}, {1e30, "1000000000000000019884624838656.000"},
+      {INFINITY, "inf"}, {-INFINITY, "-inf"}, {std::nan(""), "nan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -216,6 +216,20 @@ TEST(LineTest, OffsetCornerTakesTheCrossingNearerTheGap) {
   EXPECT_EQ(offsetSelf->EndPoint, corner);
 }
 
+TEST(LineTest, OffsetCornerBeforeAnEntityWithoutOffsetEndsAtTheCopy) {
+  TCommonLine self(P(0, 0), 8, P(10, 0));
+  TCommonPoint next(P(10, 0), 9);
+  TPoint3F joint = P(-1, -1), corner;
+  std::unique_ptr<TCommonGraphObj> offsetSelf, bridge;
+  self.OffsetCorner(false, next, 1, joint, corner, offsetSelf, bridge);
+  EXPECT_EQ(bridge, nullptr);
+  ASSERT_NE(offsetSelf, nullptr);
+  EXPECT_EQ(offsetSelf->StartPoint, P(-1, -1));
+  EXPECT_NEAR(corner.x, 10, 1e-5);
+  EXPECT_EQ(corner.y, -1);
+  EXPECT_EQ(joint, corner);
+}
+
 TEST(PointTest, BothEndsAreTheStoredPoint) {
   TCommonPoint point(P(1, 2, 3), 4);
   point.EndPoint = P(9, 9, 9);
