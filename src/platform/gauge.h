@@ -15,6 +15,9 @@ namespace platform {
 
 class TGauge : public QWidget {
   Q_OBJECT
+  // Readable through the meta-object system, so that a host can follow the
+  // gauge of a library's window without linking the library's classes.
+  Q_PROPERTY(int PercentDone READ PercentDone)
 
  public:
   explicit TGauge(QWidget* parent = nullptr);
