@@ -61,7 +61,9 @@ void TCommonSpline::MoveEndPoint(const TPoint3F& P) { EndPoint = P; }
 
 void TCommonSpline::MoveStartPoint(const TPoint3F& P) { StartPoint = P; }
 
-void TCommonSpline::PointAtFraction(TPoint3D& P, double T) { P = CurvePoint(static_cast<float>(T)); }
+void TCommonSpline::PointAtFraction(TPoint3D& P, double T) {
+  P = CurvePoint(static_cast<float>(T));
+}
 
 void TCommonSpline::PointAtDistance(TPoint3D& P, double D) {
   double t = 0, acc = 0, step = kFirstSearchStep;
