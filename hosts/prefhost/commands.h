@@ -20,6 +20,14 @@ int RunLoad(const Arguments& args);
 // "calc [--] EXPR": prints "value=V code=C" from the expression calculator.
 int RunCalc(const Arguments& args);
 
+// No arguments: calls RunSetup and prints "modal result: N".
+int RunSetupCommand(const Arguments& args);
+// "--auto ok|cancel": the same, pressing that button as soon as the dialog
+// has been shown.
+int RunSetupAuto(const Arguments& args);
+// "--screenshot DIR": saves a picture of every page into DIR, then cancels.
+int RunSetupScreenshot(const Arguments& args);
+
 // Chooses the subcommand; unknown ones print the usage and give kExitBadArguments.
 int Dispatch(const Arguments& args);
 

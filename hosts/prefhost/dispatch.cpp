@@ -13,22 +13,24 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"load", RunLoad},
+    {"--auto", RunSetupAuto},
+    {"--screenshot", RunSetupScreenshot},
     {"calc", RunCalc},
 };
 
 void PrintUsage() {
-  std::cerr << "usage: prefhost load\n"
+  std::cerr << "usage: prefhost [--auto ok|cancel | --screenshot DIR]\n"
+               "       prefhost load\n"
                "       prefhost calc [--] EXPR\n";
 }
 
 }  // namespace
 
 int Dispatch(const Arguments& args) {
-  if (!args.empty()) {
-    for (const Subcommand& subcommand : kSubcommands) {
-      if (args[0] == subcommand.name) {
-        return subcommand.run(Arguments(args.begin() + 1, args.end()));
-      }
+  if (args.empty()) return RunSetupCommand(args);
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (args[0] == subcommand.name) {
+      return subcommand.run(Arguments(args.begin() + 1, args.end()));
     }
   }
   PrintUsage();
