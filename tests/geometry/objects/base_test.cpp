@@ -19,6 +19,7 @@
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
 #include "shared/numerics.h"
+#include "platform/gl_seam.h"
 #include "test_support.h"
 
 namespace objects::test {
@@ -344,6 +345,104 @@ TEST(UnsupportedOperationTest, GiveNeutralResultsAndChangeNothing) {
       SCOPED_TRACE(std::string(c.name) + " op " + std::to_string(static_cast<int>(op)));
       auto o = c.make();
       ExpectNeutral(*o, op);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace objects::test
+
+namespace objects::test {
+namespace {
+
+// Runs every operation of the common interface once.
+void RunEveryOperation(TCommonGraphObj& o) {
+  const float nan = std::nanf("");
+  RecordingView2D view(0, 100);
+  o.Draw2D(view);
+  EXPECT_LE(view.calls.size(), 2002u);
+  o.LengthToPoint({1, 1, 1});
+  TPoint3F min, max, p3f;
+  o.GetExtents(min, max);
+  o.GetStartPoint(p3f);
+  o.GetEndPoint(p3f);
+  TPoint3D p, q;
+  o.GetStartPointD(p);
+  o.GetEndPointD(p);
+  o.PointAtFraction(p, 0.5);
+  o.PointAtDistance(p, 1);
+  o.PointAtDistance(p, std::nan(""));
+  o.SubtendedAngle(P(0, 0));
+  o.Reverse();
+  TCommonLine line(P(0, 0), 0, P(nan, 1));
+  TCommonArc arc(P(0, 0), 0, 1, P(INFINITY, 1));
+  TPoint2D p1, p2;
+  int32_t count = 0;
+  o.IntersectLine(line, p1, count, p2);
+  o.IntersectArc(arc, p1, count, p2);
+  o.Intersect(line, p1, count, p2);
+  o.Intersect(arc, p1, count, p2);
+  o.StartDirection();
+  o.EndDirection();
+  {
+    CapturedOutput out;
+    o.PrintDescription();
+  }
+  {
+    platform::gl::GlRecorder recorder;
+    o.DrawGL(nullptr, 0);
+    EXPECT_LE(recorder.Calls().size(), 4u * 67u);
+  }
+  o.MidPointOffset(p, q, 1);
+  std::unique_ptr<TCommonGraphObj> made, bridge;
+  o.SplitAt(P(nan, 0), made);
+  o.GetLength();
+  o.Clone(made, true);
+  TPoint3F joint = P(0, 0), corner;
+  o.OffsetCorner(false, arc, 1, joint, corner, made, bridge);
+  o.OffsetCorner(false, line, INFINITY, joint, corner, made, bridge);
+  o.Offset(made, nan);
+  o.MoveStartPoint(P(nan, 0));
+  o.MoveEndPoint(P(0, INFINITY));
+  o.SetStartPoint(P(INFINITY, 0));
+  o.SetEndPoint(P(nan, nan));
+  o.Scale(INFINITY);
+  o.Translate(nan, 0, 0);
+  o.Rotate(0, 0, INFINITY);
+  o.ClearId();
+}
+
+TEST(NonFiniteTest, EveryOperationOfEveryClassEnds) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  for (const float bad : {nan, inf, -inf, 3e38f}) {
+    SCOPED_TRACE(bad);
+    std::vector<std::unique_ptr<TCommonGraphObj>> objects;
+    objects.push_back(std::make_unique<TCommonArc>(P(0, 0), 0, bad, P(1, 1)));
+    objects.push_back(std::make_unique<TCommonArc>(P(bad, 0), 0, 1, P(1, 1)));
+    objects.push_back(std::make_unique<TCommonArc>(P(-bad, 0), 0, 0.5f, P(bad, 1)));
+    objects.push_back(std::make_unique<TCommonCircle>(P(bad, 0), 0, 1));
+    objects.push_back(std::make_unique<TCommonCircle>(P(0, 0), 0, bad));
+    objects.push_back(std::make_unique<TCommonLine>(P(bad, 0), 0, P(1, bad)));
+    objects.push_back(std::make_unique<TCommonPoint>(P(bad, bad), 0));
+    objects.push_back(std::make_unique<TCommonSpline>(P(0, 0), 0, bad, P(1, 0), P(0, 1)));
+    objects.push_back(std::make_unique<TCommonSpline>(P(0, 0), 0, 1, P(bad, 0), P(0, bad)));
+    objects.push_back(std::make_unique<TCommon5XLine>(P(0, bad), P(bad, 0, 0), P(0, 0, bad), 0,
+                                                      P(1, 1)));
+    auto chain = std::make_unique<TCommonChain>(0, 0, 0, 0);
+    chain->AddEntity(new TCommonArc(P(0, 0), 0, 1, P(bad, 1)));
+    chain->AddEntity(new TCommonLine(P(bad, 1), 0, P(0, 0)));
+    chain->Orientation = 1;
+    auto group = std::make_unique<TCommonGroup>("G", 1, 0);
+    group->AddChain(new TCommonChain(0, 0, 0, 0), true);
+    auto galaxy = std::make_unique<TCommonGalaxy>(0, 5.0f);
+    galaxy->AddGroup(new TCommonGroup("H", -7, 0));
+    objects.push_back(std::move(chain));
+    objects.push_back(std::move(group));
+    objects.push_back(std::move(galaxy));
+    for (auto& o : objects) {
+      SCOPED_TRACE(o->Kind);
+      RunEveryOperation(*o);
     }
   }
 }
