@@ -24,9 +24,9 @@ void UploadHeightRamp() {
       continue;
     }
     const double t = static_cast<double>(i) / (kTexels - 2);
-    rgb[0] = static_cast<unsigned char>(40 + t * (140 - 40));
-    rgb[1] = static_cast<unsigned char>(60 + t * (190 - 60));
-    rgb[2] = static_cast<unsigned char>(150 + t * (235 - 150));
+    rgb[0] = static_cast<unsigned char>(60 + t * (170 - 60));
+    rgb[1] = static_cast<unsigned char>(95 + t * (210 - 95));
+    rgb[2] = static_cast<unsigned char>(185 + t * (245 - 185));
   }
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -52,10 +52,12 @@ void MapHeightToRamp(const StockBox& box) {
 }
 
 void SetUpLight() {
-  const GLfloat ambient[] = {0.35f, 0.35f, 0.35f, 1};
-  const GLfloat diffuse[] = {0.75f, 0.75f, 0.75f, 1};
+  const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1};
+  const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1};
   const GLfloat specular[] = {0.25f, 0.25f, 0.25f, 1};
-  const GLfloat direction[] = {-0.35f, -0.55f, 1.0f, 0};  // directional, from above
+  // Directional, from the front left at about 35° above the stock top: low
+  // enough that gentle slopes of a 3D finish show up in the shading.
+  const GLfloat direction[] = {-0.7f, -0.3f, 0.55f, 0};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
@@ -95,20 +97,50 @@ void SetUpCamera(const StockBox& box, View view, int width, int height) {
     glTranslated(-centre[0], -centre[1], -centre[2]);
     return;
   }
-  // Iso: seen from the front left, above; x runs to the right, y away.
+  // Iso: seen from the front left, above; x runs to the right, y away. The
+  // camera backs off until every corner of the box is in the picture, and
+  // the frustum is shifted so that the box sits in its middle.
+  constexpr double kTilt = 55, kTurn = 30;
   const double fovY = 30.0;
   const double halfTan = std::tan(fovY / 2 * kPi / 180);
-  const double fit = std::min(halfTan, halfTan * aspect);
-  const double distance = radius / std::sin(std::atan(fit)) * 1.02;
+  const double tilt = kTilt * kPi / 180, turn = kTurn * kPi / 180;
+  std::array<std::array<double, 3>, 8> corners{};
+  for (int i = 0; i < 8; ++i) {
+    const double p[3] = {(i & 1 ? box.max[0] : box.min[0]) - centre[0],
+                         (i & 2 ? box.max[1] : box.min[1]) - centre[1],
+                         (i & 4 ? box.max[2] : box.min[2]) - centre[2]};
+    // The turn about z, then the tilt about x, as the model view applies them.
+    const double x = p[0] * std::cos(turn) + p[1] * std::sin(turn);
+    const double y = -p[0] * std::sin(turn) + p[1] * std::cos(turn);
+    corners[i] = {x, y * std::cos(tilt) + p[2] * std::sin(tilt),
+                  -y * std::sin(tilt) + p[2] * std::cos(tilt)};
+  }
+  double distance = radius * 0.1;
+  for (const auto& c : corners) {
+    distance = std::max({distance, c[2] + std::fabs(c[0]) / (halfTan * aspect),
+                         c[2] + std::fabs(c[1]) / halfTan});
+  }
+  double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+  double nearest = 1e300, farthest = 0;
+  for (const auto& c : corners) {
+    const double depth = distance - c[2];
+    left = std::min(left, c[0] / depth), right = std::max(right, c[0] / depth);
+    bottom = std::min(bottom, c[1] / depth), top = std::max(top, c[1] / depth);
+    nearest = std::min(nearest, depth), farthest = std::max(farthest, depth);
+  }
+  // A margin of 6 % around the box, the wider extent setting the scale.
+  double halfW = (right - left) / 2 * 1.06, halfH = (top - bottom) / 2 * 1.06;
+  if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
+  const double midX = (left + right) / 2, midY = (bottom + top) / 2;
+  const double nearPlane = std::max(nearest * 0.5, radius * 1e-3);
+  const double farPlane = farthest * 1.5;
   glMatrixMode(GL_PROJECTION);
-  const double nearPlane = std::max(distance - 2 * radius, distance * 0.01);
-  const double farPlane = distance + 2 * radius;
-  glFrustum(-nearPlane * halfTan * aspect, nearPlane * halfTan * aspect, -nearPlane * halfTan,
-            nearPlane * halfTan, nearPlane, farPlane);
+  glFrustum(nearPlane * (midX - halfW), nearPlane * (midX + halfW), nearPlane * (midY - halfH),
+            nearPlane * (midY + halfH), nearPlane, farPlane);
   glMatrixMode(GL_MODELVIEW);
   glTranslated(0, 0, -distance);
-  glRotated(-55, 1, 0, 0);   // tilt: look down on the top
-  glRotated(-30, 0, 0, 1);   // turn: show the front and the left side
+  glRotated(-kTilt, 1, 0, 0);  // tilt: look down on the top
+  glRotated(-kTurn, 0, 0, 1);  // turn: show the front and the left side
   glTranslated(-centre[0], -centre[1], -centre[2]);
 }
 
