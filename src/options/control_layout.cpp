@@ -1,6 +1,7 @@
 #include "options/control_layout.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
@@ -59,6 +60,15 @@ QLabel* NewRowLabel(QWidget* parent, const char* name, const QString& caption, i
   QLabel* label = NewLabel(parent, name, caption, x, buddy->y(), buddy);
   label->move(x, buddy->y() + (buddy->height() - label->height()) / 2);
   return label;
+}
+
+QFrame* NewPanel(QWidget* parent, const char* name, int x, int y, int width, int height) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  // A styled frame: the style's own outline stays visible on a light page.
+  panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  panel->setGeometry(x, y, width, height);
+  return panel;
 }
 
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, int x, int y) {

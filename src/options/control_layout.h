@@ -4,6 +4,7 @@
 #include <QString>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QRadioButton;
 class QWidget;
@@ -21,6 +22,9 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int 
 // The same, vertically centred on the row of its buddy (whose geometry is set).
 QLabel* NewRowLabel(QWidget* parent, const char* name, const QString& caption, int x,
                     QWidget* buddy);
+
+// A raised panel at the given geometry.
+QFrame* NewPanel(QWidget* parent, const char* name, int x, int y, int width, int height);
 
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, int x, int y);
 QRadioButton* NewRadioButton(QWidget* parent, const char* name, const QString& caption, int x,

@@ -22,14 +22,6 @@ constexpr int kLabelLeft = 8;
 constexpr double kTextLimitMin = 0.000001;
 constexpr double kTextLimitMax = 10000.0;
 
-QFrame* newPanel(QWidget* page, const char* name, int x, int y, int w, int h) {
-  auto* panel = new QFrame(page);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setGeometry(x, y, w, h);
-  return panel;
-}
-
 QLabel* newHeading(QFrame* panel, const char* name, const QString& caption) {
   auto* heading = new QLabel(caption, panel);
   heading->setObjectName(QString::fromLatin1(name));
@@ -63,13 +55,13 @@ components::TCalcEdit* newTextEdit(QWidget* panel, const char* name, int y, bool
 void TSysDlg::createDraftorPage() {
   QWidget* page = TabSheet3;
 
-  Panel2 = newPanel(page, "Panel2", 8, 0, 357, 65);
+  Panel2 = NewPanel(page, "Panel2", 8, 0, 357, 65);
   DraftingHeading = newHeading(Panel2, "DraftingHeading", QStringLiteral("Drafting Parameters"));
   cadShowArrows = NewCheckBox(Panel2, "cadShowArrows", QStringLiteral("Show Vector Arrows"), 8, 20);
   cadShowMarkDimensions = NewCheckBox(Panel2, "cadShowMarkDimensions",
                                       QStringLiteral("Show MarkBox Dimensions"), 8, 44);
 
-  Panel3 = newPanel(page, "Panel3", 8, 68, 357, 189);
+  Panel3 = NewPanel(page, "Panel3", 8, 68, 357, 189);
   TextHeading = newHeading(Panel3, "TextHeading", QStringLiteral("Text Parameters"));
   // The first row is raised by four pixels so that it does not run into the
   // second one.

@@ -43,7 +43,9 @@ void TSysDlg::createIMCPage() {
   TolValue->SetMinValue(0.0);
   TolValue->SetMaxValue(99.0);
   TolValue->setMaxLength(20);
-  TolValue->setText(QStringLiteral("0.1"));
+  // The value follows the text shown, so that what the user sees is what OK
+  // writes (also when the file holds no readable tolerance).
+  TolValue->SetValue(0.1);
   setPixelFont(TolValue, 12);
   sTolValue = NewLabel(gTolBy, "sTolValue", QStringLiteral("&Default tolerance value"), 4, 74, TolValue);
   setPixelFont(sTolValue, 15);

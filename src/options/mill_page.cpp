@@ -38,10 +38,7 @@ components::TCalcEdit* newMillEdit(QWidget* page, const char* name, int y, doubl
 void TSysDlg::createMillPage() {
   QWidget* page = MillTabSheet;
 
-  Panel1 = new QFrame(page);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setGeometry(0, 8, 373, 41);
+  Panel1 = NewPanel(page, "Panel1", 0, 8, 373, 41);
   LoadToolFileSB = new QToolButton(Panel1);
   LoadToolFileSB->setObjectName(QStringLiteral("LoadToolFileSB"));
   LoadToolFileSB->setIcon(ToolLibraryPicture());

@@ -12,10 +12,14 @@ namespace {
 
 TSysDlg* runningDialog = nullptr;
 
-// Clears the module-wide reference when the call ends, however it ends.
+// Hides the dialog (which restores the current directory) and clears the
+// module-wide reference when the call ends, however it ends.
 struct TDialogReference {
   explicit TDialogReference(TSysDlg* dialog) { runningDialog = dialog; }
-  ~TDialogReference() { runningDialog = nullptr; }
+  ~TDialogReference() {
+    if (runningDialog->isVisible()) runningDialog->hide();
+    runningDialog = nullptr;
+  }
   TDialogReference(const TDialogReference&) = delete;
   TDialogReference& operator=(const TDialogReference&) = delete;
 };

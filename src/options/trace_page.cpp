@@ -10,10 +10,7 @@
 namespace options {
 
 void TSysDlg::createTracePage() {
-  Panel4 = new QFrame(TraceTabSheet);
-  Panel4->setObjectName(QStringLiteral("Panel4"));
-  Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel4->setGeometry(8, 0, 357, 253);
+  Panel4 = NewPanel(TraceTabSheet, "Panel4", 8, 0, 357, 253);
 
   DPIEdit = new components::TCalcEdit(Panel4);
   DPIEdit->setObjectName(QStringLiteral("DPIEdit"));
