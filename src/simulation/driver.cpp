@@ -6,7 +6,7 @@
 #include "geometry/kernel/arc_approximation.h"
 #include "geometry/kernel/points.h"
 #include "geometry/objects/arc.h"
-#include "geometry/objects/line.h"
+#include "geometry/objects/chain_line_sink.h"
 #include "geometry/objects/stream_load.h"
 #include "platform/file_system.h"
 #include "platform/gl_seam.h"
@@ -33,18 +33,6 @@ bool IsFinite(const TPoint3F& p) {
 bool IsFinite(const shared::TPoint3D& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
-
-// Collects the chords of an arc as line entities of a temporary chain.
-class ChainLineSink : public kernel::TLineSink {
- public:
-  explicit ChainLineSink(TCommonChain& chain) : chain_(chain) {}
-  void AppendLine(const TPoint3F& from, const TPoint3F& to) override {
-    chain_.AddEntity(new objects::TCommonLine(from, 0, to));
-  }
-
- private:
-  TCommonChain& chain_;
-};
 
 // The walk of one call: the stock, the shared last position and the progress.
 class Cutter {
@@ -99,7 +87,7 @@ class Cutter {
     TPoint3F s = arc.StartPoint, e = arc.EndPoint;
     if (!IsFinite(s) || !IsFinite(e) || !std::isfinite(arc.Bulge)) return;
     TCommonChain chords(-999, -999, -999, 0);
-    ChainLineSink sink(chords);
+    objects::TChainLineSink sink(chords);
     kernel::AddBulgeSegment(sink, s.x, s.y, e.x, e.y, s.z, arc.Bulge, cell_, cell_);
     WalkChain(chords);
   }
