@@ -11,6 +11,7 @@
 
 #include "mail_box.h"
 #include "platform/gl_seam.h"
+#include "shared/geometry_defaults.h"
 #include "simulation/driver.h"
 #include "simulation_arguments.h"
 #include "simulation_commands.h"
@@ -58,6 +59,9 @@ int RunHeights(int argc, char** argv) {
     std::fprintf(stderr, "simhost heights: %s\n", error.c_str());
     return kExitBadArguments;
   }
+  // As the library's load does: groups of files before version 5.0 take the
+  // default tool, which would otherwise be all zeros and cut nothing.
+  shared::InitGeometryDefaults();
   if (!PostToolpath(arguments.toolpath, error)) {
     std::fprintf(stderr, "simhost heights: %s\n", error.c_str());
     return kExitBadArguments;

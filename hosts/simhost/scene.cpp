@@ -20,7 +20,7 @@ void UploadHeightRamp() {
   for (int i = 0; i < kTexels; ++i) {
     unsigned char* rgb = &ramp[static_cast<size_t>(i) * 3];
     if (i == kTexels - 1) {
-      rgb[0] = 205, rgb[1] = 205, rgb[2] = 200;
+      rgb[0] = 235, rgb[1] = 235, rgb[2] = 228;
       continue;
     }
     const double t = static_cast<double>(i) / (kTexels - 2);
