@@ -16,9 +16,6 @@ namespace options {
 namespace {
 
 constexpr char kMill[] = "Mill";
-// Longest tool library name and billet material name kept.
-constexpr std::size_t kToolsMax = 80;
-constexpr std::size_t kMaterialNameMax = 40;
 
 void loadYes(const char* key, const char* defaultText, QCheckBox* box) {
   box->setChecked(YesTest(shared::ReadStringSetting(kMill, key, defaultText)));
@@ -31,12 +28,14 @@ void saveYes(const char* key, const QCheckBox* box) {
 }  // namespace
 
 void TSysDlg::LoadMillPage() {
-  ToolDefName->setText(QString::fromStdString(HoldTo(shared::ReadStringSetting(kMill, "Tools", ""), kToolsMax)));
+  // Names are kept whole: a cut tool library path would be written back by
+  // OK as a path that names nothing.
+  ToolDefName->setText(QString::fromStdString(shared::ReadStringSetting(kMill, "Tools", "")));
   CBDirect->setChecked(!IsFileSend(shared::ReadStringSetting(kMill, "Send", "FILE")));
   MachineCombo->SetPost(QString::fromStdString(shared::ReadStringSetting(kMill, "Machine", "")));
   XCornerCalc->SetValue(shared::ReadFloatSetting(kMill, "XCorner_Angle", "50.0", 50));
   OverlapCalc->SetValue(shared::ReadFloatSetting(kMill, "Overlap-%", "60", 60));
-  components::BilletMaterialName = HoldTo(shared::ReadStringSetting(kMill, "BilletMaterial", ""), kMaterialNameMax);
+  components::BilletMaterialName = shared::ReadStringSetting(kMill, "BilletMaterial", "");
   // A missing key reads as 0; only an unreadable value falls back to 4.
   UndoCalc->SetValue(RoundToInt32(shared::ReadFloatSetting(kMill, "UndoLevels", "0", 4)));
   loadYes("FastDisplay", "YES", DisplayListCB);

@@ -12,6 +12,7 @@
 #include "options/components/calc_edit.h"
 #include "options/components/color_combo.h"
 #include "options/components/material_library.h"
+#include "options/components/post_combo_box.h"
 #include "options/lower_case_edit.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
@@ -199,8 +200,9 @@ TEST_F(DialogTest, ToleranceThatIsNoNumberKeepsTheEditAndTheOtherPagesLoad) {
   WriteKey("IMC", "TolValue", "abc");
   WriteKey("Trace", "DPI", "600");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->TolValue->Value(), 0.0);
-  EXPECT_EQ(Key("IMC", "TolValue"), "0");
+  EXPECT_EQ(dialog->TolValue->Value(), 0.1);
+  EXPECT_EQ(dialog->TolValue->text(), "0.1");
+  EXPECT_EQ(Key("IMC", "TolValue"), "0.1");
   EXPECT_EQ(dialog->DPIEdit->Value(), 600.0);
 }
 
@@ -214,14 +216,46 @@ TEST_F(DialogTest, ToleranceIsReadPlainAndWrittenBackInTheNumberForm) {
   EXPECT_TRUE(dialog->TolByPercent->isChecked());
 }
 
-TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreHeld) {
-  const std::string tools(100, 't');
+TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreKeptWhole) {
+  const std::string tools = "/home/someone/a/rather/deep/folder/of/machining/projects/and/libraries/" + std::string(40, 't') + ".ctr";
   const std::string material(50, 'm');
   WriteKey("Mill", "Tools", tools);
   WriteKey("Mill", "BilletMaterial", material);
-  const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->ToolDefName->text().toStdString(), tools.substr(0, 80));
-  EXPECT_EQ(components::BilletMaterialName, material.substr(0, 40));
+  {
+    const auto dialog = ShownDialog();
+    EXPECT_EQ(dialog->ToolDefName->text().toStdString(), tools);
+    EXPECT_EQ(components::BilletMaterialName, material);
+    dialog->OKBitBtn->click();
+  }
+  EXPECT_EQ(Key("Mill", "Tools"), tools);
+}
+
+TEST_F(DialogTest, MaterialListSelectsTheBilletMaterialOfTheLibrary) {
+  WriteKey("Directories", "System", TORVIX_FIXTURES "/components/materials/v5");
+  WriteKey("Mill", "BilletMaterial", "BRASS");
+  {
+    const auto dialog = ShownDialog();
+    ASSERT_EQ(dialog->MaterialCombo->count(), 3);
+    EXPECT_EQ(dialog->MaterialCombo->itemText(0), "Aluminium");
+    EXPECT_EQ(dialog->MaterialCombo->currentIndex(), 2);
+    EXPECT_EQ(dialog->MaterialCombo->currentText(), "Brass");
+    dialog->OKBitBtn->click();
+  }
+  // The name as the library spells it.
+  EXPECT_EQ(Key("Mill", "BilletMaterial"), "Brass");
+}
+
+TEST_F(DialogTest, MachineListReadsThePostDirectoryOfTheSettings) {
+  WriteKey("Directories", "Posts", TORVIX_FIXTURES "/components/posts");
+  WriteKey("Mill", "Machine", "TWIN");
+  {
+    const auto dialog = ShownDialog();
+    EXPECT_GT(dialog->MachineCombo->count(), 0);
+    EXPECT_EQ(dialog->MachineCombo->PostDirectory(), TORVIX_FIXTURES "/components/posts");
+    EXPECT_EQ(dialog->MachineCombo->Post(), "TWIN");
+    dialog->OKBitBtn->click();
+  }
+  EXPECT_EQ(Key("Mill", "Machine"), "TWIN");
 }
 
 TEST_F(DialogTest, WithoutAMaterialLibraryTheMaterialListIsEmpty) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "dialog_fixture.h"
+#include "platform/file_system.h"
 
 namespace options {
 namespace {
@@ -46,10 +47,15 @@ TEST_F(DialogTest, RunSetupReturnsTheModalResultAndDestroysTheDialog) {
 }
 
 TEST_F(DialogTest, RunSetupDestroysTheDialogWhenAnExceptionEndsTheLoop) {
-  QTimer::singleShot(0, [] { throw std::runtime_error("Stream read error"); });
+  QTemporaryDir elsewhere;
+  QTimer::singleShot(0, [&] {
+    platform::SetCurrentDirectory(elsewhere.path().toStdString());
+    throw std::runtime_error("Stream read error");
+  });
   EXPECT_THROW(RunSetupDialog(), std::runtime_error);
   EXPECT_EQ(SysDlg(), nullptr);
   EXPECT_FALSE(AnySysDlgWindow());
+  EXPECT_EQ(platform::GetCurrentDirectory(), WorkDirectory());
   // The next call runs normally.
   QTimer::singleShot(0, [] { SysDlg()->CancelBitBtn->click(); });
   EXPECT_EQ(RunSetupDialog(), 2);
