@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "dialog_fixture.h"
@@ -144,6 +145,8 @@ TEST_F(DialogTest, ItalianFromTheSettingsTranslatesAtTheFirstShow) {
   WriteKey("System", "Units", "inch");
   const auto dialog = ShownDialog();
   EXPECT_EQ(dialog->windowTitle(), "Opzioni di sistema");
+  EXPECT_EQ(dialog->PageControl1->tabText(dialog->PageControl1->indexOf(dialog->MillTabSheet)), "Fresatura");
+  EXPECT_EQ(dialog->DisplayListCB->toolTip(), "Ottimizza la visualizzazione usando la memoria");
   EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), 1);
   EXPECT_TRUE(dialog->MultLang1->Visible());
   EXPECT_TRUE(messages.empty());
