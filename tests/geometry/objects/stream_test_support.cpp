@@ -367,7 +367,7 @@ std::string TTempDir::Write(const std::string& name, const std::vector<uint8_t>&
   const std::string path = File(name);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   return path;
