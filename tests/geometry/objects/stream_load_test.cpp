@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,6 +30,14 @@ using objects::TCommonGraphObj;
 using stream_test::TBytes;
 
 uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// A chain tree `depth` levels below the root, one line in the deepest chain.
+std::vector<uint8_t> NestedFile(int depth);
+
+long OpenDescriptors() {
+  const std::filesystem::directory_iterator fds("/proc/self/fd");
+  return std::distance(std::filesystem::begin(fds), std::filesystem::end(fds));
+}
 
 class StreamLoadTest : public ::testing::Test {
  protected:
@@ -287,6 +297,17 @@ TEST_F(StreamLoadTest, EveryTruncationRaisesTheReadErrorAndRestoresKeepEntities)
   }
 }
 
+TEST_F(StreamLoadTest, TheFileIsClosedOnEveryWayOut) {
+  const std::vector<uint8_t> whole = stream_test::OneGroupFile(true, 1);
+  const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 300);
+  const long before = OpenDescriptors();
+  EXPECT_EQ(Load(whole), objects::kLoadSucceeded);
+  EXPECT_EQ(Load(stream_test::OneGroupFile(true, 0)), objects::kLoadFailed);
+  LoadFailing(cut);
+  LoadFailing(NestedFile(objects::kMaxChainNesting + 1));
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
 TEST_F(StreamLoadTest, PartlyReadObjectsKeepTheirPlaceholders) {
   TBytes afterGroupTag(true);
   afterGroupTag.GalaxyStart(5.0).List(1).I16(3008);
@@ -419,7 +440,6 @@ TEST_F(StreamLoadTest, CapacityHintsReserveNoMoreThanTheFileCouldHold) {
   EXPECT_LE(reserved, static_cast<int64_t>(b.Size() / 66 + 2 * 81));
 }
 
-// A chain tree `depth` levels below the root, one line in the deepest chain.
 std::vector<uint8_t> NestedFile(int depth) {
   TBytes b(true);
   b.GalaxyStart(5.0).List(1).I16(3008).GroupStart(1, "G", 2);
