@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -193,6 +194,31 @@ TEST_F(DialogTest, CaptionsFitBesideTheirControls) {
       if (!captioned) continue;
       EXPECT_LE(box->sizeHint().width(), box->width()) << language << " " << box->objectName().toStdString();
       EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << box->objectName().toStdString();
+    }
+  }
+}
+
+// No control covers a neighbour on its page, panel or group, in either
+// language. The scale boxes stand on the rim of their picture by design.
+TEST_F(DialogTest, ControlsDoNotOverlap) {
+  for (const char* language : {"English", "Italian"}) {
+    WriteKey("System", "Language", language);
+    const auto dialog = ShownDialog();
+    const QWidget* containers[] = {dialog.get(),       dialog->TraceTabSheet, dialog->TabSheet3, dialog->IMCTabSheet,
+                                   dialog->MillTabSheet, dialog->GenralTabSheet, dialog->Panel1,    dialog->Panel2,
+                                   dialog->Panel3,       dialog->Panel4,         dialog->gTolBy,    dialog->GroupBox1,
+                                   dialog->ShowScales};
+    for (const QWidget* container : containers) {
+      std::vector<QWidget*> controls;
+      for (QObject* child : container->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && widget->objectName() != "ScalesImage") controls.push_back(widget);
+      }
+      for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+          EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+              << language << " " << controls[i]->objectName().toStdString() << " and "
+              << controls[j]->objectName().toStdString();
     }
   }
 }
