@@ -15,7 +15,6 @@ class TStreamOut {
  public:
   TStreamOut(TByteWriter& bytes, bool wide) : bytes_(bytes), wide_(wide) {}
 
-  TByteWriter& Bytes() { return bytes_; }
   bool Wide() const { return wide_; }
 
   void Raw(const void* data, size_t count) { bytes_.Write(data, count); }
