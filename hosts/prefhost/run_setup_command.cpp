@@ -42,9 +42,8 @@ int runSetup(const RunSetupOptions& options) {
     return callRunSetup(library) < 0 ? kExitFailed : kExitDone;
   }
   // Like a Qt host: our application, which lets us drive the dialog.
-  const char* display = std::getenv("DISPLAY");
-  const std::string plugins = platform::ChoosePlatformPlugins(std::getenv("QT_QPA_PLATFORM"), display,
-                                                              std::getenv("WAYLAND_DISPLAY"));
+  const std::string plugins = platform::ChoosePlatformPlugins(
+      std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
   qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(plugins));
   int argc = 1;
   char programName[] = "prefhost";
@@ -62,6 +61,14 @@ int runSetup(const RunSetupOptions& options) {
 
 int RunSetupCommand(const Arguments& args) {
   if (!args.empty()) return kExitBadArguments;
+  // Nobody could answer a dialog on the offscreen platform: it would wait
+  // for ever.
+  const std::string plugins = platform::ChoosePlatformPlugins(
+      std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (plugins == "offscreen") {
+    std::cerr << "prefhost: no display to show the dialog on; use --auto ok|cancel or --screenshot DIR\n";
+    return kExitFailed;
+  }
   return runSetup({});
 }
 

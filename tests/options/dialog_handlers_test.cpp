@@ -1,5 +1,7 @@
 // The dialog's reactions: browse buttons, tool library, language, hide.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +96,19 @@ TEST_F(DialogTest, TypedSystemDirectoryIsLowerCased) {
   dialog->SystPath->clear();
   dialog->SystPath->insert("D:\\CAD\\System");
   EXPECT_EQ(dialog->SystPath->text(), "d:\\cad\\system");
+}
+
+TEST_F(DialogTest, EnteringTheSystemDirectoryByTabKeepsTheCaret) {
+  const auto dialog = ShownDialog();
+  dialog->SystPath->setText("some/dir");
+  dialog->SystPath->setCursorPosition(4);
+  QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(dialog->SystPath, &entered);
+  EXPECT_FALSE(dialog->SystPath->hasSelectedText());
+  EXPECT_EQ(dialog->SystPath->cursorPosition(), 4);
+  // An ordinary edit selects its text on such an entry.
+  QApplication::sendEvent(dialog->MailPath, &entered);
+  EXPECT_TRUE(dialog->MailPath->hasSelectedText());
 }
 
 TEST_F(DialogTest, ToolLibraryIsChosenOutsideStayOnTop) {

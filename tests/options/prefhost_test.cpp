@@ -67,6 +67,13 @@ TEST_F(PrefhostTest, ScreenshotSavesOnePicturePerPageThenCancels) {
   }
 }
 
+TEST_F(PrefhostTest, WithoutADisplayNobodyIsAskedAndNothingIsSaved) {
+  const HostRun run = Run({});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(Key("IMC", "TolByUnits"), "<missing>");
+}
+
 TEST_F(PrefhostTest, BadArgumentsAreRefused) {
   for (const QStringList& args : {QStringList{"--auto"}, QStringList{"--auto", "maybe"},
                                   QStringList{"--screenshot"}, QStringList{"--auto", "ok", "more"}})
