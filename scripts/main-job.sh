@@ -1,14 +1,16 @@
 #!/bin/sh
-# The main job: builds the options host and its library, loads the library
-# against a fresh settings folder under out/ and prints the settings file
-# that its start-up created.
+# The main job: builds the simulation host and its library, simulates the
+# bundled pocket sample against a fresh settings folder under out/ and
+# writes the picture of the machined stock to out/pocket.png.
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja
-cmake --build build --target prefhost
-windows_dir=out/main-job/windows
-rm -rf "$windows_dir"
-mkdir -p "$windows_dir"
-WINDIR="$PWD/$windows_dir" build/bin/prefhost load
-echo "== $windows_dir/torvix5.ini"
-cat "$windows_dir/torvix5.ini"
+cmake --build build --target simhost Simulator
+job=out/main-job
+rm -rf "$job" out/pocket.png
+mkdir -p "$job/windows"
+# The settings' default mail directory is relative to the working directory,
+# so the host runs inside the job folder.
+(cd "$job" && WINDIR="$PWD/windows" ../../build/bin/simhost render ../../examples/pocket.sim \
+  --stock 0,0,-20,100,70,0 --count 500 -o ../pocket.png)
+echo "picture of the machined pocket: $PWD/out/pocket.png"
