@@ -370,7 +370,10 @@ TEST_P(RenderTest, CutStockDiffersFromTheUncutBox) {
   EXPECT_GT(ShareDiffering(uncut, cut), 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, RenderTest, ::testing::Values("iso", "top"));
+INSTANTIATE_TEST_SUITE_P(Views, RenderTest, ::testing::Values("iso", "top"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
 }  // namespace simulation
