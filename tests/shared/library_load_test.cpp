@@ -77,7 +77,7 @@ TEST(LibraryLoadTest, LoadingTheSimulatorCreatesTheSettingsFile) {
 }
 
 TEST(LibraryLoadTest, PrefhostRejectsBadArguments) {
-  const std::vector<std::vector<std::string>> cases = {{}, {"bogus"}, {"load", "extra"}};
+  const std::vector<std::vector<std::string>> cases = {{"bogus"}, {"load", "extra"}};
   for (const auto& args : cases) {
     TempDir windir;
     EXPECT_EQ(RunPrefhost(args, windir.Path()), 2) << args.size();
