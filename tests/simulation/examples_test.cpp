@@ -11,6 +11,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -100,8 +101,10 @@ std::string StockArgument(const TSample& s) {
   std::string text;
   for (double v : {s.StockMin.x, s.StockMin.y, s.StockMin.z, s.StockMax.x, s.StockMax.y,
                    s.StockMax.z}) {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, v);
     if (!text.empty()) text += ",";
-    text += std::to_string(v);
+    text.append(digits, written.ptr);
   }
   return text;
 }
