@@ -29,6 +29,9 @@ TEST(FormatGeneral, ShortestFormWithUpToFifteenDigits) {
       {0.1 + 0.2, "0.3"},
       {-0.0, "0"},
       {0.0, "0"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+      {std::nan(""), "NAN"},
   };
   for (const GeneralCase& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
 }
