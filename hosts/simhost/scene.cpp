@@ -130,6 +130,8 @@ void SetUpCamera(const StockBox& box, View view, int width, int height) {
   }
   // A margin of 6 % around the box, the wider extent setting the scale.
   double halfW = (right - left) / 2 * 1.06, halfH = (top - bottom) / 2 * 1.06;
+  // A box without extent still gets a valid frustum.
+  if (!(halfW > 0) || !(halfH > 0)) halfW = halfTan * aspect, halfH = halfTan;
   if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
   const double midX = (left + right) / 2, midY = (bottom + top) / 2;
   const double nearPlane = std::max(nearest * 0.5, radius * 1e-3);
