@@ -66,11 +66,7 @@ int RunHeights(int argc, char** argv) {
     std::fprintf(stderr, "simhost heights: %s\n", error.c_str());
     return kExitBadArguments;
   }
-  const simulation::TSimulationRequest request{
-      arguments.countX,
-      arguments.countY,
-      {arguments.stockMin[0], arguments.stockMin[1], arguments.stockMin[2]},
-      {arguments.stockMax[0], arguments.stockMax[1], arguments.stockMax[2]}};
+  const simulation::TSimulationRequest& request = arguments.request;
   TerminalProgress bar;
   BarProgress progress(bar);
   bool written = true;

@@ -86,11 +86,7 @@ int RunRender(int argc, char** argv) {
     std::fprintf(stderr, "simhost render: %s\n", error.c_str());
     return kExitBadArguments;
   }
-  const simulation::TSimulationRequest request{
-      arguments.countX,
-      arguments.countY,
-      {arguments.stockMin[0], arguments.stockMin[1], arguments.stockMin[2]},
-      {arguments.stockMax[0], arguments.stockMax[1], arguments.stockMax[2]}};
+  const simulation::TSimulationRequest& request = arguments.request;
   simulation::TGrid grid;
   const bool gridDefined = simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;
   const int probe = ProbeToolpath(arguments.toolpath);
@@ -121,8 +117,8 @@ int RunRender(int argc, char** argv) {
     std::fprintf(stderr, "simhost render: %s\n", error.c_str());
     return kExitBadArguments;
   }
-  const StockBox box{{arguments.stockMin[0], arguments.stockMin[1], arguments.stockMin[2]},
-                     {arguments.stockMax[0], arguments.stockMax[1], arguments.stockMax[2]}};
+  const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
+                     {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
   SetUpScene(box, arguments.view, gl->Width(), gl->Height());
   int status = kExitDone;
   try {

@@ -34,21 +34,24 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 bool ParseStock(std::string_view text, SimulationArguments& arguments) {
   const auto parts = SplitAt(text, ',');
   if (parts.size() != 6) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!ParseNumber(parts[i], arguments.stockMin[i])) return false;
-    if (!ParseNumber(parts[i + 3], arguments.stockMax[i])) return false;
+  double v[6];
+  for (int i = 0; i < 6; ++i) {
+    if (!ParseNumber(parts[i], v[i])) return false;
   }
+  arguments.request.StockMin = {v[0], v[1], v[2]};
+  arguments.request.StockMax = {v[3], v[4], v[5]};
   return true;
 }
 
 bool ParseCount(std::string_view text, SimulationArguments& arguments) {
   const auto parts = SplitAt(text, ',');
-  if (parts.size() > 2 || !ParseInteger(parts[0], arguments.countX)) return false;
+  auto& request = arguments.request;
+  if (parts.size() > 2 || !ParseInteger(parts[0], request.CountX)) return false;
   if (parts.size() == 1) {
-    arguments.countY = arguments.countX;
+    request.CountY = request.CountX;
     return true;
   }
-  return ParseInteger(parts[1], arguments.countY);
+  return ParseInteger(parts[1], request.CountY);
 }
 
 bool ParseSize(std::string_view text, SimulationArguments& arguments) {

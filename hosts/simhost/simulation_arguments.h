@@ -6,15 +6,13 @@
 #include <string>
 
 #include "scene.h"
+#include "simulation/driver.h"
 
 namespace simhost {
 
 struct SimulationArguments {
   std::string toolpath;
-  double stockMin[3] = {0, 0, 0};
-  double stockMax[3] = {0, 0, 0};
-  int32_t countX = 0;
-  int32_t countY = 0;
+  simulation::TSimulationRequest request;
   std::string output;
   int width = 1024;
   int height = 768;
