@@ -1,0 +1,100 @@
+// The export as a host calls it: libSimulator.so loaded into a process of its
+// own, with no OpenGL context current and no Qt application of the host's.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "../../include/simulator.h"
+#include "../platform/temp_dir.h"
+#include "geometry/objects/stream_write.h"
+#include "geometry/objects/toolpath_builder.h"
+
+namespace {
+
+const std::string kBinDir = TORVIX_BIN_DIR;
+
+constexpr int kChildDone = 0;
+constexpr int kChildNoLibrary = 10;
+constexpr int kChildStreamError = 11;
+constexpr int kChildOtherError = 12;
+
+// Settings whose mail directory is the folder "mail" beside them.
+void WriteSettings(const TempDir& windir) {
+  std::filesystem::create_directories(windir / "mail");
+  windir.Write("torvix5.ini", "[Directories]\nMail=" + (windir / "mail") + "\n");
+}
+
+// Calls ShowSimulation in a child process and returns how the call ended.
+int ShowSimulationInChild(const TempDir& windir, int32_t count) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("WINDIR", windir.Path().c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    void* library = ::dlopen((kBinDir + "/libSimulator.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) ::_exit(kChildNoLibrary);
+    auto show = reinterpret_cast<ShowSimulationFunction>(::dlsym(library, "ShowSimulation"));
+    if (show == nullptr) ::_exit(kChildNoLibrary);
+    int result = kChildDone;
+    try {
+      show(count, count, 0, 0, -10, 20, 20, 0);
+    } catch (const std::exception& error) {
+      result = std::string(error.what()) == "Stream read error" ? kChildStreamError
+                                                                : kChildOtherError;
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string PostLine(const TempDir& windir) {
+  objects::TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, objects::MakeTool(1, 20, 0, 0, 4, 2, "Flat 4"));
+  builder.BeginChain().Line({5, 5, -1}, {15, 5, -1}).EndChain();
+  const std::string mailFile = windir / "mail/mail.sim";
+  EXPECT_TRUE(objects::WriteToolpath(mailFile, *builder.Build()));
+  return mailFile;
+}
+
+TEST(ShowSimulationTest, RunsWithoutAContextAndDeletesTheMailFile) {
+  TempDir windir;
+  WriteSettings(windir);
+  const std::string mailFile = PostLine(windir);
+  EXPECT_EQ(ShowSimulationInChild(windir, 40), kChildDone);
+  EXPECT_FALSE(std::filesystem::exists(mailFile));
+}
+
+TEST(ShowSimulationTest, RefusedGridLeavesTheHostRunningAndDeletesTheMailFile) {
+  for (int32_t count : {0, -3}) {
+    TempDir windir;
+    WriteSettings(windir);
+    const std::string mailFile = PostLine(windir);
+    EXPECT_EQ(ShowSimulationInChild(windir, count), kChildDone) << count;
+    EXPECT_FALSE(std::filesystem::exists(mailFile)) << count;
+  }
+}
+
+TEST(ShowSimulationTest, MissingMailFileIsNoError) {
+  TempDir windir;
+  WriteSettings(windir);
+  EXPECT_EQ(ShowSimulationInChild(windir, 40), kChildDone);
+}
+
+TEST(ShowSimulationTest, ReadErrorReachesTheHostAndKeepsTheMailFile) {
+  TempDir windir;
+  WriteSettings(windir);
+  const std::string mailFile = PostLine(windir);
+  std::filesystem::resize_file(mailFile, std::filesystem::file_size(mailFile) / 2);
+  EXPECT_EQ(ShowSimulationInChild(windir, 40), kChildStreamError);
+  EXPECT_TRUE(std::filesystem::exists(mailFile));
+}
+
+}  // namespace
