@@ -23,9 +23,12 @@ constexpr char kDirectories[] = "Directories";
 constexpr char kSystem[] = "System";
 
 // Reads a directory key, shows it and creates the directory (one level)
-// when it is missing; a failed creation leaves only the name.
-std::string loadDirectory(const char* key, const char* defaultText, QLineEdit* edit) {
+// when it is missing; a failed creation leaves only the name. An empty value
+// stands for emptyMeans (the file keeps it empty).
+std::string loadDirectory(const char* key, const char* defaultText, QLineEdit* edit,
+                          const char* emptyMeans = "") {
   std::string directory = shared::ReadStringSetting(kDirectories, key, defaultText);
+  if (directory.empty()) directory = emptyMeans;
   edit->setText(QString::fromStdString(directory));
   if (!directory.empty() && !platform::DirectoryExists(directory)) platform::CreateDirectory(directory);
   return directory;
@@ -42,8 +45,7 @@ void writeText(const char* section, const char* key, const QString& text) {
 }  // namespace
 
 void TSysDlg::LoadGeneralPage() {
-  shared::SystemDir = loadDirectory("System", ".", SystPath);
-  if (shared::SystemDir.empty()) shared::SystemDir.push_back('.');
+  shared::SystemDir = loadDirectory("System", ".", SystPath, ".");
   shared::MailDir = loadDirectory("Mail", "mail-box", MailPath);
   shared::PostsDir = loadDirectory("Posts", "posts", PostPath);
   shared::FontsDir = loadDirectory("Fonts", "fonts", FontPath);

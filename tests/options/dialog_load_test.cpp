@@ -278,6 +278,7 @@ TEST_F(DialogTest, EmptySystemDirectoryStandsForTheCurrentOne) {
   WriteKey("Directories", "System", "");
   const auto dialog = ShownDialog();
   EXPECT_EQ(shared::SystemDir, ".");
+  EXPECT_EQ(dialog->SystPath->text(), ".");
   EXPECT_EQ(Key("Directories", "System"), "");
 }
 
