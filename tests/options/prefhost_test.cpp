@@ -80,4 +80,34 @@ TEST_F(PrefhostTest, BadArgumentsAreRefused) {
     EXPECT_EQ(Run(args).exitCode, 2) << args.join(' ').toStdString();
 }
 
+struct CalcCase {
+  QStringList args;
+  int exitCode;
+  const char* output;
+};
+
+TEST_F(PrefhostTest, CalcPrintsTheValueAndTheResultCode) {
+  const CalcCase cases[] = {
+      {{"calc", "2+3*4"}, 0, "value=14 code=0\n"},
+      // Degrees; the value in its shortest round-trip form.
+      {{"calc", "SIN(30)"}, 0, "value=0.49999999999999994 code=0\n"},
+      {{"calc", "--", "-(2+3)"}, 0, "value=5 code=0\n"},
+      {{"calc", "--", "2^-1"}, 0, "value=0.5 code=0\n"},
+      {{"calc", "1/0"}, 0, "value=0 code=1\n"},
+      {{"calc", "TAN(90)"}, 0, "value=0 code=7\n"},
+      {{"calc", "Z"}, 0, "value=0 code=-1\n"},
+      // An expression starting with "-" needs the "--" before it.
+      {{"calc", "-(2+3)"}, 2, ""},
+      {{"calc"}, 2, ""},
+      {{"calc", "--"}, 2, ""},
+      {{"calc", "1", "2"}, 2, ""},
+      {{"calc", "--", "1", "2"}, 2, ""},
+  };
+  for (const CalcCase& c : cases) {
+    const HostRun run = Run(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_EQ(run.output, c.output) << c.args.join(' ').toStdString();
+  }
+}
+
 }  // namespace
