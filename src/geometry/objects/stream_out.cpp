@@ -1,6 +1,7 @@
 #include "geometry/objects/stream_out.h"
 
 #include <bit>
+#include <limits>
 
 #include "geometry/objects/stream_format.h"
 
@@ -46,6 +47,7 @@ void TStreamOut::Word(int32_t value) {
 }
 
 void TStreamOut::ListHead(int32_t count) {
+  if (!wide_ && count > std::numeric_limits<int16_t>::max()) fits_ = false;
   Int16(kWrittenListTag);
   Word(count);
   Word(count);

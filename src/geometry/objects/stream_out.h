@@ -16,6 +16,9 @@ class TStreamOut {
   TStreamOut(TByteWriter& bytes, bool wide) : bytes_(bytes), wide_(wide) {}
 
   bool Wide() const { return wide_; }
+  // False once a list had more items than its count field can hold (more
+  // than 32767 in the narrow layout): such a stream would not load as written.
+  bool Fits() const { return fits_; }
 
   void Raw(const void* data, size_t count) { bytes_.Write(data, count); }
   void Int16(int16_t value);
@@ -30,12 +33,13 @@ class TStreamOut {
   // 16 bits of the value.
   void Word(int32_t value);
   // List tag, count, the count again as capacity hint and, in the narrow
-  // layout, the third word (0).
+  // layout, the third word (0). A count too large for the layout clears Fits().
   void ListHead(int32_t count);
 
  private:
   TByteWriter& bytes_;
   bool wide_;
+  bool fits_ = true;
 };
 
 }  // namespace objects

@@ -149,7 +149,7 @@ void WriteGroupRecord(TStreamOut& out, const TCommonGroup& group) {
 
 }  // namespace
 
-void WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy) {
+bool WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy) {
   TStreamOut out(Writer, IsWideVersion(Galaxy.Header->Version));
   Galaxy.Header->WriteTo(Writer, kWrittenGalaxyTag);
   WriteObjectHead(out, Galaxy);
@@ -164,12 +164,13 @@ void WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy) {
     out.Int16(kTagGroup);
     WriteGroupRecord(out, *group);
   }
+  return out.Fits();
 }
 
 bool WriteToolpath(const std::string& Path, const TCommonGalaxy& Galaxy) {
   TFileByteWriter file(Path);
-  WriteGalaxyStream(file, Galaxy);
-  return file.Close();
+  const bool fits = WriteGalaxyStream(file, Galaxy);
+  return file.Close() && fits;
 }
 
 }  // namespace objects

@@ -7,7 +7,8 @@
 // The narrow layout has no room for Reference, Mark, lead-in and lead-out
 // entities, a group's insertion counter, parameters, tool and extra values;
 // they are not written, and identifiers, kinds, levels, attributes and chain
-// colours keep their low 16 bits.
+// colours keep their low 16 bits. A list of more than 32767 items does not
+// fit its 16-bit count at all: the stream is written, but reported as failed.
 #pragma once
 
 #include <string>
@@ -17,10 +18,13 @@
 
 namespace objects {
 
-void WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy);
+// True when every list fitted its count field, so that the stream loads
+// back as written.
+bool WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy);
 
 // Writes the stream into the file Path (a system-style name, created or
-// truncated); true when every byte reached the file.
+// truncated); true when the stream fitted its layout and every byte reached
+// the file.
 bool WriteToolpath(const std::string& Path, const TCommonGalaxy& Galaxy);
 
 }  // namespace objects

@@ -65,6 +65,26 @@ TEST_F(StreamWriteTest, NarrowLayoutKeepsTheLow16BitsOfWords) {
   EXPECT_EQ(back.Level, static_cast<int16_t>(-70000));
 }
 
+TEST_F(StreamWriteTest, ListsBeyondTheNarrowCountAreReportedAsNotWritten) {
+  const struct {
+    float version;
+    int32_t lines;
+    bool written;
+  } cases[] = {{4.0f, 32767, true}, {4.0f, 32768, false}, {5.0f, 32768, true}};
+  for (const auto& c : cases) {
+    objects::TToolpathBuilder b(c.version);
+    b.BeginChain();
+    for (int32_t i = 0; i < c.lines; ++i) b.Line({0, 0, 0}, {1, 0, 0});
+    const std::unique_ptr<TCommonGalaxy> galaxy = b.Build();
+    const std::string path = dir_.File("many.sim");
+    EXPECT_EQ(objects::WriteToolpath(path, *galaxy), c.written) << c.version << " " << c.lines;
+    if (!c.written) continue;
+    std::unique_ptr<TCommonGalaxy> loaded;
+    ASSERT_EQ(objects::LoadToolpath(path, loaded, true), objects::kLoadSucceeded);
+    EXPECT_EQ(loaded->CountEntities(), c.lines);
+  }
+}
+
 TEST_F(StreamWriteTest, RewritingALoadedFileGivesItsBytesBack) {
   const struct {
     const char* what;
