@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/objects/line.h"
 #include "geometry/objects/stream_write.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "platform/file_names.h"
@@ -303,13 +304,40 @@ TEST_F(DriverTest, NothingIsDrawnWithoutAToolpathAndTheFileIsStillDeleted) {
 }
 
 TEST_F(DriverTest, UndefinedGridDrawsNothingAndDeletesTheFile) {
+  const struct {
+    const char* what;
+    TSimulationRequest request;
+  } cases[] = {
+      {"no count", {0, 0, {0, 0, -10}, {20, 20, 0}}},
+      {"negative count", {-4, -4, {0, 0, -10}, {20, 20, 0}}},
+      {"zero extent", {40, 40, {0, 0, -10}, {20, 0, 0}}},
+      {"corners swapped", {40, 40, {20, 20, -10}, {0, 0, 0}}},
+      {"too many samples", {2147483647, 2147483647, {0, 0, -10}, {20, 20, 0}}},
+      {"too far from the origin", {40, 40, {1e12, 1e12, -10}, {1e12 + 20, 1e12 + 20, 0}}},
+  };
+  for (const auto& c : cases) {
+    TToolpathBuilder builder;
+    builder.BeginGroup("G", 1, kFlat4).BeginChain().Line({5, 5, -1}, {15, 5, -1}).EndChain();
+    Post(builder);
+    Simulate(c.request, TSimulationOutcome::NoGrid);
+    EXPECT_TRUE(calls_.empty()) << c.what;
+    EXPECT_FALSE(MailFileExists()) << c.what;
+    EXPECT_TRUE(progress_.events.empty()) << c.what;
+  }
+}
+
+// The kind is stored as the file has it: an entity whose kind names another
+// class is cut only as far as its own class allows.
+TEST_F(DriverTest, ALineClaimingToBeAnArcIsNotCut) {
+  auto line = std::make_unique<objects::TCommonLine>(TPoint3F{5, 5, -1}, 7, TPoint3F{15, 5, -1});
+  line->Kind = objects::kKindArc;
   TToolpathBuilder builder;
-  builder.BeginGroup("G", 1, kFlat4).BeginChain().Line({5, 5, -1}, {15, 5, -1}).EndChain();
+  builder.BeginGroup("G", 1, kFlat4).BeginChain().Add(std::move(line)).EndChain();
   Post(builder);
-  Simulate({0, 0, {0, 0, -10}, {20, 20, 0}}, TSimulationOutcome::NoGrid);
-  EXPECT_TRUE(calls_.empty());
-  EXPECT_FALSE(MailFileExists());
-  EXPECT_TRUE(progress_.events.empty());
+  const std::vector<float> cut = Simulate(kBox);
+  ASSERT_FALSE(cut.empty());
+  for (float h : cut) ASSERT_EQ(h, 0.0f);
+  EXPECT_TRUE(progress_.fractions.empty());
 }
 
 TEST_F(DriverTest, ReadErrorPropagatesAndKeepsTheFile) {
