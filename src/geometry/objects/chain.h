@@ -75,6 +75,8 @@ class TCommonChain : public TCommonGraphObj {
   // C := the innermost chain of this tree that contains P, following the
   // first containing sub-chain at each level.
   virtual void FindInnermost(TCommonChain*& C, const TPoint3F& P);
+  // Only the sign of O counts: a chain already turning that way is left
+  // alone, so SetOrientation(5) never reverses a counter-clockwise chain.
   virtual void SetOrientation(int32_t O);
   virtual void SetParent(TCommonChain* C);
   virtual void SetLevel(int32_t L);

@@ -50,7 +50,9 @@ class TCommonGroup : public TCommonGraphObj {
   void ClearId() override;
 
   // Places C into the tree below Container. True when C was placed (the tree
-  // owns it); false when a nesting Container refused it (the caller keeps it).
+  // owns it) and the group's box was extended by C's box, with or without
+  // nesting; false when a nesting Container refused it (the caller keeps it
+  // and the group's box stays as it was, since C is not one of its chains).
   virtual bool InsertChain(TCommonChain* C, TCommonChain* Container, bool Nest);
   // C's box, its orientation when Nest, then InsertChain below the root.
   virtual bool AddChain(TCommonChain* C, bool Nest);

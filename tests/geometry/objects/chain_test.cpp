@@ -142,6 +142,23 @@ TEST(ChainTest, SetOrientationReversesOnlyOnChange) {
   EXPECT_EQ(square->Orientation, 0);
 }
 
+TEST(ChainTest, SetOrientationTakesOnlyTheSign) {
+  struct Case {
+    int32_t requested;
+    int32_t orientation;
+    bool reversed;
+  };
+  for (const Case c : {Case{5, 1, false}, Case{INT32_MAX, 1, false}, Case{-7, -1, true},
+                       Case{INT32_MIN, -1, true}, Case{0, 0, false}}) {
+    SCOPED_TRACE(c.requested);
+    auto square = Square(0, 0, 10);
+    square->SetOrientation(c.requested);
+    EXPECT_EQ(square->Orientation, c.orientation);
+    EXPECT_EQ(EntityIds(square->Entities), c.reversed ? (std::vector<int32_t>{4, 3, 2, 1})
+                                                      : (std::vector<int32_t>{1, 2, 3, 4}));
+  }
+}
+
 TEST(ChainTest, OrientByLevel) {
   struct Case {
     int32_t mode;
