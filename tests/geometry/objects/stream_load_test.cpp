@@ -249,6 +249,7 @@ TEST_F(StreamLoadTest, ResultCodes) {
     galaxy_.reset();
     EXPECT_EQ(Load(c.bytes, c.keep), c.result) << c.what;
     EXPECT_NE(galaxy_, nullptr) << c.what << ": the galaxy is the caller's";
+    EXPECT_TRUE(objects::KeepEntities) << c.what;
   }
 }
 
