@@ -1,5 +1,6 @@
 #include "options/components/calc_edit.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -29,6 +30,8 @@ QString TCalcEdit::FormatValue(double v, int32_t decimals) {
       std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, precision);
   std::string s(buffer, result.ptr);
   while (s.find('.') != std::string::npos && (s.back() == '0' || s.back() == '.')) s.pop_back();
+  // A value that rounds to zero shows no sign.
+  if (s == "-0") s = "0";
   return QString::fromLatin1(s);
 }
 
@@ -100,7 +103,10 @@ void TCalcEdit::keyPressEvent(QKeyEvent* event) {
   }
   lastText_ = current.left(kCalcMaxText);
   SetValue(result);
-  end(false);
+  // The caret goes to the end by an End key pressed and released, queued
+  // behind the key being handled.
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    QCoreApplication::postEvent(this, new QKeyEvent(type, Qt::Key_End, Qt::NoModifier));
   justCalculated_ = true;
 }
 

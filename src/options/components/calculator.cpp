@@ -186,7 +186,7 @@ class Evaluator {
       case 'X': v_ = x_; break;
       case 'Y': v_ = y_; break;
       case 'R': v_ = std::sqrt(x_ * x_ + y_ * y_); break;
-      case 'A': v_ = kernel::DirectionAngle(1, 0.0, 0.0, x_, y_); break;
+      case 'A': v_ = kernel::DirectionAngle(kernel::kAngleDegrees, 0.0, 0.0, x_, y_); break;
       case 'P': v_ = std::numbers::pi; break;
       default:
         return Function(c);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
+#include <vector>
 
 namespace components {
 namespace {
@@ -62,6 +64,35 @@ TEST_F(CalcEditForm, EqualsCalculatesAndBackspaceBringsTheExpressionBack) {
   EXPECT_EQ(edit_->text(), "2+2");
   EXPECT_FALSE(edit_->JustCalculated());
   EXPECT_DOUBLE_EQ(edit_->Value(), 4.0);
+}
+
+// Records the End keys that reach a widget.
+class EndKeySpy : public QObject {
+ public:
+  std::vector<QEvent::Type> events;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_End)
+      events.push_back(event->type());
+    return false;
+  }
+};
+
+TEST_F(CalcEditForm, EqualsPostsAnEndKeyThatMovesTheCaret) {
+  EndKeySpy spy;
+  edit_->installEventFilter(&spy);
+  Type("12*3=");
+  edit_->setCursorPosition(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spy.events, (std::vector<QEvent::Type>{QEvent::KeyPress, QEvent::KeyRelease}));
+  EXPECT_EQ(edit_->text(), "36");
+  EXPECT_EQ(edit_->cursorPosition(), 2);
+  // The End key types no character: Backspace still brings the expression back.
+  EXPECT_TRUE(edit_->JustCalculated());
+  QTest::keyClick(edit_, Qt::Key_Backspace);
+  EXPECT_EQ(edit_->text(), "12*3");
 }
 
 TEST_F(CalcEditForm, BackspaceAfterAnotherKeyIsAnOrdinaryBackspace) {
@@ -147,7 +178,7 @@ struct FormatCase {
 const FormatCase kFormats[] = {
     {25, 5, "25"},   {0.001, 7, "0.001"}, {1.5, 5, "1.5"},   {300, 0, "300"},
     {2.5, 0, "2"},   {0.125, 2, "0.12"},  {-1.25, 1, "-1.2"}, {1e20, 2, "100000000000000000000"},
-    {1234.5678, 2, "1234.57"},
+    {1234.5678, 2, "1234.57"}, {-0.0001, 2, "0"}, {-0.0, 0, "0"}, {-0.5, 0, "0"},
 };
 
 TEST(CalcEditFormat, FixedPointWithoutTrailingZeros) {

@@ -15,8 +15,12 @@ struct CalcCase {
   int32_t code;
 };
 
-// Results within 1e-12; the value of a failed calculation is not checked.
+// Results within 1e-12; a failed calculation gives 0.
 const CalcCase kCases[] = {
+    {"25.4*2", 50.8, 0},
+    {"SQR(2)/2", std::numbers::sqrt2 / 2, 0},
+    {"90-ATAN(0.5)", 90 - std::atan(0.5) * 180 / std::numbers::pi, 0},
+    {"12", 12, 0},
     {"2+3*4", 14, 0},
     {"(2+3)*4", 20, 0},
     {"10-2-3", 5, 0},
