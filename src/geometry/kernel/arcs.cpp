@@ -18,7 +18,9 @@ bool ArcFromBulge(TArcData& arc, double x1, double y1, double x2, double y2, dou
   arc.CenterY = (y1 + y2 - (x2 - x1) * m) / 2;
   const double dx = x1 - arc.CenterX;
   const double dy = y1 - arc.CenterY;
-  arc.Radius = std::sqrt(dx * dx + dy * dy) * bulge / std::fabs(bulge);
+  // The distance with the sign of the bulge: the sign is copied, not
+  // multiplied in and divided out again, so |Radius| is the distance itself.
+  arc.Radius = std::copysign(std::sqrt(dx * dx + dy * dy), bulge);
   arc.Reserved = 0;
   arc.StartAngle = DirectionAngle(kAngleRadians, arc.CenterX, arc.CenterY, x1, y1);
   arc.EndAngle = DirectionAngle(kAngleRadians, arc.CenterX, arc.CenterY, x2, y2);
@@ -39,9 +41,8 @@ double ArcBulge(const TArcData& arc) {
   const double sign = arc.Radius >= 0 ? 1.0 : -1.0;
   const double c = std::cos(quarter);
   if (std::fabs(c) < 1e-6) return 0;
-  const double bulge = sign * std::sin(quarter) / c;
-  if (std::fabs(bulge) >= 2147483647.0) return 0;
-  return bulge;
+  // With |cos q| >= 1e-6 the quotient stays within 1e6: no overflow to guard.
+  return sign * std::sin(quarter) / c;
 }
 
 void ArcThroughPoints(TArcData& arc, uint8_t& reversed, const TPoint2D& a, const TPoint2D& b,

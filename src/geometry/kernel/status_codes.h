@@ -8,8 +8,6 @@ namespace kernel {
 inline constexpr int32_t kStatusOk = 0;
 // A line was asked for through two points that coincide within Epsilon.
 inline constexpr int32_t kStatusCoincidentPoints = 2;
-// A direction of length zero (shared::NormalizeDirection).
-inline constexpr int32_t kStatusZeroDirection = 4;
 // Three points on one line, or two segments on the same line.
 inline constexpr int32_t kStatusDegenerate = 5;
 inline constexpr int32_t kStatusParallel = 6;

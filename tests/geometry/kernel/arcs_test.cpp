@@ -46,6 +46,26 @@ TEST_F(ArcFromBulgeTest, HalfCirclesBothWays) {
   }
 }
 
+TEST_F(ArcFromBulgeTest, RadiusIsTheDistanceToTheFirstPointWithTheSignOfTheBulge) {
+  // Bulges for which multiplying the distance by the bulge and dividing by
+  // its magnitude again would change the last bit.
+  struct Case {
+    double x1, y1, x2, y2, bulge;
+  };
+  const Case cases[] = {
+      {0, 0, 2, 0, 0.00411},  {0, 0, 2, 0, -0.00548}, {0, 0, 2, 0, 0.00822},
+      {0, 0, 2, 0, -0.01781}, {0, 0, 2, 0, 0.02055},  {3, -1, 7, 4, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bulge);
+    TArcData arc;
+    ASSERT_TRUE(ArcFromBulge(arc, c.x1, c.y1, c.x2, c.y2, c.bulge));
+    const double dx = c.x1 - arc.CenterX;
+    const double dy = c.y1 - arc.CenterY;
+    EXPECT_EQ(arc.Radius, std::copysign(std::sqrt(dx * dx + dy * dy), c.bulge));
+  }
+}
+
 TEST_F(ArcFromBulgeTest, QuarterArcHasItsCentreToTheLeftOfTheChord) {
   const double bulge = std::tan(kPi / 8);
   TArcData arc;

@@ -162,13 +162,25 @@ TEST_F(IntersectCirclesTest, CrossingsTangenciesAndMisses) {
   }
 }
 
-TEST_F(IntersectCirclesTest, ConcentricCirclesReportStatusSixteen) {
-  for (const double offset : {0.0, 5e-7, 9e-7}) {
+TEST_F(IntersectCirclesTest, CentresWithinTheToleranceReportStatusSixteen) {
+  struct Case {
+    double offset;
+    int32_t status;
+  };
+  // Epsilon is 1e-6; a distance of exactly the tolerance still counts.
+  const Case cases[] = {
+      {0.0, kStatusConcentric},
+      {5e-7, kStatusConcentric},
+      {1e-6, kStatusConcentric},
+      {1.1e-6, kStatusOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
     TPoint2D first{-99, -99};
     TPoint2D second{-99, -99};
     int32_t count = 9;
-    IntersectCircles({1, 1, 1}, {1 + offset, 1, 2}, shared::Epsilon, count, first, second);
-    EXPECT_EQ(shared::MathStatus, kStatusConcentric);
+    IntersectCircles({0, 0, 1}, {c.offset, 0, 2}, shared::Epsilon, count, first, second);
+    EXPECT_EQ(shared::MathStatus, c.status);
     EXPECT_EQ(count, 0);
     ExpectPoint(first, {-99, -99});
   }

@@ -74,11 +74,23 @@ TEST(KernelScalars, TiesReturnTheSecondArgument) {
 }
 
 TEST(KernelScalars, SafeTanIsTheQuotientOfSineAndCosine) {
-  for (const double x : {0.0, 0.5, -1.2, 3.0, 1.5707963267948966}) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(SafeTan(x), std::sin(x) / std::cos(x));
+  struct Case {
+    double x, tangent, tolerance;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, 0},
+      {-0.5, -0.54630248984379051, 1e-16},
+      {3.0, -0.14254654307427780, 1e-16},
+      {std::atan(1.0), 1.0, 1e-15},
+      // No double is an odd multiple of pi/2: the double nearest pi/2 has a
+      // cosine of about 6.1e-17, so its tangent is large but finite.
+      {1.5707963267948966, 1.633123935319537e16, 1e1},
+      {-1.5707963267948966, -1.633123935319537e16, 1e1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_NEAR(SafeTan(c.x), c.tangent, c.tolerance);
   }
-  EXPECT_NEAR(SafeTan(std::atan(1.0)), 1.0, 1e-15);
 }
 
 class KernelVectors : public KernelTest {};
