@@ -1,7 +1,6 @@
 #include "options/components/post_item.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -9,14 +8,16 @@
 #include <string_view>
 
 #include "platform/file_names.h"
+#include "shared/setting_number.h"
 
 namespace components {
 namespace {
 
-// Lines are held to 255 characters, as the description reader always did;
-// the rest of a longer line is skipped. This also bounds the memory that a
-// file without line breaks can take.
-constexpr size_t kMaxLine = 255;
+// A value is at most 255 characters. Lines are held to 4096 characters, so
+// that a file without line breaks takes bounded memory; a key further along
+// a line is not seen.
+constexpr size_t kMaxValue = 255;
+constexpr size_t kMaxLine = 4096;
 constexpr char kEndOfText = 0x1A;
 
 enum KeyIndex { kMachineName, kTimeFactor, kOutputDirectory, kOutputExtension, kXYFeed, kZFeed,
@@ -36,7 +37,7 @@ void TakeKeys(std::string& line, KeyValues& values) {
   for (size_t k = 0; k < kKeyCount; ++k) {
     if (values[k] || line.find(kKeys[k]) == std::string::npos) continue;
     const size_t length = std::string_view(kKeys[k]).size();
-    values[k] = line.size() > length ? line.substr(length) : std::string();
+    values[k] = line.size() > length ? line.substr(length, kMaxValue) : std::string();
   }
   line.clear();
 }
@@ -61,41 +62,9 @@ KeyValues ReadKeys(std::istream& in) {
   return values;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Leading blanks, an optional sign, digits with an optional point and
-// fraction, an optional exponent, and nothing after.
-std::optional<double> StrictNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  const size_t start = i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const size_t body = i;
-  size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const size_t exponent = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    if (i == exponent) return std::nullopt;
-  }
-  if (i != text.size() || start == text.size()) return std::nullopt;
-  double value = 0;
-  const auto result = std::from_chars(text.data() + body, text.data() + i, value);
-  if (result.ec != std::errc()) return std::nullopt;
-  return negative ? -value : value;
-}
-
 double NumberOr(const std::optional<std::string>& text, double fallback) {
   if (!text) return fallback;
-  return StrictNumber(*text).value_or(fallback);
+  return shared::ParseSettingNumber(*text).value_or(fallback);
 }
 
 std::string UpperCase(std::string s) {

@@ -67,20 +67,24 @@ TEST(PostItem, TimeFactorBeyondSinglePrecisionIsUnreadable) {
   std::remove(file.c_str());
 }
 
-TEST(PostItem, LongLinesAreHeldTo255Characters) {
-  // The key beyond the 255th character of its line is not seen.
+TEST(PostItem, LongLinesGiveValuesOfAtMost255Characters) {
+  // A key after the 255th character of its line is seen; the value, taken
+  // from the key's length on, is held to 255 characters.
   const std::string file = ::testing::TempDir() + "long_line.ppc";
   {
     std::FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    const std::string filler(300, 'x');
-    std::fprintf(f, "%s MACHINE_NAME=FAR\nDEFSPEED=%s\nMACHINE_NAME=%s\n", filler.c_str(),
-                 "7", std::string(400, 'n').c_str());
+    std::fprintf(f, "%s MACHINE_NAME=FAR\nDEFSPEED=7\nOUTPUT_EXTENSION=%s\n%sOUTPUT_DIRECTORY=x\n",
+                 std::string(300, 'x').c_str(), std::string(400, 'n').c_str(),
+                 std::string(5000, 'y').c_str());
     std::fclose(f);
   }
   const TPostItem item = ReadPostItem(file);
-  EXPECT_EQ(item.MachineName, std::string(242, 'N'));
+  EXPECT_EQ(item.MachineName, std::string(255, 'X'));
   EXPECT_EQ(item.Speed, 7.0);
+  EXPECT_EQ(item.OutputExtension, std::string(255, 'n'));
+  // Lines are held to 4096 characters: a key beyond is not seen.
+  EXPECT_EQ(item.OutputDirectory, "");
   std::remove(file.c_str());
 }
 
