@@ -2,10 +2,13 @@
 
 #include <QPushButton>
 #include <cstdlib>
+#include <fstream>
 
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
 #include "platform/show_message.h"
+#include "platform/windows_dir.h"
 #include "shared/palette.h"
 #include "shared/settings.h"
 
@@ -42,6 +45,17 @@ void WriteKey(const std::string& section, const std::string& key, const std::str
 
 std::string Key(const std::string& section, const std::string& key) {
   return platform::GetProfileString(section, key, kMissing, shared::SettingsFileName);
+}
+
+std::vector<std::string> SettingsLines() {
+  // The profile routines look a bare file name up in the Windows directory.
+  std::ifstream file(platform::NativePath(platform::JoinFileName(platform::WindowsDirectory(), "torvix5.ini")));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
 }
 
 std::unique_ptr<TSysDlg> DialogTest::ShownDialog() {

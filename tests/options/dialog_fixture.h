@@ -20,6 +20,9 @@ inline constexpr char kMissing[] = "<missing>";
 void WriteKey(const std::string& section, const std::string& key, const std::string& value);
 // The value in the settings file, or kMissing.
 std::string Key(const std::string& section, const std::string& key);
+// The section headers and key lines of the settings file in file order,
+// blank lines left out.
+std::vector<std::string> SettingsLines();
 
 class DialogTest : public ::testing::Test {
  protected:

@@ -27,31 +27,32 @@ struct KeyCase {
   const char* value;
 };
 
+// Every key read as a number or a string is written back as it is read, so
+// the file lists the keys in the order the pages load them.
 TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {
   {
     const auto dialog = ShownDialog();
     dialog->CancelBitBtn->click();
     EXPECT_EQ(dialog->result(), kModalCancel);
   }
-  const KeyCase cases[] = {
-      {"Directories", "System", "."},       {"Directories", "Mail", "mail-box"},
-      {"System", "ScreenColorIndex", "0"},  {"System", "Units", "MM"},
-      {"System", "Chain_Tol", "0.001"},     {"System", "Language", "English"},
-      {"System", "Left_Scale", "1"},        {"System", "Right_Scale", "0"},
-      {"ExternalApp", "DataFile", "External.Dat"},
-      {"Draftor", "ShowArrows", "N"},       {"Draftor", "Height", "25"},
-      {"Draftor", "Aspect", "1"},           {"Draftor", "LineSpacing", "30"},
-      {"Draftor", "Font", "Arial"},         {"Draftor", "Kerning", "Kern"},
-      {"Mill", "Tools", ""},                {"Mill", "Send", "FILE"},
-      {"Mill", "XCorner_Angle", "50"},      {"Mill", "Overlap-%", "60"},
-      {"Mill", "UndoLevels", "0"},          {"Mill", "FastDisplay", "YES"},
-      {"Mill", "BlendCorners", "NO"},       {"Mill", "SlotSubMode", "0"},
-      {"Mill", "ShowChainStarts", "YES"},   {"Trace", "DPI", "300"},
-      {"Trace", "VectorColorIndex", "1"},   {"IMC", "TolValue", "0.2"},
-      {"IMC", "Script_Manual", "N"},        {"IMC", "DynamicDraw", "Y"},
-      {"IMC", "TolByUnits", kMissing},
+  const std::vector<std::string> expected = {
+      "[Directories]", "System=.", "Mail=mail-box", "Posts=posts", "Fonts=fonts",
+      "[System]", "ScreenColorIndex=0", "Units=MM", "Chain_Tol=0.001", "Language=English",
+      "Left_Scale=1", "Top_Scale=1", "Right_Scale=0", "Bottom_Scale=0",
+      "[ExternalApp]", "ApplicationName=", "CaptionName=", "DataFile=External.Dat",
+      "[Draftor]", "ShowArrows=N", "ShowMarkDimensions=N", "Height=25", "Aspect=1", "CharSpacing=25",
+      "Slant=0", "Rotation=0", "WordSpacing=25", "LineSpacing=30", "LineDirection=0", "Kerning=Kern",
+      "Font=Arial",
+      "[Mill]", "Tools=", "Send=FILE", "Machine=", "XCorner_Angle=50", "Overlap-%=60", "BilletMaterial=",
+      "UndoLevels=0", "FastDisplay=YES", "GougeCheck=YES", "ApproxTPCurve=YES", "BlendCorners=NO",
+      "SlotSubMode=0", "DirectTPToMachine=NO", "OutputTPOnly=YES", "ShowChainStarts=YES",
+      // TolByUnits is read without write-back; TolValue is written after its read.
+      "[IMC]", "TolValue=0.2", "Script_Emboss=Y", "Script_Shades=Y", "Script_Ruled=Y", "Script_Texture=Y",
+      "Script_Manual=N", "Script_Translate=Y", "Script_Rotate=Y", "Script_Scale=Y", "Script_Equalize=Y",
+      "Script_Offset=Y", "DynamicDraw=Y",
+      "[Trace]", "DPI=300", "VectorColorIndex=1",
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
+  EXPECT_EQ(SettingsLines(), expected);
 }
 
 TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {

@@ -27,21 +27,25 @@ struct KeyCase {
 
 TEST_F(DialogTest, OkAfterAnEmptyFileWritesEveryPageInItsForms) {
   ShowAndPressOk();
-  const KeyCase cases[] = {
-      {"Directories", "System", "."},  {"Directories", "Fonts", "fonts"},
-      {"System", "Chain_Tol", "0.001"}, {"System", "Units", "MM"},
-      {"System", "ScreenColorIndex", "0"}, {"System", "Language", "English"},
-      {"System", "Left_Scale", "1"},   {"System", "Right_Scale", "0"},
-      {"Draftor", "ShowArrows", "N"},  {"Draftor", "Height", "25"},
-      {"Draftor", "Kerning", "Kern"},  {"Mill", "XCorner_Angle", "50.00"},
-      {"Mill", "Overlap-%", "60.00"},  {"Mill", "UndoLevels", "0"},
-      {"Mill", "Send", "FILE"},        {"Mill", "SlotSubMode", "0"},
-      {"Mill", "GougeCheck", "YES"},   {"Mill", "BlendCorners", "NO"},
-      {"IMC", "TolByUnits", "Y"},      {"IMC", "TolValue", "0.2"},
-      {"IMC", "Script_Manual", "N"},   {"Trace", "DPI", "300"},
-      {"Trace", "VectorColorIndex", "1"},
+  const std::vector<std::string> expected = {
+      "[Directories]", "System=.", "Mail=mail-box", "Posts=posts", "Fonts=fonts",
+      "[System]", "ScreenColorIndex=0", "Units=MM", "Chain_Tol=0.001", "Language=English",
+      "Left_Scale=1", "Top_Scale=1", "Right_Scale=0", "Bottom_Scale=0",
+      "[ExternalApp]", "ApplicationName=", "CaptionName=", "DataFile=External.Dat",
+      "[Draftor]", "ShowArrows=N", "ShowMarkDimensions=N", "Height=25", "Aspect=1", "CharSpacing=25",
+      "Slant=0", "Rotation=0", "WordSpacing=25", "LineSpacing=30", "LineDirection=0", "Kerning=Kern",
+      "Font=Arial",
+      "[Mill]", "Tools=", "Send=FILE", "Machine=", "XCorner_Angle=50.00", "Overlap-%=60.00",
+      "BilletMaterial=", "UndoLevels=0", "FastDisplay=YES", "GougeCheck=YES", "ApproxTPCurve=YES",
+      "BlendCorners=NO", "SlotSubMode=0", "DirectTPToMachine=NO", "OutputTPOnly=YES",
+      "ShowChainStarts=YES",
+      // The one key new to the file: appended at the end of its section.
+      "[IMC]", "TolValue=0.2", "Script_Emboss=Y", "Script_Shades=Y", "Script_Ruled=Y", "Script_Texture=Y",
+      "Script_Manual=N", "Script_Translate=Y", "Script_Rotate=Y", "Script_Scale=Y", "Script_Equalize=Y",
+      "Script_Offset=Y", "DynamicDraw=Y", "TolByUnits=Y",
+      "[Trace]", "DPI=300", "VectorColorIndex=1",
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
+  EXPECT_EQ(SettingsLines(), expected);
 }
 
 TEST_F(DialogTest, OkWritesWhatTheControlsHold) {
