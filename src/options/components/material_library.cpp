@@ -31,18 +31,6 @@ bool ReadBytes(std::istream& in, unsigned char* into, size_t size) {
   return static_cast<size_t>(in.gcount()) == size;
 }
 
-bool SameNameIgnoringCase(const char* a, const std::string& b) {
-  const size_t length = std::strlen(a);
-  if (length != b.size()) return false;
-  for (size_t i = 0; i < length; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::unique_ptr<TMaterialLibrary>& CurrentLibrary() {
   static std::unique_ptr<TMaterialLibrary> library = std::make_unique<TMaterialLibrary>();
   return library;
@@ -59,12 +47,23 @@ TMaterial::TMaterial() : Name{} {
   Properties[6] = 0;
 }
 
+std::unique_ptr<TMaterial> ReadMaterial(std::istream& in) {
+  unsigned char record[kRecordSize];
+  if (!ReadBytes(in, record, kRecordSize)) return nullptr;
+  auto material = std::make_unique<TMaterial>();
+  std::memcpy(material->Name, record + kNameOffset, kNameSize - 1);
+  material->Name[kNameSize - 1] = '\0';
+  for (size_t p = 0; p < material->Properties.size(); ++p)
+    material->Properties[p] = LittleEndian(record + kPropertiesOffset + 4 * p, 4);
+  return material;
+}
+
 TMaterialLibrary::~TMaterialLibrary() { Materials.FreeAll(); }
 
 TMaterial* TMaterialLibrary::FindMaterial(const std::string& name) {
   Selected = 0;
   for (int i = 0; i < Materials.Count(); ++i) {
-    if (!SameNameIgnoringCase(Material(i)->Name, name)) continue;
+    if (!platform::SameNameIgnoringCase(Material(i)->Name, name)) continue;
     Selected = static_cast<int16_t>(i);
     return Material(i);
   }
@@ -85,15 +84,10 @@ bool TMaterialLibrary::ReadLibrary(const std::string& fileName) {
   // than the announced records is reserved.
   if (capacity > 0) Materials.SetCapacity(std::min<int>(capacity, std::max<int>(count, 0)));
   for (int i = 0; i < count; ++i) {
-    unsigned char record[kRecordSize];
+    std::unique_ptr<TMaterial> material = ReadMaterial(in);
     // A file that ends early keeps the records read before its end.
-    if (!ReadBytes(in, record, kRecordSize)) break;
-    auto* material = new TMaterial;
-    std::memcpy(material->Name, record + kNameOffset, kNameSize - 1);
-    material->Name[kNameSize - 1] = '\0';
-    for (size_t p = 0; p < material->Properties.size(); ++p)
-      material->Properties[p] = LittleEndian(record + kPropertiesOffset + 4 * p, 4);
-    Materials.Add(material);
+    if (material == nullptr) break;
+    Materials.Add(material.release());
   }
   return true;
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "shared/ex_list.h"
@@ -15,6 +17,9 @@ struct TMaterial : public shared::TListItem {
   char Name[41];
   std::array<uint32_t, 7> Properties;  // carried as read
 };
+
+// Reads one 71-byte material record; null when the stream ends inside it.
+std::unique_ptr<TMaterial> ReadMaterial(std::istream& in);
 
 class TMaterialLibrary {
  public:

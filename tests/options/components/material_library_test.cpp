@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "shared/settings.h"
@@ -96,6 +97,30 @@ TEST(MaterialRecord, BuiltWithoutAFileIsSteel) {
   const float expected[6] = {0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f};
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(std::bit_cast<float>(steel.Properties[i]), expected[i]);
   EXPECT_EQ(steel.Properties[6], 0u);
+}
+
+TEST(MaterialRecord, NameStopsAtItsZeroByteOrAfter40Characters) {
+  struct RecordCase {
+    std::string nameBytes;  // the 41 bytes of the name field
+    const char* name;
+  };
+  const RecordCase cases[] = {
+      {std::string("Brass") + std::string(36, '\0'), "Brass"},
+      {std::string("Cu\0Zn", 5) + std::string(36, '\0'), "Cu"},
+      {std::string(41, 'W'), "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+  };
+  for (const RecordCase& c : cases) {
+    std::string record = std::string(2, '\0') + c.nameBytes + std::string(28, '\x01');
+    ASSERT_EQ(record.size(), 71u);
+    std::istringstream in(record);
+    const std::unique_ptr<TMaterial> material = ReadMaterial(in);
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(material->Name, c.name);
+    EXPECT_EQ(material->Properties[6], 0x01010101u);
+    // One byte short is no record.
+    std::istringstream cut(record.substr(0, 70));
+    EXPECT_EQ(ReadMaterial(cut), nullptr);
+  }
 }
 
 TEST(MaterialFind, ComparesLettersWithoutCaseAndNamesAsStored) {
