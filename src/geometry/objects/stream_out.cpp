@@ -47,7 +47,7 @@ void TStreamOut::Word(int32_t value) {
 }
 
 void TStreamOut::ListHead(int32_t count) {
-  if (!wide_ && count > std::numeric_limits<int16_t>::max()) fits_ = false;
+  if (!wide_ && count > std::numeric_limits<int16_t>::max()) MarkUnfit();
   Int16(kWrittenListTag);
   Word(count);
   Word(count);

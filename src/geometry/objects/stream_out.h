@@ -16,9 +16,12 @@ class TStreamOut {
   TStreamOut(TByteWriter& bytes, bool wide) : bytes_(bytes), wide_(wide) {}
 
   bool Wide() const { return wide_; }
-  // False once a list had more items than its count field can hold (more
-  // than 32767 in the narrow layout): such a stream would not load as written.
+  // False once something was written that the reader will not take back as
+  // written: a list with more items than its count field holds (more than
+  // 32767 in the narrow layout), or chains nested deeper than the reader
+  // accepts.
   bool Fits() const { return fits_; }
+  void MarkUnfit() { fits_ = false; }
 
   void Raw(const void* data, size_t count) { bytes_.Write(data, count); }
   void Int16(int16_t value);

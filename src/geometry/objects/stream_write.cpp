@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/objects/arc.h"
+#include "geometry/objects/chain.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/point.h"
@@ -123,6 +124,8 @@ void WriteChainTree(TStreamOut& out, const TCommonChain& root) {
       continue;
     }
     const TCommonChain* sub = top.subChains[top.next++];
+    // The new chain sits at depth open.size() below the root.
+    if (open.size() > static_cast<size_t>(kMaxChainNesting)) out.MarkUnfit();
     out.Int16(kTagChain);
     open.push_back({sub, SubChainsOf(*sub), 0});
     WriteChainStart(out, *sub, static_cast<int32_t>(open.back().subChains.size()));

@@ -8,7 +8,8 @@
 // entities, a group's insertion counter, parameters, tool and extra values;
 // they are not written, and identifiers, kinds, levels, attributes and chain
 // colours keep their low 16 bits. A list of more than 32767 items does not
-// fit its 16-bit count at all: the stream is written, but reported as failed.
+// fit its 16-bit count at all, and chains nested deeper than kMaxChainNesting
+// are refused by the reader: such streams are written, but reported as failed.
 #pragma once
 
 #include <string>
@@ -18,8 +19,8 @@
 
 namespace objects {
 
-// True when every list fitted its count field, so that the stream loads
-// back as written.
+// True when the stream loads back as written: every list fitted its count
+// field and no chain is nested deeper than kMaxChainNesting.
 bool WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy);
 
 // Writes the stream into the file Path (a system-style name, created or

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/objects/chain.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/objects_state.h"
 #include "geometry/objects/stream_file.h"
@@ -82,6 +83,25 @@ TEST_F(StreamWriteTest, ListsBeyondTheNarrowCountAreReportedAsNotWritten) {
     std::unique_ptr<TCommonGalaxy> loaded;
     ASSERT_EQ(objects::LoadToolpath(path, loaded, true), objects::kLoadSucceeded);
     EXPECT_EQ(loaded->CountEntities(), c.lines);
+  }
+}
+
+TEST_F(StreamWriteTest, NestingBeyondWhatTheReaderTakesIsReportedAsNotWritten) {
+  const struct {
+    int32_t depth;
+    bool written;
+  } cases[] = {{objects::kMaxChainNesting, true}, {objects::kMaxChainNesting + 1, false}};
+  for (const auto& c : cases) {
+    objects::TToolpathBuilder b;
+    for (int32_t level = 0; level < c.depth; ++level) b.BeginChain();
+    b.Line({0, 0, 0}, {1, 0, 0});
+    const std::unique_ptr<TCommonGalaxy> galaxy = b.Build();
+    const std::string path = dir_.File("deep.sim");
+    EXPECT_EQ(objects::WriteToolpath(path, *galaxy), c.written) << c.depth;
+    if (!c.written) continue;
+    std::unique_ptr<TCommonGalaxy> loaded;
+    ASSERT_EQ(objects::LoadToolpath(path, loaded, true), objects::kLoadSucceeded);
+    EXPECT_EQ(loaded->CountEntities(), 1);
   }
 }
 
