@@ -293,5 +293,107 @@ TEST_F(DialogTest, ASecondShowLoadsNothing) {
   EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
 }
 
+struct EditCase {
+  const char* name;
+  int decimals;
+  double minValue;
+  double maxValue;
+  const char* text;
+  double value;
+};
+
+// Before any load: the limits a read value must meet, and what the edit
+// keeps when it is refused. Equal limits accept any value.
+TEST_F(DialogTest, NumericEditsStartWithTheirLimitsAndInitialValues) {
+  const TSysDlg dialog;
+  const EditCase cases[] = {
+      {"ChainTolEdit", 7, 1e-7, 1, "0.001", 0.001},
+      {"CEHeight", 5, 0.000001, 10000, "0", 0},
+      {"CEAspect", 5, 0.000001, 10000, "0", 0},
+      {"CECharSpacing", 5, 0.000001, 10000, "0", 0},
+      {"CESlant", 5, 0, 0, "0", 0},
+      {"CERotation", 5, 0, 0, "0", 0},
+      {"CEWordSpacing", 5, 0.000001, 10000, "0", 0},
+      {"CELineSpacing", 5, 0.000001, 10000, "0", 0},
+      {"CELineDirection", 5, 0, 0, "0", 0},
+      // The value follows the text shown, so that OK writes what is seen.
+      {"TolValue", 6, 0, 99, "0.1", 0.1},
+      {"XCornerCalc", 0, 10, 85, "50", 50},
+      {"UndoCalc", 0, 0, 10, "0", 0},
+      {"OverlapCalc", 0, 1, 99, "60", 60},
+      {"DPIEdit", 0, 75, 2400, "300", 300},
+  };
+  for (const EditCase& c : cases) {
+    const auto* edit = dialog.findChild<components::TCalcEdit*>(c.name);
+    ASSERT_NE(edit, nullptr) << c.name;
+    EXPECT_EQ(edit->Decimals(), c.decimals) << c.name;
+    EXPECT_EQ(edit->MinValue(), c.minValue) << c.name;
+    EXPECT_EQ(edit->MaxValue(), c.maxValue) << c.name;
+    EXPECT_EQ(edit->text(), c.text) << c.name;
+    EXPECT_EQ(edit->Value(), c.value) << c.name;
+  }
+  EXPECT_EQ(dialog.TolValue->maxLength(), 20);
+}
+
+struct CheckCase {
+  const char* name;
+  const char* caption;
+  const char* hint;
+  bool checked;
+};
+
+TEST_F(DialogTest, CheckBoxesStartWithTheirCaptionsHintsAndStates) {
+  const TSysDlg dialog;
+  const CheckCase cases[] = {
+      {"cadShowArrows", "Show Vector Arrows", "", false},
+      {"cadShowMarkDimensions", "Show MarkBox Dimensions", "", false},
+      {"TolByUnits", "Units (Inch/mm)", "", true},
+      {"TolByPercent", "Percents (%)", "", false},
+      {"cbDynamicDraw", "Dynamic Fractal drawing", "", false},
+      {"IMCScriptEmboss", "Emboss Geometries", "", false},
+      {"IMCScriptOffset", "Offset", "", false},
+      {"SlotCutModeCB", "&Slot in Bi-directional mode", "Cut back and forth", false},
+      {"GougeCheckCB", "&Gouge Check On", "Use Tool length for surface gouge checking", true},
+      {"ApproxTPCurveCB", "&Curve based Toolpath", "Calculate surface milling with smooth curves", true},
+      {"BlendCornersCB", "&Blend Toolpath Corners", "Force blended motions instead of corners", false},
+      {"DirectTPToMachineCB", "&Post Toolpath Directly",
+       "No toolpath is created, The toolpath is sent directly to the machine", false},
+      {"OutputTPOnlyCB", "&Output Toolpath only", "Enable output of toolpaths only", true},
+      {"DisplayListCB", "&Fast Draw", "Optimize dispaly by using memory", true},
+      {"CBDirect", "&Direct to machine", "Send file directly to print spooler", false},
+      {"CBShowChainStart", "S&how chain starts", "Send file directly to print spooler", false},
+  };
+  for (const CheckCase& c : cases) {
+    const auto* box = dialog.findChild<QAbstractButton*>(c.name);
+    ASSERT_NE(box, nullptr) << c.name;
+    EXPECT_EQ(box->text(), c.caption) << c.name;
+    EXPECT_EQ(box->toolTip(), c.hint) << c.name;
+    EXPECT_EQ(box->isChecked(), c.checked) << c.name;
+  }
+}
+
+TEST_F(DialogTest, PagesStandInTheirOrderUnderTheFormCaption) {
+  const TSysDlg dialog;
+  EXPECT_EQ(dialog.windowTitle(), "System Options");
+  EXPECT_EQ(dialog.size(), QSize(386, 325));
+  EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  const QWidget* pages[] = {dialog.TraceTabSheet, dialog.TabSheet3, dialog.IMCTabSheet, dialog.MillTabSheet,
+                            dialog.GenralTabSheet};
+  const char* captions[] = {"Trace", "Draftor", "IMC", "Mill", "General"};
+  ASSERT_EQ(dialog.PageControl1->count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(dialog.PageControl1->widget(i), pages[i]) << captions[i];
+    EXPECT_EQ(dialog.PageControl1->tabText(i), captions[i]);
+  }
+  const char* buttons[] = {"OKBitBtn", "CancelBitBtn", "HelpBitBtn"};
+  const int lefts[] = {75, 159, 243};
+  for (int i = 0; i < 3; ++i) {
+    const auto* button = dialog.findChild<QPushButton*>(buttons[i]);
+    ASSERT_NE(button, nullptr) << buttons[i];
+    EXPECT_EQ(button->geometry(), QRect(lefts[i], 296, 75, 25)) << buttons[i];
+  }
+  EXPECT_EQ(dialog.HelpBitBtn->text(), "Help");
+}
+
 }  // namespace
 }  // namespace options
