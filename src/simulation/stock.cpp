@@ -30,6 +30,9 @@ std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D&
                                        double cell, int32_t cellsX, int32_t cellsY) {
   if (cellsX < 1 || cellsY < 1 || !std::isfinite(cell) || !(cell > 0)) return nullptr;
   if (!Finite(stockMin) || !Finite(stockMax)) return nullptr;
+  // The samples are singles: a top beyond their range would start as an
+  // infinite height.
+  if (!std::isfinite(static_cast<float>(stockMax.z))) return nullptr;
   if ((int64_t(cellsX) + 1) * (int64_t(cellsY) + 1) > kMaxSamples) return nullptr;
   const double reach = std::max({std::fabs(stockMin.x), std::fabs(stockMin.y),
                                  std::fabs(stockMax.x), std::fabs(stockMax.y)});
@@ -64,7 +67,7 @@ bool TStock::CellAt(double x, double y, int32_t& column, int32_t& row) const {
   if (!(x >= StockMin.x && x <= StockMax.x && y >= StockMin.y && y <= StockMax.y)) return false;
   const double c = std::nearbyint((x - StockMin.x) / Cell);
   const double r = std::nearbyint((y - StockMin.y) / Cell);
-  if (c > CellsX || r > CellsY || c < 0 || r < 0) return false;
+  if (c > CellsX || r > CellsY) return false;
   column = static_cast<int32_t>(c);
   row = static_cast<int32_t>(r);
   return true;

@@ -29,9 +29,9 @@ class TStock {
 
   // New stock with every sample at stockMax.z (rounded to single). Returns
   // null for a grid it cannot hold: fewer than one cell along an axis, a
-  // non-positive or non-finite cell, non-finite corners, corners too far
-  // from the origin for the cell, more than kMaxSamples samples, or memory
-  // that cannot be had.
+  // non-positive or non-finite cell, non-finite corners, a top beyond the
+  // range of a single, corners too far from the origin for the cell, more
+  // than kMaxSamples samples, or memory that cannot be had.
   static std::unique_ptr<TStock> Create(const TPoint3D& stockMin, const TPoint3D& stockMax,
                                         double cell, int32_t cellsX, int32_t cellsY);
   // Frees the samples and the cutter, not the tool.

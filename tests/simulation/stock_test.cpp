@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"NaNCell", {0, 0, 0}, {1, 1, 1}, kDNaN, 10, 10},
                     GridCase{"InfiniteCorner", {0, 0, 0}, {kDInf, 1, 1}, 0.1, 10, 10},
                     GridCase{"NaNFloor", {0, 0, kDNaN}, {1, 1, 1}, 0.1, 10, 10},
+                    GridCase{"TopAboveSingles", {0, 0, 0}, {1, 1, 1e39}, 0.1, 10, 10},
+                    GridCase{"TopBelowSingles", {0, 0, -2e39}, {1, 1, -1e39}, 0.1, 10, 10},
                     GridCase{"TooManySamples", {0, 0, 0}, {1e4, 1e4, 1}, 0.1, 100000, 100000},
                     GridCase{"Int32Overflow", {0, 0, 0}, {1, 1, 1}, 1e-9, 2147483647, 2147483647},
                     GridCase{"CornersTooFarForTheCell", {1e20, 0, 0}, {1e20 + 1, 1, 1}, 0.1, 10,
