@@ -19,6 +19,13 @@ std::vector<std::string> Split(const std::string& path, char separator) {
   }
 }
 
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
 std::string Join(const std::vector<std::string>& parts, char separator) {
   std::string joined;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -31,12 +38,12 @@ std::string Join(const std::vector<std::string>& parts, char separator) {
 }  // namespace
 
 std::string ShortenPath(const std::string& path, char separator, size_t limit) {
-  if (path.size() <= limit) return path;
+  if (CharacterCount(path) <= limit) return path;
   std::vector<std::string> parts = Split(path, separator);
   if (parts.size() <= 2) return path;
   parts[1] = "...";
   std::string shortened = Join(parts, separator);
-  while (shortened.size() > limit && parts.size() > 3) {
+  while (CharacterCount(shortened) > limit && parts.size() > 3) {
     parts.erase(parts.begin() + 2);
     shortened = Join(parts, separator);
   }

@@ -5,7 +5,7 @@
 
 namespace components {
 
-// A path of at most limit characters, or of one or two parts, is returned as
+// A path (UTF-8) of at most limit characters, or of one or two parts, is returned as
 // it is. Otherwise its second part becomes "..." and further parts after it
 // are dropped while the result is longer than limit and more than three
 // parts remain.

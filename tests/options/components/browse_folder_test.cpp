@@ -37,6 +37,9 @@ const ShortenCase kShortenings[] = {
     // The platform's own separator.
     {"/home/user/projects/milling/posts/routers/five-axis", '/', "/.../posts/routers/five-axis"},
     {"/usr/share/fonts/truetype/dejavu", '/', "/usr/share/fonts/truetype/dejavu"},
+    // Characters count, not bytes: 35 characters in 40 bytes stay whole.
+    {"/home/Jos\xC3\xA9/\xC3\xA9t\xC3\xA9/fr\xC3\xA4sen/\xC3\xB6l/abcdefghij", '/',
+     "/home/Jos\xC3\xA9/\xC3\xA9t\xC3\xA9/fr\xC3\xA4sen/\xC3\xB6l/abcdefghij"},
 };
 
 TEST(ShortenPath, KeepsAtMost35CharactersWherePartsAllow) {
