@@ -230,7 +230,7 @@ class TSysDlg : public QDialog {
   std::string SavedCurrentDir;
   bool FirstShow = true;
 
-  // SystemDir + "\Prefdlg.lan", formed by LoadGeneralPage.
+  // SystemDir + "\Prefdlg.lan", formed by LoadGeneralPage; kept whole.
   std::string languageFileName_;
   // System/Language as read, written by OK when no language is selected.
   std::string languageRead_;

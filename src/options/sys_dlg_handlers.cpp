@@ -45,6 +45,8 @@ void TSysDlg::FormShow() {
   FillMaterialList();
   LoadIMCPage();
   LoadTracePage();
+  // Kept whole however long the system directory is: a cut name would name
+  // another file.
   platform::SetApplicationHelpFile(platform::JoinFileName(shared::SystemDir, kHelpFileName));
   SavedUnitsIndex = UnitsComboBox->currentIndex();
   SavedKerningIndex = CBKern->currentIndex();
