@@ -5,9 +5,11 @@
 
 #include "geometry/kernel/angles.h"
 #include "geometry/kernel/points.h"
+#include "geometry/objects/arc.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/description_format.h"
 #include "geometry/objects/point_ops.h"
+#include "geometry/objects/spline.h"
 #include "shared/geometry_defaults.h"
 #include "shared/numerics.h"
 
@@ -47,6 +49,27 @@ void SwapContents(shared::TExList& a, shared::TExList& b) {
   for (int32_t i = 0; i < b.Count(); ++i) a.Add(b.Items(i));
   b.Clear();
   for (shared::TListItem* item : items) b.Add(item);
+}
+
+// The directions of travel whose turning decides a closed chain's
+// orientation: one chord per entity, but two for a curved one (a true arc, a
+// spline), through its midpoint. With a single chord per curve a contour of
+// two half circles, or a line closed by one arc, collapses into a polygon
+// without area, and every such contour would come out counter-clockwise.
+void AppendChordDirections(TCommonGraphObj& e, std::vector<double>& directions) {
+  kernel::TArcData arc;
+  const auto* asArc = dynamic_cast<const TCommonArc*>(&e);
+  const bool curved = (asArc && asArc->ArcData(arc)) || dynamic_cast<TCommonSpline*>(&e);
+  if (!curved) {
+    directions.push_back(PlanarDirection(e.StartPoint, e.EndPoint));
+    return;
+  }
+  TPoint3D mid;
+  e.PointAtFraction(mid, 0.5);
+  directions.push_back(kernel::DirectionAngle(kernel::kAngleRadians, e.StartPoint.x,
+                                              e.StartPoint.y, mid.x, mid.y));
+  directions.push_back(kernel::DirectionAngle(kernel::kAngleRadians, mid.x, mid.y, e.EndPoint.x,
+                                              e.EndPoint.y));
 }
 
 void ClearEntityIds(TCommonChain& chain) {
@@ -363,11 +386,12 @@ void TCommonChain::ComputeOrientation() {
     Orientation = circle->Radius > 0 ? 1 : -1;
     return;
   }
-  const TCommonGraphObj& last = *entities.back();
-  double previous = PlanarDirection(last.StartPoint, last.EndPoint);
+  std::vector<double> directions;
+  directions.reserve(2 * entities.size());
+  for (TCommonGraphObj* e : entities) AppendChordDirections(*e, directions);
+  double previous = directions.back();
   double turning = 0;
-  for (TCommonGraphObj* e : entities) {
-    const double current = PlanarDirection(e->StartPoint, e->EndPoint);
+  for (const double current : directions) {
     turning += kernel::AngleDiff(previous, current);
     previous = current;
   }

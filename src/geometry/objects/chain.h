@@ -86,7 +86,8 @@ class TCommonChain : public TCommonGraphObj {
   virtual bool IsInsideRegion(const TPoint3F& P);
 
   // Orientation from the geometry: 0 open or empty, +1 counter-clockwise,
-  // -1 clockwise.
+  // -1 clockwise, by the sign of the chords' turning (a curved entity turns
+  // through its midpoint, a leading circle by the sign of its radius).
   void ComputeOrientation();
 };
 

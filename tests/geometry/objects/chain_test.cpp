@@ -11,6 +11,7 @@
 #include "geometry/objects/chain_line_sink.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/point.h"
+#include "geometry/objects/spline.h"
 #include "platform/gl_seam.h"
 #include "shared/numerics.h"
 
@@ -73,6 +74,24 @@ TEST(ChainTest, ComputeOrientation) {
   arcs->AddEntity(new TCommonArc(P(10, 0), 0, 1, P(-10, 0)));
   arcs->AddEntity(new TCommonArc(P(-10, 0), 0, 1, P(10, 0)));
   cases.push_back({"two half circles", std::move(arcs), 1});
+  // Contours whose chords alone enclose no area: the arcs' sides decide.
+  auto clockwiseArcs = std::make_unique<TCommonChain>(0, 0, 0, 0);
+  clockwiseArcs->AddEntity(new TCommonArc(P(10, 0), 0, -1, P(-10, 0)));
+  clockwiseArcs->AddEntity(new TCommonArc(P(-10, 0), 0, -1, P(10, 0)));
+  cases.push_back({"two clockwise half circles", std::move(clockwiseArcs), -1});
+  for (const float bulge : {1.0f, -1.0f}) {
+    // A slot end: a line to the right, closed by a half circle above
+    // (counter-clockwise) or below (clockwise).
+    auto slot = std::make_unique<TCommonChain>(0, 0, 0, 0);
+    slot->AddEntity(new TCommonLine(P(-10, 0), 0, P(10, 0)));
+    slot->AddEntity(new TCommonArc(P(10, 0), 0, bulge, P(-10, 0)));
+    cases.push_back({bulge > 0 ? "half disc above" : "half disc below", std::move(slot),
+                     bulge > 0 ? 1 : -1});
+  }
+  auto lens = std::make_unique<TCommonChain>(0, 0, 0, 0);
+  lens->AddEntity(new TCommonLine(P(0, 0), 0, P(10, 0)));
+  lens->AddEntity(new TCommonSpline(P(10, 0), 0, 1, P(0, 0), P(5, -8)));
+  cases.push_back({"line closed by a spline below", std::move(lens), -1});
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.chain->Orientation = 5;
