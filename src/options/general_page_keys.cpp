@@ -51,9 +51,9 @@ void TSysDlg::LoadGeneralPage() {
   shared::FontsDir = loadDirectory("Fonts", "fonts", FontPath);
 
   shared::ScreenColorIndexValue = RoundToInt32(shared::ReadFloatSetting(kSystem, "ScreenColorIndex", "0", 0));
-  const bool inch = IsInchUnits(shared::ReadStringSetting(kSystem, "Units", "MM"));
-  UnitsComboBox->setCurrentIndex(inch ? 1 : 0);
-  SetUnitGlobals(inch);
+  const std::string units = shared::ReadStringSetting(kSystem, "Units", "MM");
+  UnitsComboBox->setCurrentIndex(IsInchUnits(units) ? 1 : 0);
+  shared::ApplyUnits(units);
   shared::ChainTol = shared::ReadFloatSetting(kSystem, "Chain_Tol", "0.001", 0.001);
   ChainTolEdit->SetValue(shared::ChainTol);
   // Read a second time; only this read sets the colour list.

@@ -1,7 +1,5 @@
 #include "options/key_rules.h"
 
-#include "shared/settings.h"
-
 namespace options {
 
 namespace {
@@ -50,12 +48,6 @@ const char* KerningText(int index) {
 bool IsFileSend(const std::string& value) { return upperCased(value).find("FILE") != std::string::npos; }
 
 bool IsInchUnits(const std::string& value) { return upperCased(value).find("IN") != std::string::npos; }
-
-void SetUnitGlobals(bool inch) {
-  shared::UnitFactor = inch ? 25.4 : 1.0;
-  shared::UnitNumberFormat = inch ? "###.#####" : "#####.###";
-  shared::UnitDecimals = inch ? 4 : 3;
-}
 
 std::string HoldTo(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;

@@ -26,8 +26,6 @@ bool IsFileSend(const std::string& value);
 
 // True when the upper-cased value contains "IN" (inch units).
 bool IsInchUnits(const std::string& value);
-// The unit globals of the settings for inch or millimetre drawings.
-void SetUnitGlobals(bool inch);
 
 // text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
 std::string HoldTo(const std::string& text, std::size_t maxBytes);

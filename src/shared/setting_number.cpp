@@ -4,8 +4,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "shared/settings.h"
-
 namespace shared {
 
 namespace {

@@ -12,25 +12,28 @@
 
 namespace shared {
 
-// Constant-initialised, so that a library's module initialiser may fill them
-// whatever the order in which the translation units initialise.
-constinit std::string SettingsFileName;
-constinit std::string SystemDir;
-constinit std::string MailDir;
-constinit std::string PostsDir;
-constinit std::string FontsDir;
-constinit std::string MailDataFile;
-constinit std::string MailSurfaceFile;
-constinit std::string MailSketchFile;
+// A library's module initialiser fills these during the load, which may come
+// before this file's own static objects are built. The numbers are constant-
+// initialised; the strings are built ahead of every static object of ordinary
+// priority (the module initialisers among them), so that building a string
+// never wipes a value already read into it.
 constinit int32_t ScreenColorIndexValue = 0;
 constinit double UnitFactor = 1.0;
-constinit std::string UnitNumberFormat;
 constinit int32_t UnitDecimals = 3;
 constinit double ChainTol = 0.001;
 constinit TScaleFlags ScaleFlags;
-constinit std::string ExternalAppName;
-constinit std::string ExternalCaptionName;
-constinit std::string ExternalDataFile;
+[[gnu::init_priority(101)]] std::string SettingsFileName;
+[[gnu::init_priority(101)]] std::string SystemDir;
+[[gnu::init_priority(101)]] std::string MailDir;
+[[gnu::init_priority(101)]] std::string PostsDir;
+[[gnu::init_priority(101)]] std::string FontsDir;
+[[gnu::init_priority(101)]] std::string MailDataFile;
+[[gnu::init_priority(101)]] std::string MailSurfaceFile;
+[[gnu::init_priority(101)]] std::string MailSketchFile;
+[[gnu::init_priority(101)]] std::string UnitNumberFormat;
+[[gnu::init_priority(101)]] std::string ExternalAppName;
+[[gnu::init_priority(101)]] std::string ExternalCaptionName;
+[[gnu::init_priority(101)]] std::string ExternalDataFile;
 
 namespace {
 
@@ -55,6 +58,12 @@ bool NamesInches(const std::string& units) {
   return upper.find("IN") != std::string::npos;
 }
 
+// Integer keys of this kind are read without write-back.
+int32_t ReadIntSetting(const std::string& section, const std::string& key,
+                       int32_t defaultValue) {
+  return platform::GetProfileInt(section, key, defaultValue, SettingsFileName);
+}
+
 }  // namespace
 
 std::string ReadStringSetting(const std::string& section, const std::string& key,
@@ -69,11 +78,6 @@ void WriteStringSetting(const std::string& section, const std::string& key,
                         const std::string& value) {
   // A failed write (for example a read-only file) leaves the values read in effect.
   platform::WriteProfileString(section, key, value, SettingsFileName);
-}
-
-int32_t ReadIntSetting(const std::string& section, const std::string& key,
-                       int32_t defaultValue) {
-  return platform::GetProfileInt(section, key, defaultValue, SettingsFileName);
 }
 
 double ReadFloatSetting(const std::string& section, const std::string& key,
@@ -101,6 +105,13 @@ bool FileExistsPlain(const char* name) {
   return name != nullptr && FileExistsPlain(std::string(name));
 }
 
+void ApplyUnits(const std::string& unitsText) {
+  const bool inches = NamesInches(unitsText);
+  UnitFactor = inches ? 25.4 : 1.0;
+  UnitNumberFormat = inches ? "###.#####" : "#####.###";
+  UnitDecimals = inches ? 4 : 3;
+}
+
 void LocateSettingsFile() {
   const std::string fullName =
       platform::JoinFileName(platform::WindowsDirectory(), kSettingsName);
@@ -118,16 +129,7 @@ bool LoadSettings() {
 
   ScreenColorIndexValue = RoundToInt32(ReadFloatSetting("System", "ScreenColorIndex", "0", 0));
 
-  const std::string units = ReadStringSetting("System", "Units", "MM");
-  if (NamesInches(units)) {
-    UnitFactor = 25.4;
-    UnitNumberFormat = "###.#####";
-    UnitDecimals = 4;
-  } else {
-    UnitFactor = 1.0;
-    UnitNumberFormat = "#####.###";
-    UnitDecimals = 3;
-  }
+  ApplyUnits(ReadStringSetting("System", "Units", "MM"));
 
   ChainTol = ReadFloatSetting("System", "Chain_Tol", "0.001", 0.001);
 

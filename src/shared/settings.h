@@ -55,13 +55,9 @@ extern std::string ExternalDataFile;
 double ReadFloatSetting(const std::string& section, const std::string& key,
                         const std::string& defaultText, double defaultValue);
 
-// Writes value in FormatSettingNumber's format under section/key of the
-// settings file and returns value unchanged.
+// Writes value with 4 significant digits (25.4, 1235, 0.0001, 1.235E4,
+// 1.234E-5) under section/key of the settings file and returns value unchanged.
 double WriteFloatSetting(const std::string& section, const std::string& key, double value);
-
-// General format with 4 significant digits: 25.4, 1235, 1200, 0.0001,
-// 1.235E4, 1.234E-5, 1E5. Independent of the locale.
-std::string FormatSettingNumber(double value);
 
 // Reads section/key (defaultText when missing; at most 255 characters),
 // writes the text back and returns it.
@@ -72,14 +68,15 @@ std::string ReadStringSetting(const std::string& section, const std::string& key
 void WriteStringSetting(const std::string& section, const std::string& key,
                         const std::string& value);
 
-// Reads section/key as an integer with a default; nothing is written back.
-int32_t ReadIntSetting(const std::string& section, const std::string& key,
-                       int32_t defaultValue);
-
 // True when name holds neither "*" nor "?" and an ordinary file of that name
 // exists. A wildcard name never touches the file system.
 bool FileExistsPlain(const std::string& name);
 bool FileExistsPlain(const char* name);
+
+// Sets UnitFactor, UnitNumberFormat and UnitDecimals from a System/Units
+// text: inches (25.4, "###.#####", 4) when the text, upper-cased, holds "IN"
+// anywhere; otherwise millimetres (1.0, "#####.###", 3).
+void ApplyUnits(const std::string& unitsText);
 
 // Forms SettingsFileName.
 void LocateSettingsFile();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/settings.h"
-
 namespace options {
 namespace {
 
@@ -53,17 +51,6 @@ TEST(KeyRules, KerningTriesThePartsOfConstantFirst) {
   EXPECT_STREQ(KerningText(2), "Constant");
   EXPECT_STREQ(KerningText(-1), "Kern");
   EXPECT_STREQ(KerningText(3), "Kern");
-}
-
-TEST(KeyRules, UnitGlobalsFollowTheUnits) {
-  SetUnitGlobals(true);
-  EXPECT_EQ(shared::UnitFactor, 25.4);
-  EXPECT_EQ(shared::UnitNumberFormat, "###.#####");
-  EXPECT_EQ(shared::UnitDecimals, 4);
-  SetUnitGlobals(false);
-  EXPECT_EQ(shared::UnitFactor, 1.0);
-  EXPECT_EQ(shared::UnitNumberFormat, "#####.###");
-  EXPECT_EQ(shared::UnitDecimals, 3);
 }
 
 TEST(KeyRules, HoldToNeverCutsACharacterInTwo) {

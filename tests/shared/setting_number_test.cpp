@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-
-#include "shared/settings.h"
+#include <limits>
 
 namespace shared {
 namespace {

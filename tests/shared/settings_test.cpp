@@ -150,6 +150,16 @@ TEST_F(SettingsTest, UnitsSelectInchesWhenTheTextHoldsIn) {
   }
 }
 
+TEST_F(SettingsTest, ApplyUnitsSetsTheUnitGlobals) {
+  for (const UnitsCase& c : kUnitsCases) {
+    ApplyUnits(c.inches ? "MM" : "INCH");  // start from the other system
+    ApplyUnits(c.stored);
+    EXPECT_EQ(UnitFactor, c.inches ? 25.4 : 1.0) << c.stored;
+    EXPECT_EQ(UnitNumberFormat, c.inches ? "###.#####" : "#####.###") << c.stored;
+    EXPECT_EQ(UnitDecimals, c.inches ? 4 : 3) << c.stored;
+  }
+}
+
 TEST_F(SettingsTest, ScaleFlagsAreOnOnlyForOneAndAreNeverWritten) {
   WriteIni("[System]\nLeft_Scale=2\nTop_Scale=-1\nRight_Scale=1\n");
   LoadSettings();
