@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/file_names.h"
 
@@ -153,6 +154,10 @@ bool ParseLanguageText(const std::string& text, const std::string& componentKey,
                        TLanguageFileContents& contents) {
   if (!HasLanguageSignature(text)) return false;
   TLanguageFileContents parsed;
+  // Positions by language name, so that a file naming a great many languages
+  // is still read in one pass.
+  std::unordered_map<std::string, std::size_t> languageIndex;
+  std::unordered_map<std::string, std::size_t> translationIndex;
   TLanguageTranslations* section = nullptr;  // the open section, when it is of componentKey
   std::string_view rest = WithoutByteOrderMark(text);
   bool firstLine = true;
@@ -172,18 +177,13 @@ bool ParseLanguageText(const std::string& text, const std::string& componentKey,
       section = nullptr;
       const auto header = ParseHeader(line);
       if (!header) continue;
-      auto& languages = parsed.languages;
-      if (std::find(languages.begin(), languages.end(), header->language) == languages.end())
-        languages.push_back(header->language);
+      if (languageIndex.try_emplace(header->language, parsed.languages.size()).second)
+        parsed.languages.push_back(header->language);
       if (componentKey.empty() || header->componentKey != componentKey) continue;
       auto& translations = parsed.translations;
-      auto found = std::find_if(translations.begin(), translations.end(),
-                                [&](const TLanguageTranslations& t) { return t.language == header->language; });
-      if (found == translations.end()) {
-        translations.push_back(TLanguageTranslations{header->language, {}});
-        found = translations.end() - 1;
-      }
-      section = &*found;
+      const auto [found, added] = translationIndex.try_emplace(header->language, translations.size());
+      if (added) translations.push_back(TLanguageTranslations{header->language, {}});
+      section = &translations[found->second];
       continue;
     }
     if (section == nullptr) continue;

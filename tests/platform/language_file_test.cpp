@@ -43,6 +43,28 @@ TEST(LanguageFileParse, CollectsLanguagesInOrderOfFirstAppearance) {
   EXPECT_TRUE(contents.translations.empty());
 }
 
+// A file of the largest size that names a new language in every line: each
+// header is looked up once, so the whole file is read in one pass.
+TEST(LanguageFileParse, ReadsAFileOfTheLargestSizeNamingALanguageInEveryLine) {
+  std::string text = kHead;
+  std::vector<std::string> expected;
+  for (int i = 0;; ++i) {
+    const std::string language = "L" + std::to_string(i);
+    const std::string header = "[Key:" + language + "]\n";
+    if (text.size() + header.size() > kMaxLanguageFileBytes) break;
+    text += header;
+    expected.push_back(language);
+  }
+  text += "[Key:L0]\nForm.Caption = again\n";  // a repeated section adds to the first
+  TLanguageFileContents contents;
+  ASSERT_TRUE(ParseLanguageText(text, "Key", contents));
+  EXPECT_EQ(contents.languages, expected);
+  ASSERT_EQ(contents.translations.size(), expected.size());
+  EXPECT_EQ(contents.translations.back().language, expected.back());
+  ASSERT_EQ(contents.translations.front().entries.size(), 1u);
+  EXPECT_EQ(contents.translations.front().entries[0].text, "again");
+}
+
 TEST(LanguageFileParse, ReadsTheEntriesOfTheRequestedKeyOnly) {
   const std::string text = kHead +
                            "Stray.Caption = before any section\n"
