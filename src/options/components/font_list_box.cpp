@@ -112,12 +112,26 @@ void TFontListBox::updateItemHeight() {
       ->SetHeight(std::max(fontMetrics().height(), TrueTypePicture().height()));
 }
 
+void TFontListBox::windowCreated() {
+  RebuildList();
+  SetUserFont(userFont_);
+}
+
+void TFontListBox::showEvent(QShowEvent* event) {
+  QListWidget::showEvent(event);
+  // The control's window comes into being at its first show.
+  if (created_) return;
+  created_ = true;
+  windowCreated();
+}
+
 void TFontListBox::changeEvent(QEvent* event) {
   QListWidget::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
+  // A new font gives a new item height and, once the window exists, a new
+  // window with a freshly read list.
   updateItemHeight();
-  RebuildList();
-  SetUserFont(userFont_);
+  if (created_) windowCreated();
 }
 
 const TFontItem* TFontListBox::FontItem(int index) const {

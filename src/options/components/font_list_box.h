@@ -46,10 +46,13 @@ class TFontListBox : public QListWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // Moving the selection with the keys picks an entry as a click does.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The list read afresh and UserFont selected again, as when the window is made.
+  void windowCreated();
   void entryPicked(QListWidgetItem* entry);
   // The selected entry's row, -1 when none; selectRow(-1) clears it.
   int selectedRow() const;
@@ -61,6 +64,7 @@ class TFontListBox : public QListWidget {
   QString fontFileName_;
   TFontType fontType_ = tfTTFfont;
   int32_t fontIndex_ = -1;
+  bool created_ = false;  // shown at least once
   std::vector<TFontItem> items_;
 };
 

@@ -20,13 +20,26 @@ void TPostComboBox::updateItemHeight() {
   static_cast<FixedHeightDelegate*>(itemDelegate())->SetHeight(fontMetrics().height());
 }
 
+void TPostComboBox::windowCreated() {
+  RebuildList();
+  SetPost(post_);
+}
+
+void TPostComboBox::showEvent(QShowEvent* event) {
+  QComboBox::showEvent(event);
+  // The control's window comes into being at its first show.
+  if (created_) return;
+  created_ = true;
+  windowCreated();
+}
+
 void TPostComboBox::changeEvent(QEvent* event) {
   QComboBox::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
-  // A new font gives new item heights and a freshly read list.
+  // A new font gives new item heights and, once the window exists, a new
+  // window with a freshly read list.
   updateItemHeight();
-  RebuildList();
-  SetPost(post_);
+  if (created_) windowCreated();
 }
 
 void TPostComboBox::SetSorted(bool sorted) { sorted_ = sorted; }

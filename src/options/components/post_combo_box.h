@@ -51,8 +51,11 @@ class TPostComboBox : public QComboBox {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // The list read afresh and Post selected again, as when the window is made.
+  void windowCreated();
   void addEntry(std::unique_ptr<TPostItem> item);
   void entryPicked(int index);
   void updateItemHeight();
@@ -68,6 +71,7 @@ class TPostComboBox : public QComboBox {
   double defSpeed_ = 20000.0;
   double defRetract_ = 1.0;
   bool sorted_ = false;
+  bool created_ = false;  // shown at least once
   // Owned items; each entry's data holds the index into this list.
   std::vector<std::unique_ptr<TPostItem>> items_;
 };

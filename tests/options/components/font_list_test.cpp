@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -171,6 +172,26 @@ TEST_F(FontBox, AnotherBoxRebuildingTheSharedListLeavesTheEntriesIntact) {
   other.SetFontDirectory("elsewhere");
   ASSERT_NE(box_.FontItem(trueTypeCount_), nullptr);
   EXPECT_EQ(box_.FontItem(trueTypeCount_)->Name, "Simplex");
+}
+
+TEST_F(FontListTest, WindowCreationBuildsTheListAndAFontChangeRebuildsIt) {
+  const int trueTypeCount = static_cast<int>(platform::TrueTypeFaces().size());
+  TFontListBox box;
+  QFont font = box.font();
+  font.setPixelSize(30);
+  box.setFont(font);  // before the window exists: the item height only
+  EXPECT_EQ(box.count(), 0);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_EQ(box.count(), trueTypeCount + 6);
+  EXPECT_EQ(box.currentRow(), 0);
+  EXPECT_EQ(box.sizeHintForRow(0), box.fontMetrics().height());
+  // A new font makes a new window, which reads the fonts directory again.
+  shared::FontsDir = TORVIX_FIXTURES "/components/posts";
+  font.setPixelSize(5);
+  box.setFont(font);
+  EXPECT_EQ(box.count(), trueTypeCount);
+  EXPECT_EQ(box.sizeHintForRow(0), std::max(box.fontMetrics().height(), 10));
 }
 
 TEST(FontPictures, AreTwentyTwoByTenWithATransparentCorner) {

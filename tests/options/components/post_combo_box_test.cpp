@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFont>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "options/components/post_item.h"
@@ -180,6 +183,35 @@ TEST(PostComboEmpty, DirectoryWithoutDescriptionsGivesAnEmptyList) {
   EXPECT_EQ(combo.Post(), "TWIN");
   EXPECT_EQ(combo.PostFileName(), "");
   EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(PostComboWindow, CreationReadsTheDirectoryAgainAndSelectsPost) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const char* name, const char* text) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  write("a.ppc", "MACHINE_NAME=Mill\n");
+  TPostComboBox combo;
+  combo.SetPostDirectory(dir.path());
+  combo.SetPost("Lathe");  // no such machine yet
+  EXPECT_EQ(combo.count(), 1);
+  EXPECT_EQ(combo.currentIndex(), -1);
+  write("b.ppc", "MACHINE_NAME=Lathe\nDEFSPEED=900\n");
+  combo.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+  EXPECT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.currentText(), "LATHE");
+  EXPECT_EQ(combo.DefSpeed(), 900.0);
+  // A font change makes a new window and reads the directory once more.
+  write("c.ppc", "MACHINE_NAME=Drill\n");
+  QFont font = combo.font();
+  font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 3 : 20);
+  combo.setFont(font);
+  EXPECT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.currentText(), "LATHE");
 }
 
 TEST(PostComboUnsorted, EntriesFollowTheDirectorySearch) {
