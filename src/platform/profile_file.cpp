@@ -29,7 +29,14 @@ bool IsBareName(const std::string& fileName) {
 
 enum class FileState { kMissing, kRead, kUnreadable };
 
-// Reads the whole file when it is an ordinary file of a sensible size.
+bool WithinLimits(const std::string& text) {
+  if (text.size() > kProfileFileMax) return false;
+  const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  const std::size_t lines = breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
+  return lines <= kProfileLinesMax;
+}
+
+// Reads the whole file when it is an ordinary file within the limits.
 FileState ReadWholeFile(const std::string& path, std::string& text) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
@@ -40,7 +47,7 @@ FileState ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileState::kUnreadable;
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad() || text.size() > kProfileFileMax) return FileState::kUnreadable;
+  if (in.bad() || !WithinLimits(text)) return FileState::kUnreadable;
   return FileState::kRead;
 }
 
@@ -162,6 +169,7 @@ bool WriteProfileString(const std::string& section, const std::string& key,
   profile.Set(section, key, value);
   const std::string updated = profile.Text();
   if (state == FileState::kRead && updated == text) return true;
+  if (!WithinLimits(updated)) return false;
   return ReplaceFile(path, updated, state == FileState::kRead);
 }
 

@@ -20,9 +20,13 @@ namespace platform {
 
 // Longest value a read returns; longer values are cut.
 inline constexpr std::size_t kProfileValueMax = 255;
-// Files larger than this are not profile files: reads give the default and
-// writes refuse, so such a file is never replaced.
-inline constexpr std::uintmax_t kProfileFileMax = 64u * 1024u * 1024u;
+// Files of more bytes or more lines than these are not profile files: reads
+// give the default and writes refuse, so such a file is never replaced, and
+// no write makes a file that reads would refuse. Together the limits bound
+// the memory that a read or write takes (a few times the file's size plus
+// some hundred bytes a line).
+inline constexpr std::uintmax_t kProfileFileMax = 16u * 1024u * 1024u;
+inline constexpr std::size_t kProfileLinesMax = 256u * 1024u;
 
 // The value of section/key, or defaultValue when the file, the section or the
 // key is missing. The result holds at most kProfileValueMax characters and

@@ -215,6 +215,26 @@ TEST(ProfileFileTest, AnOversizedFileIsNeitherReadNorReplaced) {
   EXPECT_EQ(std::filesystem::file_size(dir / "big.ini"), size);
 }
 
+TEST(ProfileFileTest, AFileOfTooManyLinesIsNeitherReadNorReplaced) {
+  TempDir dir;
+  const std::string atLimit = "[A]\nk=1\n" + std::string(kProfileLinesMax - 2, '\n');
+  const struct {
+    std::string text;
+    const char* k;  // what a read of A/k gives
+  } cases[] = {
+      {atLimit + "\n", "d"},
+      {atLimit + "x", "d"},
+      // Readable, but a write that adds lines would make it unreadable.
+      {atLimit, "1"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("t.ini", c.text);
+    EXPECT_EQ(GetProfileString("A", "k", "d", dir / "t.ini"), c.k) << c.text.size();
+    EXPECT_FALSE(WriteProfileString("A", "new", "2", dir / "t.ini")) << c.text.size();
+    EXPECT_EQ(dir.Read("t.ini"), c.text);
+  }
+}
+
 TEST(ProfileFileTest, ADirectoryInPlaceOfTheFileIsRefused) {
   TempDir dir;
   std::filesystem::create_directory(dir / "t.ini");
