@@ -107,12 +107,20 @@ TEST_F(LanguageTest, JapaneseGivesEveryControlTheJapaneseFont) {
   EXPECT_TRUE(HasJapaneseFont(form.font()));
 }
 
+// The fonts follow the language the selector switched to: a Japanese
+// setting that the language file does not offer leaves the form in English.
 TEST_F(LanguageTest, OtherLanguagesKeepTheControlsFonts) {
-  for (const char* language : {"japanese", "JAPANESE", "Italian", "English", "Klingon"}) {
+  const std::string withoutJapanese = platform::ExePath() + "Common.lan";
+  struct Case {
+    const char* language;
+    const std::string& file;
+  } cases[] = {{"japanese", kFormsLanguageFile}, {"JAPANESE", kFormsLanguageFile}, {"Italian", kFormsLanguageFile},
+               {"English", kFormsLanguageFile},  {"Klingon", kFormsLanguageFile},  {"Japanese", withoutJapanese}};
+  for (const auto& [language, file] : cases) {
     setLanguage(language);
     TTestForm form;
     TMultLang* lang = nullptr;
-    AttachLanguage(kFormsLanguageFile, kTestFormKey, &form, lang);
+    AttachLanguage(file, kTestFormKey, &form, lang);
     EXPECT_NE(lang->CurrentLanguage(), "Japanese") << language;
     for (QWidget* control : ControlsOf(form))
       EXPECT_FALSE(control->testAttribute(Qt::WA_SetFont)) << language << " " << control->objectName().toStdString();
