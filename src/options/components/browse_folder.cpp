@@ -125,10 +125,12 @@ bool TBrowseFolder::Execute() {
   }
 
   // Pre-select the starting directory when it exists.
+  QString start;
   if (!directory_.isEmpty() && platform::DirectoryExists(directory_.toStdString())) {
-    const QFileInfo start(QString::fromStdString(platform::NativePath(directory_.toStdString())));
-    browser.setDirectory(start.absolutePath());
-    browser.selectFile(start.absoluteFilePath());
+    const QFileInfo info(QString::fromStdString(platform::NativePath(directory_.toStdString())));
+    start = info.absoluteFilePath();
+    browser.setDirectory(info.absolutePath());
+    browser.selectFile(start);
   }
 
   connect(&browser, &QFileDialog::currentChanged, this,
@@ -138,7 +140,7 @@ bool TBrowseFolder::Execute() {
   });
   // Runs once the browser is shown.
   QMetaObject::invokeMethod(
-      &browser, [this, &browser, foreground] { initialize(browser, foreground); },
+      &browser, [this, &browser, foreground, start] { initialize(browser, foreground, start); },
       Qt::QueuedConnection);
 
   const bool chosen = browser.exec() == QDialog::Accepted && !browser.selectedFiles().isEmpty();
@@ -151,7 +153,7 @@ bool TBrowseFolder::Execute() {
   return chosen;
 }
 
-void TBrowseFolder::initialize(QFileDialog& browser, QWidget* foreground) {
+void TBrowseFolder::initialize(QFileDialog& browser, QWidget* foreground, const QString& start) {
   // Centred over the foreground window, its top a quarter of that window's
   // height below the window's top.
   if (foreground != nullptr) {
@@ -159,6 +161,9 @@ void TBrowseFolder::initialize(QFileDialog& browser, QWidget* foreground) {
     browser.move(over.left() + (over.width() - browser.frameGeometry().width()) / 2,
                  over.top() + over.height() / 4);
   }
+  // The pre-selected start is the first selection: its path goes to the
+  // status line and decides the OK button.
+  if (!start.isEmpty()) selectionChanged(browser, start);
   emit OnInitialized(&browser);
 }
 

@@ -102,7 +102,8 @@ class TBrowseFolder : public QObject {
   void OnCustomButtonClick(QFileDialog* browser);
 
  private:
-  void initialize(QFileDialog& browser, QWidget* foreground);
+  // start: the pre-selected directory, empty when there is none.
+  void initialize(QFileDialog& browser, QWidget* foreground, const QString& start);
   void selectionChanged(QFileDialog& browser, const QString& path);
   QWidget* ownerWidget() const;
 

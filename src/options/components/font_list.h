@@ -25,7 +25,7 @@ struct TFontItem : public shared::TListItem {
 
 // Reads the name stored in a stroke font header; none when the file cannot
 // be opened or its header is cut short or malformed. Names are held to 255
-// characters and converted from Latin-1 to UTF-8.
+// characters and given in UTF-8 (read as UTF-8 when valid, else as Latin-1).
 std::optional<std::string> ReadStrokeFontName(const std::string& fileName);
 
 class TFontList : public shared::TExList {

@@ -95,13 +95,18 @@ class BrowseFolderRun : public ::testing::Test {
 
 TEST_F(BrowseFolderRun, ExistingStartIsPreselectedAndChosenWithOk) {
   browse_.SetDirectory(Start());
-  QString shownTitle;
+  QString shownTitle, status, selection;
   QObject::connect(&browse_, &TBrowseFolder::OnInitialized, &browse_, [&](QFileDialog* browser) {
     shownTitle = browser->windowTitle();
+    status = browser->findChild<QLabel*>("StatusLabel")->text();
+    selection = browse_.SelectionPath();
     static_cast<QDialog*>(browser)->accept();
   });
   EXPECT_TRUE(browse_.Execute());
   EXPECT_EQ(shownTitle, "Path Setup");
+  // The pre-selected start is the current selection, shown in the status line.
+  EXPECT_EQ(QDir(selection).canonicalPath(), QDir(Start()).canonicalPath());
+  EXPECT_EQ(status.toStdString(), ShortenPath(selection.toStdString(), '/'));
   EXPECT_EQ(QDir(browse_.Directory()).canonicalPath(), QDir(Start()).canonicalPath());
   EXPECT_EQ(browse_.SelectionPath(), browse_.Directory());
 }

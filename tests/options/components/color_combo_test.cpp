@@ -94,6 +94,7 @@ TEST_F(ColorComboTest, EntryShowsItsSwatchInsideAOnePixelFrame) {
       EXPECT_EQ(dots, 0) << c.index;
     }
   }
+  EXPECT_EQ(PaletteColor(5), QColor(128, 0, 128));
   EXPECT_EQ(PaletteColor(19), QColor(255, 255, 255));
 }
 
