@@ -10,10 +10,6 @@ int TExList::Add(TListItem* item) {
   return Count() - 1;
 }
 
-void TExList::Insert(int index, TListItem* item) {
-  items_.insert(items_.begin() + index, item);
-}
-
 void TExList::Delete(int index) { items_.erase(items_.begin() + index); }
 
 int TExList::IndexOf(TListItem* item) const {

@@ -24,8 +24,6 @@ class TExList {
   // Plain pointer-list operations.
   int Add(TListItem* item);
   TListItem* Items(int index) const { return items_[static_cast<size_t>(index)]; }
-  void SetItem(int index, TListItem* item) { items_[static_cast<size_t>(index)] = item; }
-  void Insert(int index, TListItem* item);
   void Delete(int index);
   // Removes the first occurrence of item; its former index, or -1.
   int Remove(TListItem* item);

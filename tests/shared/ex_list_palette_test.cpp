@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace shared {
 namespace {
 
@@ -26,6 +28,23 @@ TEST(ExList, FreeAllFreesEveryItemAndEmptiesTheList) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+// Records its number when it is freed.
+struct Numbered : TListItem {
+  Numbered(int number, std::vector<int>* freed) : number_(number), freed_(freed) {}
+  ~Numbered() override { freed_->push_back(number_); }
+  int number_;
+  std::vector<int>* freed_;
+};
+
+TEST(ExList, FreeAllFreesInIndexOrder) {
+  std::vector<int> freed;
+  TExList list;
+  for (int number : {3, 1, 2}) list.Add(new Numbered(number, &freed));
+  list.Exchange(0, 2);
+  list.FreeAll();
+  EXPECT_EQ(freed, (std::vector<int>{2, 1, 3}));
+}
+
 TEST(ExList, RemoveAndFreeOfAForeignItemChangesNothing) {
   int freed = 0;
   TExList list;
@@ -35,6 +54,7 @@ TEST(ExList, RemoveAndFreeOfAForeignItemChangesNothing) {
   list.RemoveAndFree(&foreign);
   EXPECT_EQ(freed, 0);
   EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Items(0), listed);
   list.RemoveAndFree(listed);
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(list.Count(), 0);
