@@ -42,7 +42,12 @@ void TPostComboBox::changeEvent(QEvent* event) {
   if (created_) windowCreated();
 }
 
-void TPostComboBox::SetSorted(bool sorted) { sorted_ = sorted; }
+void TPostComboBox::SetSorted(bool sorted) {
+  if (sorted == sorted_) return;
+  sorted_ = sorted;
+  // An existing window is made anew, which lists the entries in the new order.
+  if (created_) windowCreated();
+}
 
 const TPostItem* TPostComboBox::PostItem(int index) const {
   if (index < 0 || index >= count()) return nullptr;

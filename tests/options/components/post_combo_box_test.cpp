@@ -220,6 +220,12 @@ TEST(PostComboUnsorted, EntriesFollowTheDirectorySearch) {
   QStringList texts;
   for (int i = 0; i < combo.count(); ++i) texts << combo.itemText(i);
   EXPECT_EQ(texts, (QStringList{"E=ABC", "ROUTER 3 AXIS   ", "TWIN", "TWIN", "CUT SHORT"}));
+  // Sorting switched on for a shown list orders its entries at once.
+  combo.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+  combo.SetSorted(true);
+  EXPECT_EQ(combo.itemText(0), "CUT SHORT");
+  EXPECT_EQ(combo.itemText(4), "TWIN");
 }
 
 }  // namespace
