@@ -1,0 +1,24 @@
+// The progress window as the simulation driver drives it.
+#pragma once
+
+#include "simulation/driver.h"
+#include "simulation/progress_form.h"
+
+namespace simulation {
+
+class TFormProgress : public TSimulationProgress {
+ public:
+  // form may be null (a host without widgets): then nothing is shown.
+  explicit TFormProgress(TProgressForm* form) : form_(form) {}
+
+  // Range 0..1 at fraction 0, the Abort button hidden, shown without being modal.
+  void Start() override;
+  void SetFraction(float fraction) override;
+  // Fraction 1, then hidden.
+  void Finish() override;
+
+ private:
+  TProgressForm* form_;
+};
+
+}  // namespace simulation

@@ -1,0 +1,49 @@
+#include "simulation/form_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../platform/temp_dir.h"
+#include "shared/settings.h"
+
+namespace simulation {
+namespace {
+
+// The window as the driver moves it through one simulation.
+TEST(FormProgressTest, ShowsTheGaugeWithoutAbortAndHidesAtTheEnd) {
+  TempDir windir;
+  ::setenv("WINDIR", windir.Path().c_str(), 1);
+  shared::LocateSettingsFile();
+  TProgressForm form;
+  form.RangeLow = 0.25f;  // left over from an earlier use
+  TFormProgress progress(&form);
+
+  progress.Start();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isModal());
+  EXPECT_TRUE(form.AbortBtn->isHidden());
+  EXPECT_EQ(form.RangeLow, 0.0f);
+  EXPECT_EQ(form.RangeHigh, 1.0f);
+  EXPECT_EQ(form.Gauge1->PercentDone(), 0);
+
+  progress.SetFraction(0.5f);
+  EXPECT_EQ(form.Gauge1->PercentDone(), 50);
+  progress.SetFraction(0.125f);  // 12.5 rounds half to even
+  EXPECT_EQ(form.Gauge1->PercentDone(), 12);
+
+  progress.Finish();
+  EXPECT_EQ(form.Gauge1->PercentDone(), 100);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(FormProgressTest, WithoutAWindowNothingHappens) {
+  TFormProgress progress(nullptr);
+  progress.Start();
+  progress.SetFraction(0.5f);
+  progress.Finish();
+}
+
+}  // namespace
+}  // namespace simulation
