@@ -141,15 +141,17 @@ int32_t GetProfileInt(const std::string& section, const std::string& key,
 
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& fileName) {
-  if (section.empty() || key.empty() || fileName.empty()) return false;
+  if (fileName.empty()) return false;
   if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return false;
   if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) {
     return false;
   }
-  const std::string trimmedKey = key.substr(key.find_first_not_of(" \t") == std::string::npos
-                                                ? key.size()
-                                                : key.find_first_not_of(" \t"));
-  if (trimmedKey.empty() || trimmedKey[0] == ';' || trimmedKey[0] == '[') return false;
+  // Names are written without their surrounding blanks; a key line must not
+  // read as a comment or a section header.
+  const std::size_t sectionStart = section.find_first_not_of(" \t");
+  const std::size_t keyStart = key.find_first_not_of(" \t");
+  if (sectionStart == std::string::npos || keyStart == std::string::npos) return false;
+  if (key[keyStart] == ';' || key[keyStart] == '[') return false;
 
   std::string path = ResolveProfileFileName(fileName);
   std::error_code ec;

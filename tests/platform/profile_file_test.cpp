@@ -138,6 +138,7 @@ TEST(ProfileFileTest, RefusesWritesThatWouldBreakTheLineStructure) {
   } refused[] = {
       {"A", "k", "1\n[B]\nx=2"}, {"A", "k\r", "1"}, {"A]", "k", "1"}, {"A", "k=", "1"},
       {"", "k", "1"},           {"A", "", "1"},    {"A", ";k", "1"},  {"A", "[k", "1"},
+      {" \t", "k", "1"},        {"A", "  ", "1"},  {"A", " ;k", "1"},
   };
   for (const auto& r : refused) {
     dir.Write("t.ini", before);
