@@ -15,13 +15,29 @@ class NumericsTest : public ::testing::Test {
   }
 };
 
+struct SingleValueCase {
+  double x;
+  bool zero, notZero, notNegative, notPositive, negative;
+};
+
+// Epsilon itself still counts as zero; the next value beyond it does not.
+const SingleValueCase kSingleValueCases[] = {
+    {0, true, false, true, true, false},
+    {1e-6, true, false, true, true, false},
+    {-1e-6, true, false, true, true, false},
+    {1.0000001e-6, false, true, true, false, false},
+    {-1.0000001e-6, false, true, false, true, true},
+    {-2e-6, false, true, false, true, true},
+};
+
 TEST_F(NumericsTest, SingleValueTestsUseEpsilonInclusively) {
-  EXPECT_TRUE(IsZero(1e-6));
-  EXPECT_FALSE(IsZero(1.0000001e-6));
-  EXPECT_FALSE(IsNegative(-1e-6));
-  EXPECT_TRUE(IsNotNegative(-1e-6));
-  EXPECT_TRUE(IsNotPositive(1e-6));
-  EXPECT_TRUE(IsNotZero(-2e-6));
+  for (const SingleValueCase& c : kSingleValueCases) {
+    EXPECT_EQ(IsZero(c.x), c.zero) << c.x;
+    EXPECT_EQ(IsNotZero(c.x), c.notZero) << c.x;
+    EXPECT_EQ(IsNotNegative(c.x), c.notNegative) << c.x;
+    EXPECT_EQ(IsNotPositive(c.x), c.notPositive) << c.x;
+    EXPECT_EQ(IsNegative(c.x), c.negative) << c.x;
+  }
 }
 
 TEST_F(NumericsTest, TwoValueTestsUseTwiceEpsilon) {
