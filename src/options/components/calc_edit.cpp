@@ -31,7 +31,7 @@ QString TCalcEdit::FormatValue(double v, int32_t decimals) {
   std::string s(buffer, result.ptr);
   while (s.find('.') != std::string::npos && (s.back() == '0' || s.back() == '.')) s.pop_back();
   // A value that rounds to zero shows no sign.
-  if (s == "-0") s = "0";
+  if (s == "-0") s.erase(0, 1);
   return QString::fromLatin1(s);
 }
 
