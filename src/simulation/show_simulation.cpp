@@ -36,7 +36,10 @@ class ProgressFormGuard {
 extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, double MinY,
                                double MinZ, double MaxX, double MaxY, double MaxZ) {
   using namespace simulation;
+  // The settings as they are now, read in full, then once more so that the
+  // values in effect are the normalised ones just written back.
   shared::InitSettings();
+  shared::LoadSettings();
   platform::TApplicationGuard application;
   ProgressFormGuard guard;
   // Without widgets (a host running a plain Qt core application) the
