@@ -140,6 +140,27 @@ TToolGeometry Tool(const shared::TToolRecord& record) {
   return tool;
 }
 
+// One step of a cut driven by hand: a stamp at a point, or a motion to it.
+struct HandCut {
+  enum { Stamp, MoveTo } step;
+  TPoint3F p;
+};
+
+// The heights of kBox after the given steps with the tool of the record.
+std::vector<float> CutByHand(const shared::TToolRecord& record,
+                             std::initializer_list<HandCut> steps) {
+  const TToolGeometry tool = Tool(record);
+  auto stock = OracleStock(kBox, tool);
+  for (const HandCut& c : steps) {
+    if (c.step == HandCut::Stamp) {
+      stock->Stamp(c.p.x, c.p.y, c.p.z);
+    } else {
+      stock->MoveTo(c.p.x, c.p.y, c.p.z);
+    }
+  }
+  return Heights(*stock);
+}
+
 TEST_F(DriverTest, TwoLineChainCutsLikeAForwardWalk) {
   const TPoint3F a{4, 4, -1}, b{12, 6, -2}, c{16, 15, -1.5f};
   TToolpathBuilder builder;
@@ -147,13 +168,8 @@ TEST_F(DriverTest, TwoLineChainCutsLikeAForwardWalk) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  const TToolGeometry tool = Tool(kBall6);
-  auto oracle = OracleStock(kBox, tool);
-  oracle->Stamp(b.x, b.y, b.z);
-  oracle->MoveTo(a.x, a.y, a.z);
-  oracle->Stamp(c.x, c.y, c.z);
-  oracle->MoveTo(b.x, b.y, b.z);
-  EXPECT_EQ(cut, Heights(*oracle));
+  EXPECT_EQ(cut, CutByHand(kBall6, {{HandCut::Stamp, b}, {HandCut::MoveTo, a},
+                                    {HandCut::Stamp, c}, {HandCut::MoveTo, b}}));
   EXPECT_FALSE(MailFileExists());
   EXPECT_EQ(progress_.events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(progress_.fractions, (std::vector<float>{0.5f, 1.0f}));
@@ -169,18 +185,13 @@ TEST_F(DriverTest, PointReachedByThePreviousLineIsNotStampedAgain) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  const TToolGeometry tool = Tool(kBall6);
-  auto expected = OracleStock(kBox, tool);
-  expected->Stamp(e1.x, e1.y, e1.z);
-  expected->MoveTo(s1.x, s1.y, s1.z);
-  expected->MoveTo(s2.x, s2.y, s2.z);
-  auto stampedAgain = OracleStock(kBox, tool);
-  stampedAgain->Stamp(e1.x, e1.y, e1.z);
-  stampedAgain->MoveTo(s1.x, s1.y, s1.z);
-  stampedAgain->Stamp(e2.x, e2.y, e2.z);
-  stampedAgain->MoveTo(s2.x, s2.y, s2.z);
-  ASSERT_NE(Heights(*expected), Heights(*stampedAgain));
-  EXPECT_EQ(cut, Heights(*expected));
+  const std::vector<float> expected =
+      CutByHand(kBall6, {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1}, {HandCut::MoveTo, s2}});
+  const std::vector<float> stampedAgain =
+      CutByHand(kBall6, {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1}, {HandCut::Stamp, e2},
+                         {HandCut::MoveTo, s2}});
+  ASSERT_NE(expected, stampedAgain);
+  EXPECT_EQ(cut, expected);
 }
 
 TEST_F(DriverTest, EveryChainStartsWithAPlunge) {
@@ -193,13 +204,8 @@ TEST_F(DriverTest, EveryChainStartsWithAPlunge) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  const TToolGeometry tool = Tool(kBall6);
-  auto expected = OracleStock(kBox, tool);
-  expected->Stamp(e1.x, e1.y, e1.z);
-  expected->MoveTo(s1.x, s1.y, s1.z);
-  expected->Stamp(e2.x, e2.y, e2.z);
-  expected->MoveTo(s2.x, s2.y, s2.z);
-  EXPECT_EQ(cut, Heights(*expected));
+  EXPECT_EQ(cut, CutByHand(kBall6, {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1},
+                                    {HandCut::Stamp, e2}, {HandCut::MoveTo, s2}}));
 }
 
 TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
@@ -212,13 +218,8 @@ TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  const TToolGeometry tool = Tool(kFlat4);
-  auto expected = OracleStock(kBox, tool);
-  expected->Stamp(r.x, r.y, r.z);
-  expected->MoveTo(q.x, q.y, q.z);
-  expected->Stamp(q.x, q.y, q.z);
-  expected->MoveTo(p.x, p.y, p.z);
-  EXPECT_EQ(cut, Heights(*expected));
+  EXPECT_EQ(cut, CutByHand(kFlat4, {{HandCut::Stamp, r}, {HandCut::MoveTo, q},
+                                    {HandCut::Stamp, q}, {HandCut::MoveTo, p}}));
   // Three entities count; only the two cut lines add progress.
   EXPECT_EQ(progress_.fractions.size(), 2u);
   EXPECT_FLOAT_EQ(progress_.fractions.back(), 2.0f / 3.0f);
