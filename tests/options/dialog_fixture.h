@@ -24,6 +24,13 @@ std::string Key(const std::string& section, const std::string& key);
 // blank lines left out.
 std::vector<std::string> SettingsLines();
 
+// One key of the settings file and the text it should hold.
+struct KeyCase {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override;

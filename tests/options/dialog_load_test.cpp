@@ -21,12 +21,6 @@
 namespace options {
 namespace {
 
-struct KeyCase {
-  const char* section;
-  const char* key;
-  const char* value;
-};
-
 // Every key read as a number or a string is written back as it is read, so
 // the file lists the keys in the order the pages load them.
 TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {

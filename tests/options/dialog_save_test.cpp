@@ -19,12 +19,6 @@
 namespace options {
 namespace {
 
-struct KeyCase {
-  const char* section;
-  const char* key;
-  const char* value;
-};
-
 TEST_F(DialogTest, OkAfterAnEmptyFileWritesEveryPageInItsForms) {
   ShowAndPressOk();
   const std::vector<std::string> expected = {
