@@ -7,7 +7,8 @@ packages="
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgl1-mesa-dev libegl1-mesa-dev
-  libfontconfig-dev libfreetype-dev fontconfig fonts-liberation2 fonts-dejavu-core
+  libfontconfig-dev libfreetype-dev fontconfig
+  fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 "
