@@ -10,7 +10,7 @@
 #include <string>
 
 #include "mail_box.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/geometry_defaults.h"
 #include "simulation/driver.h"
 #include "simulation_arguments.h"
