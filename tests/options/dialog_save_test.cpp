@@ -17,10 +17,10 @@
 #include "options/components/calc_edit.h"
 #include "options/components/color_combo.h"
 #include "options/lower_case_edit.h"
-#include "platform/multi_lang.h"
 #include "options/run_setup.h"
-#include "platform/window_messages.h"
-#include "platform/windows_dir.h"
+#include "platform/qt/multi_lang.h"
+#include "platform/qt/window_messages.h"
+#include "platform/core/windows_dir.h"
 
 namespace options {
 namespace {

@@ -1,0 +1,147 @@
+// prefhost drives the exported dialog like a host would, without a display.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/profile_file.h"
+
+namespace {
+
+struct HostRun {
+  int exitCode = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Environment variables a run sets (a null value removes the variable).
+using Variables = std::vector<std::pair<const char*, const char*>>;
+
+// Far beyond any run: a host that waits for an answer nobody can give
+// fails the test instead of hanging it.
+constexpr int kHungHostMilliseconds = 120000;
+
+class PrefhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  HostRun Run(const QStringList& args, const Variables& variables = {{"QT_QPA_PLATFORM", "offscreen"}}) {
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WINDIR", dir_.path());
+    for (const auto& [name, value] : variables) {
+      if (value != nullptr)
+        environment.insert(name, value);
+      else
+        environment.remove(name);
+    }
+    host.setProcessEnvironment(environment);
+    host.setWorkingDirectory(dir_.path());
+    host.start(QStringLiteral(PREFHOST_PATH), args);
+    if (!host.waitForFinished(kHungHostMilliseconds)) {
+      ADD_FAILURE() << "prefhost " << args.join(' ').toStdString() << " did not end";
+      host.kill();
+      host.waitForFinished();
+    }
+    return {host.exitCode(), host.readAllStandardOutput().toStdString(),
+            host.readAllStandardError().toStdString()};
+  }
+
+  std::string Key(const char* section, const char* key) const {
+    return platform::GetProfileString(section, key, "<missing>", (dir_.path() + "/torvix5.ini").toStdString());
+  }
+
+  QString Path(const char* name) const { return dir_.path() + "/" + name; }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+TEST_F(PrefhostTest, AutoOkSavesEveryPage) {
+  const HostRun run = Run({"--auto", "ok"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "modal result: 1\n");
+  EXPECT_EQ(Key("IMC", "TolByUnits"), "Y");
+  EXPECT_EQ(Key("Mill", "XCorner_Angle"), "50.00");
+}
+
+TEST_F(PrefhostTest, AutoCancelSavesNothingBeyondTheLoad) {
+  const HostRun run = Run({"--auto", "cancel"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "modal result: 2\n");
+  EXPECT_EQ(Key("IMC", "TolByUnits"), "<missing>");
+  EXPECT_EQ(Key("Mill", "XCorner_Angle"), "50");
+}
+
+TEST_F(PrefhostTest, ScreenshotSavesOnePicturePerPageThenCancels) {
+  const HostRun run = Run({"--screenshot", Path("shots")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "modal result: 2\n");
+  for (const char* page : {"trace", "draftor", "imc", "mill", "general"}) {
+    const QImage picture(Path("shots") + "/" + page + ".png");
+    EXPECT_EQ(picture.size(), QSize(386, 325)) << page;
+  }
+}
+
+// Without a display the library would have to bring its own application on
+// the offscreen platform, where nobody sees the dialog: RunSetup refuses at
+// once, says why, and the first show never loads a page.
+TEST_F(PrefhostTest, WithoutADisplayRunSetupReturnsTwoAtOnceAndSaysWhy) {
+  const std::pair<const char*, Variables> cases[] = {
+      {"nothing set", {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+      {"offscreen asked for", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+      // No X server listens on display 97.
+      {"unreachable display", {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", nullptr}}},
+  };
+  for (const auto& [name, variables] : cases) {
+    const HostRun run = Run({}, variables);
+    EXPECT_EQ(run.exitCode, 0) << name;
+    EXPECT_EQ(run.output, "modal result: 2\n") << name;
+    EXPECT_NE(run.errors.find("RunSetup: no display to show the \"System Options\" dialog on"), std::string::npos)
+        << name << ": " << run.errors;
+    EXPECT_EQ(Key("IMC", "TolValue"), "<missing>") << name;
+  }
+}
+
+TEST_F(PrefhostTest, BadArgumentsAreRefused) {
+  for (const QStringList& args : {QStringList{"--auto"}, QStringList{"--auto", "maybe"},
+                                  QStringList{"--screenshot"}, QStringList{"--auto", "ok", "more"}})
+    EXPECT_EQ(Run(args).exitCode, 2) << args.join(' ').toStdString();
+}
+
+struct CalcCase {
+  QStringList args;
+  int exitCode;
+  const char* output;
+};
+
+TEST_F(PrefhostTest, CalcPrintsTheValueAndTheResultCode) {
+  const CalcCase cases[] = {
+      {{"calc", "2+3*4"}, 0, "value=14 code=0\n"},
+      // Degrees; the value in its shortest round-trip form.
+      {{"calc", "SIN(30)"}, 0, "value=0.49999999999999994 code=0\n"},
+      {{"calc", "--", "-(2+3)"}, 0, "value=5 code=0\n"},
+      {{"calc", "--", "2^-1"}, 0, "value=0.5 code=0\n"},
+      {{"calc", "1/0"}, 0, "value=0 code=1\n"},
+      {{"calc", "TAN(90)"}, 0, "value=0 code=7\n"},
+      {{"calc", "Z"}, 0, "value=0 code=-1\n"},
+      // An expression starting with "-" needs the "--" before it.
+      {{"calc", "-(2+3)"}, 2, ""},
+      {{"calc"}, 2, ""},
+      {{"calc", "--"}, 2, ""},
+      {{"calc", "1", "2"}, 2, ""},
+      {{"calc", "--", "1", "2"}, 2, ""},
+  };
+  for (const CalcCase& c : cases) {
+    const HostRun run = Run(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_EQ(run.output, c.output) << c.args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
