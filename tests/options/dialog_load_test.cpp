@@ -51,17 +51,17 @@ TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {
 
 TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->MailPath->text(), "mail-box");
-  EXPECT_EQ(dialog->ChainTolEdit->Value(), 0.001);
-  EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
-  EXPECT_EQ(dialog->XCornerCalc->Value(), 50.0);
-  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
-  EXPECT_EQ(dialog->VectorColorCombo->ColorIdx(), 1);
-  EXPECT_EQ(dialog->ScreenColorCombo->ColorIdx(), 0);
-  EXPECT_TRUE(dialog->TolByUnits->isChecked());
-  EXPECT_FALSE(dialog->TolByPercent->isChecked());
-  EXPECT_FALSE(dialog->IMCScriptManual->isChecked());
-  EXPECT_TRUE(dialog->IMCScriptEmboss->isChecked());
+  EXPECT_EQ(Find<QLineEdit>(*dialog, "MailPath")->text(), "mail-box");
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "ChainTolEdit")->Value(), 0.001);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "CEHeight")->Value(), 25.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "XCornerCalc")->Value(), 50.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 300.0);
+  EXPECT_EQ(Find<components::TColorCombo>(*dialog, "VectorColorCombo")->ColorIdx(), 1);
+  EXPECT_EQ(Find<components::TColorCombo>(*dialog, "ScreenColorCombo")->ColorIdx(), 0);
+  EXPECT_TRUE(Find<QRadioButton>(*dialog, "TolByUnits")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>(*dialog, "TolByPercent")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "IMCScriptManual")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "IMCScriptEmboss")->isChecked());
   EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->GenralTabSheet);
   EXPECT_FALSE(dialog->FirstShowPending());
   for (const char* name : {"mail-box", "posts", "fonts"})
@@ -71,7 +71,7 @@ TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {
 TEST_F(DialogTest, ADirectoryThatCannotBeCreatedKeepsItsName) {
   WriteKey("Directories", "Mail", "no-parent/mail");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->MailPath->text(), "no-parent/mail");
+  EXPECT_EQ(Find<QLineEdit>(*dialog, "MailPath")->text(), "no-parent/mail");
   EXPECT_FALSE(platform::DirectoryExists(WorkDirectory() + "/no-parent"));
   EXPECT_EQ(shared::MailDir, "no-parent/mail");
 }
@@ -88,7 +88,7 @@ TEST_F(DialogTest, UnitsContainingInSelectInch) {
   for (const UnitsCase& c : cases) {
     WriteKey("System", "Units", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), c.item) << c.value;
+    EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentIndex(), c.item) << c.value;
     EXPECT_EQ(shared::UnitFactor, c.factor) << c.value;
     // The text as read stays in the file until OK.
     EXPECT_EQ(Key("System", "Units"), c.value);
@@ -105,7 +105,7 @@ TEST_F(DialogTest, KerningValueSelectsItsItem) {
   for (const KerningCase& c : cases) {
     WriteKey("Draftor", "Kerning", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->CBKern->currentIndex(), c.item) << c.value;
+    EXPECT_EQ(Find<QComboBox>(*dialog, "CBKern")->currentIndex(), c.item) << c.value;
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(DialogTest, FastDisplayIsCheckedByYesAnywhere) {
   for (const FlagCase& c : cases) {
     WriteKey("Mill", "FastDisplay", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->DisplayListCB->isChecked(), c.checked) << c.value;
+    EXPECT_EQ(Find<QCheckBox>(*dialog, "DisplayListCB")->isChecked(), c.checked) << c.value;
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(DialogTest, SendOtherThanFileChecksDirect) {
   for (const FlagCase& c : cases) {
     WriteKey("Mill", "Send", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->CBDirect->isChecked(), c.checked) << c.value;
+    EXPECT_EQ(Find<QCheckBox>(*dialog, "CBDirect")->isChecked(), c.checked) << c.value;
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(DialogTest, DraftorFlagsNeedACapitalY) {
   for (const FlagCase& c : cases) {
     WriteKey("Draftor", "ShowArrows", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->cadShowArrows->isChecked(), c.checked) << c.value;
+    EXPECT_EQ(Find<QCheckBox>(*dialog, "cadShowArrows")->isChecked(), c.checked) << c.value;
   }
 }
 
@@ -146,10 +146,10 @@ TEST_F(DialogTest, ValuesOutsideTheLimitsKeepTheInitialValue) {
   WriteKey("Mill", "XCorner_Angle", "90");
   WriteKey("System", "Chain_Tol", "2");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
-  EXPECT_EQ(dialog->DPIEdit->text(), "300");
-  EXPECT_EQ(dialog->XCornerCalc->Value(), 50.0);
-  EXPECT_EQ(dialog->ChainTolEdit->Value(), 0.001);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 300.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->text(), "300");
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "XCornerCalc")->Value(), 50.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "ChainTolEdit")->Value(), 0.001);
   // The global takes the value as read.
   EXPECT_EQ(shared::ChainTol, 2.0);
   EXPECT_EQ(Key("Trace", "DPI"), "50");
@@ -157,10 +157,10 @@ TEST_F(DialogTest, ValuesOutsideTheLimitsKeepTheInitialValue) {
 
 TEST_F(DialogTest, MissingRightScaleIsOffInTheDialogButOnAtLibraryStart) {
   const auto dialog = ShownDialog();
-  EXPECT_FALSE(dialog->RightScaleCB->isChecked());
-  EXPECT_FALSE(dialog->BottomScaleCB->isChecked());
-  EXPECT_TRUE(dialog->LeftScaleCB->isChecked());
-  EXPECT_TRUE(dialog->TopScaleCB->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "RightScaleCB")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "BottomScaleCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "LeftScaleCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "TopScaleCB")->isChecked());
   EXPECT_TRUE(shared::ScaleFlags.Right);
 }
 
@@ -170,23 +170,23 @@ TEST_F(DialogTest, ScaleFlagsAreOnOnlyWhenTheyRoundToOne) {
   WriteKey("System", "Right_Scale", "0.5");
   WriteKey("System", "Bottom_Scale", "1");
   const auto dialog = ShownDialog();
-  EXPECT_FALSE(dialog->LeftScaleCB->isChecked());
-  EXPECT_TRUE(dialog->TopScaleCB->isChecked());
-  EXPECT_FALSE(dialog->RightScaleCB->isChecked());
-  EXPECT_TRUE(dialog->BottomScaleCB->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "LeftScaleCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "TopScaleCB")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "RightScaleCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "BottomScaleCB")->isChecked());
 }
 
 TEST_F(DialogTest, UnreadableUndoLevelsReadAsFour) {
   WriteKey("Mill", "UndoLevels", "abc");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->UndoCalc->Value(), 4.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "UndoCalc")->Value(), 4.0);
   EXPECT_EQ(Key("Mill", "UndoLevels"), "4");
 }
 
 TEST_F(DialogTest, ScreenColorIndexIsRoundedHalvesToEven) {
   WriteKey("System", "ScreenColorIndex", "2.5");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->ScreenColorCombo->ColorIdx(), 2);
+  EXPECT_EQ(Find<components::TColorCombo>(*dialog, "ScreenColorCombo")->ColorIdx(), 2);
   EXPECT_EQ(shared::ScreenColorIndexValue, 2);
   EXPECT_EQ(Key("System", "ScreenColorIndex"), "2.5");
 }
@@ -195,20 +195,20 @@ TEST_F(DialogTest, ToleranceThatIsNoNumberKeepsTheEditAndTheOtherPagesLoad) {
   WriteKey("IMC", "TolValue", "abc");
   WriteKey("Trace", "DPI", "600");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->TolValue->Value(), 0.1);
-  EXPECT_EQ(dialog->TolValue->text(), "0.1");
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "TolValue")->Value(), 0.1);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "TolValue")->text(), "0.1");
   EXPECT_EQ(Key("IMC", "TolValue"), "0.1");
-  EXPECT_EQ(dialog->DPIEdit->Value(), 600.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 600.0);
 }
 
 TEST_F(DialogTest, ToleranceIsReadPlainAndWrittenBackInTheNumberForm) {
   WriteKey("IMC", "TolValue", "0.123456");
   WriteKey("IMC", "TolByUnits", "n");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->TolValue->Value(), 0.123456);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "TolValue")->Value(), 0.123456);
   EXPECT_EQ(Key("IMC", "TolValue"), "0.1235");
-  EXPECT_FALSE(dialog->TolByUnits->isChecked());
-  EXPECT_TRUE(dialog->TolByPercent->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>(*dialog, "TolByUnits")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(*dialog, "TolByPercent")->isChecked());
 }
 
 TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreKeptWhole) {
@@ -218,7 +218,7 @@ TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreKeptWhole) {
   WriteKey("Mill", "BilletMaterial", material);
   {
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->ToolDefName->text().toStdString(), tools);
+    EXPECT_EQ(Find<QLabel>(*dialog, "ToolDefName")->text().toStdString(), tools);
     EXPECT_EQ(components::BilletMaterialName, material);
     dialog->OKBitBtn->click();
   }
@@ -230,10 +230,10 @@ TEST_F(DialogTest, MaterialListSelectsTheBilletMaterialOfTheLibrary) {
   WriteKey("Mill", "BilletMaterial", "BRASS");
   {
     const auto dialog = ShownDialog();
-    ASSERT_EQ(dialog->MaterialCombo->count(), 3);
-    EXPECT_EQ(dialog->MaterialCombo->itemText(0), "Aluminium");
-    EXPECT_EQ(dialog->MaterialCombo->currentIndex(), 2);
-    EXPECT_EQ(dialog->MaterialCombo->currentText(), "Brass");
+    ASSERT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->count(), 3);
+    EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->itemText(0), "Aluminium");
+    EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->currentIndex(), 2);
+    EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->currentText(), "Brass");
     dialog->OKBitBtn->click();
   }
   // The name as the library spells it.
@@ -245,9 +245,9 @@ TEST_F(DialogTest, MachineListReadsThePostDirectoryOfTheSettings) {
   WriteKey("Mill", "Machine", "TWIN");
   {
     const auto dialog = ShownDialog();
-    EXPECT_GT(dialog->MachineCombo->count(), 0);
-    EXPECT_EQ(dialog->MachineCombo->PostDirectory(), TORVIX_FIXTURES "/components/posts");
-    EXPECT_EQ(dialog->MachineCombo->Post(), "TWIN");
+    EXPECT_GT(Find<components::TPostComboBox>(*dialog, "MachineCombo")->count(), 0);
+    EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->PostDirectory(), TORVIX_FIXTURES "/components/posts");
+    EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->Post(), "TWIN");
     dialog->OKBitBtn->click();
   }
   EXPECT_EQ(Key("Mill", "Machine"), "TWIN");
@@ -256,14 +256,14 @@ TEST_F(DialogTest, MachineListReadsThePostDirectoryOfTheSettings) {
 TEST_F(DialogTest, WithoutAMaterialLibraryTheMaterialListIsEmpty) {
   WriteKey("Mill", "BilletMaterial", "Brass");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->MaterialCombo->count(), 0);
-  EXPECT_EQ(dialog->MaterialCombo->currentText(), "");
+  EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->count(), 0);
+  EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->currentText(), "");
 }
 
 TEST_F(DialogTest, SystemDirectoryIsShownInLowerCase) {
   WriteKey("Directories", "System", "SysDir");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->SystPath->text(), "sysdir");
+  EXPECT_EQ(Find<TLowerCaseEdit>(*dialog, "SystPath")->text(), "sysdir");
   // The directory itself is used as stored.
   EXPECT_EQ(shared::SystemDir, "SysDir");
   EXPECT_EQ(dialog->LanguageFileName(), platform::JoinFileName("SysDir", "Prefdlg.lan"));
@@ -273,7 +273,7 @@ TEST_F(DialogTest, EmptySystemDirectoryStandsForTheCurrentOne) {
   WriteKey("Directories", "System", "");
   const auto dialog = ShownDialog();
   EXPECT_EQ(shared::SystemDir, ".");
-  EXPECT_EQ(dialog->SystPath->text(), ".");
+  EXPECT_EQ(Find<TLowerCaseEdit>(*dialog, "SystPath")->text(), ".");
   EXPECT_EQ(Key("Directories", "System"), "");
 }
 
@@ -283,8 +283,8 @@ TEST_F(DialogTest, ASecondShowLoadsNothing) {
   WriteKey("Trace", "DPI", "600");
   WriteKey("Draftor", "Height", "7");
   dialog->show();
-  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
-  EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 300.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "CEHeight")->Value(), 25.0);
 }
 
 struct EditCase {
@@ -326,7 +326,7 @@ TEST_F(DialogTest, NumericEditsStartWithTheirLimitsAndInitialValues) {
     EXPECT_EQ(edit->text(), c.text) << c.name;
     EXPECT_EQ(edit->Value(), c.value) << c.name;
   }
-  EXPECT_EQ(dialog.TolValue->maxLength(), 20);
+  EXPECT_EQ(Find<components::TCalcEdit>(dialog, "TolValue")->maxLength(), 20);
 }
 
 struct CheckCase {

@@ -51,24 +51,24 @@ TEST_F(DialogTest, OkAfterAnEmptyFileWritesEveryPageInItsForms) {
 TEST_F(DialogTest, OkWritesWhatTheControlsHold) {
   {
     const auto dialog = ShownDialog();
-    dialog->SystPath->setText("C:\\MyDir\\SYS");
-    dialog->ChainTolEdit->SetValue(1e-7);
-    dialog->UnitsComboBox->setCurrentIndex(-1);
-    dialog->ScreenColorCombo->SetColorIdx(-1);
-    dialog->RightScaleCB->setChecked(true);
-    dialog->cadShowMarkDimensions->setChecked(true);
-    dialog->CESlant->SetValue(-12.5);
-    dialog->CBKern->setCurrentIndex(2);
-    dialog->CBDirect->setChecked(true);
-    dialog->SlotCutModeCB->setChecked(true);
-    dialog->XCornerCalc->SetValue(12.345);
-    dialog->UndoCalc->SetValue(7);
-    dialog->DisplayListCB->setChecked(false);
-    dialog->TolByPercent->setChecked(true);
-    dialog->TolValue->SetValue(12.5);
-    dialog->IMCScriptManual->setChecked(true);
-    dialog->DPIEdit->SetValue(1200);
-    dialog->VectorColorCombo->SetColorIdx(5);
+    Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("C:\\MyDir\\SYS");
+    Find<components::TCalcEdit>(*dialog, "ChainTolEdit")->SetValue(1e-7);
+    Find<QComboBox>(*dialog, "UnitsComboBox")->setCurrentIndex(-1);
+    Find<components::TColorCombo>(*dialog, "ScreenColorCombo")->SetColorIdx(-1);
+    Find<QCheckBox>(*dialog, "RightScaleCB")->setChecked(true);
+    Find<QCheckBox>(*dialog, "cadShowMarkDimensions")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "CESlant")->SetValue(-12.5);
+    Find<QComboBox>(*dialog, "CBKern")->setCurrentIndex(2);
+    Find<QCheckBox>(*dialog, "CBDirect")->setChecked(true);
+    Find<QCheckBox>(*dialog, "SlotCutModeCB")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "XCornerCalc")->SetValue(12.345);
+    Find<components::TCalcEdit>(*dialog, "UndoCalc")->SetValue(7);
+    Find<QCheckBox>(*dialog, "DisplayListCB")->setChecked(false);
+    Find<QRadioButton>(*dialog, "TolByPercent")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "TolValue")->SetValue(12.5);
+    Find<QCheckBox>(*dialog, "IMCScriptManual")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
+    Find<components::TColorCombo>(*dialog, "VectorColorCombo")->SetColorIdx(5);
     dialog->OKBitBtn->click();
   }
   const KeyCase cases[] = {
@@ -118,7 +118,7 @@ TEST_F(DialogTest, WithoutASelectedLanguageTheLanguageReadIsKept) {
   WriteKey("System", "Language", "Klingon");
   {
     const auto dialog = ShownDialog();
-    dialog->MultLang1->setCurrentIndex(-1);
+    Find<platform::TMultLang>(*dialog, "MultLang1")->setCurrentIndex(-1);
     dialog->OKBitBtn->click();
   }
   EXPECT_EQ(Key("System", "Language"), "Klingon");
@@ -127,9 +127,9 @@ TEST_F(DialogTest, WithoutASelectedLanguageTheLanguageReadIsKept) {
 TEST_F(DialogTest, TheSelectedLanguageIsWritten) {
   {
     const auto dialog = ShownDialog();
-    const int italian = dialog->MultLang1->FindLanguage("Italian");
+    const int italian = Find<platform::TMultLang>(*dialog, "MultLang1")->FindLanguage("Italian");
     ASSERT_GE(italian, 0);
-    dialog->MultLang1->setCurrentIndex(italian);
+    Find<platform::TMultLang>(*dialog, "MultLang1")->setCurrentIndex(italian);
     dialog->OKBitBtn->click();
   }
   EXPECT_EQ(Key("System", "Language"), "Italian");
@@ -138,8 +138,8 @@ TEST_F(DialogTest, TheSelectedLanguageIsWritten) {
 TEST_F(DialogTest, CancelWritesNothingBeyondTheLoad) {
   {
     const auto dialog = ShownDialog();
-    dialog->DPIEdit->SetValue(1200);
-    dialog->UnitsComboBox->setCurrentIndex(1);
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
+    Find<QComboBox>(*dialog, "UnitsComboBox")->setCurrentIndex(1);
     dialog->close();
     EXPECT_EQ(dialog->result(), kModalCancel);
   }
@@ -182,7 +182,7 @@ TEST_F(DialogTest, OkOnAnUnwritableSettingsFileSaysSoOnceAndStillEndsWithOk) {
     messages.clear();
     const std::string file = c.spoil(platform::WindowsDirectory());
     QTimer::singleShot(0, [] {
-      SysDlg()->DPIEdit->SetValue(1200);
+      Find<components::TCalcEdit>(*SysDlg(), "DPIEdit")->SetValue(1200);
       SysDlg()->OKBitBtn->click();
     });
     EXPECT_EQ(RunSetupDialog(), kModalOk) << c.name;
@@ -222,8 +222,8 @@ TEST_F(DialogTest, OkPostsTheSettingsChangedMessageToEveryTopLevelWindow) {
   second.show();
   {
     const auto dialog = ShownDialog();
-    dialog->SystPath->setText("sys");
-    dialog->DPIEdit->SetValue(1200);
+    Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("sys");
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
     dialog->OKBitBtn->click();
     // Posted, not sent: nobody has seen it while the pages were written.
     EXPECT_EQ(first.received + second.received, 0);
@@ -238,8 +238,8 @@ TEST_F(DialogTest, OkPostsTheSettingsChangedMessageToEveryTopLevelWindow) {
 TEST_F(DialogTest, TheMessageFollowsTheGeneralKeys) {
   HostWindow host;
   const auto dialog = ShownDialog();
-  dialog->SystPath->setText("sys");
-  dialog->DPIEdit->SetValue(1200);
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("sys");
+  Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
   dialog->SaveGeneralPage();
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(host.received, 1);
