@@ -29,6 +29,8 @@ std::string Key(const std::string& section, const std::string& key);
 // The section headers and key lines of the settings file in file order,
 // blank lines left out.
 std::vector<std::string> SettingsLines();
+// The same lines of a settings file among the fixtures of the dialog.
+std::vector<std::string> FixtureSettingsLines(const std::string& name);
 
 // The control of the dialog with that object name (the tests find controls
 // as the language files do). Missing, it fails the test.

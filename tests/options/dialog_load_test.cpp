@@ -22,30 +22,24 @@ namespace options {
 namespace {
 
 // Every key read as a number or a string is written back as it is read, so
-// the file lists the keys in the order the pages load them.
+// the file lists the keys in the order the pages load them: the file that OK
+// leaves, but for the Mill numbers in their read form and TolByUnits, which
+// is read without write-back.
 TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {
   {
     const auto dialog = ShownDialog();
     dialog->CancelBitBtn->click();
     EXPECT_EQ(dialog->result(), kModalCancel);
   }
-  const std::vector<std::string> expected = {
-      "[Directories]", "System=.", "Mail=mail-box", "Posts=posts", "Fonts=fonts",
-      "[System]", "ScreenColorIndex=0", "Units=MM", "Chain_Tol=0.001", "Language=English",
-      "Left_Scale=1", "Top_Scale=1", "Right_Scale=0", "Bottom_Scale=0",
-      "[ExternalApp]", "ApplicationName=", "CaptionName=", "DataFile=External.Dat",
-      "[Draftor]", "ShowArrows=N", "ShowMarkDimensions=N", "Height=25", "Aspect=1", "CharSpacing=25",
-      "Slant=0", "Rotation=0", "WordSpacing=25", "LineSpacing=30", "LineDirection=0", "Kerning=Kern",
-      "Font=Arial",
-      "[Mill]", "Tools=", "Send=FILE", "Machine=", "XCorner_Angle=50", "Overlap-%=60", "BilletMaterial=",
-      "UndoLevels=0", "FastDisplay=YES", "GougeCheck=YES", "ApproxTPCurve=YES", "BlendCorners=NO",
-      "SlotSubMode=0", "DirectTPToMachine=NO", "OutputTPOnly=YES", "ShowChainStarts=YES",
-      // TolByUnits is read without write-back; TolValue is written after its read.
-      "[IMC]", "TolValue=0.2", "Script_Emboss=Y", "Script_Shades=Y", "Script_Ruled=Y", "Script_Texture=Y",
-      "Script_Manual=N", "Script_Translate=Y", "Script_Rotate=Y", "Script_Scale=Y", "Script_Equalize=Y",
-      "Script_Offset=Y", "DynamicDraw=Y",
-      "[Trace]", "DPI=300", "VectorColorIndex=1",
-  };
+  std::vector<std::string> expected;
+  for (const std::string& line : FixtureSettingsLines("settings_after_ok.ini")) {
+    if (line == "XCorner_Angle=50.00")
+      expected.push_back("XCorner_Angle=50");
+    else if (line == "Overlap-%=60.00")
+      expected.push_back("Overlap-%=60");
+    else if (line != "TolByUnits=Y")
+      expected.push_back(line);
+  }
   EXPECT_EQ(SettingsLines(), expected);
 }
 
@@ -110,34 +104,51 @@ TEST_F(DialogTest, KerningValueSelectsItsItem) {
 }
 
 struct FlagCase {
+  const char* section;
+  const char* key;
   const char* value;
+  const char* box;
   bool checked;
 };
 
-TEST_F(DialogTest, FastDisplayIsCheckedByYesAnywhere) {
-  const FlagCase cases[] = {{"yes", true}, {"Yes", true}, {"NO", false}, {"Y", false}};
+// Each kind of flag key reads its text by a rule of its own.
+TEST_F(DialogTest, EachFlagKeyChecksItsBoxByItsOwnRule) {
+  const FlagCase cases[] = {
+      // "YES" anywhere, in any case.
+      {"Mill", "FastDisplay", "yes", "DisplayListCB", true},
+      {"Mill", "FastDisplay", "Yes", "DisplayListCB", true},
+      {"Mill", "FastDisplay", "NO", "DisplayListCB", false},
+      {"Mill", "FastDisplay", "Y", "DisplayListCB", false},
+      // Anything but "FILE" sends directly.
+      {"Mill", "Send", "file", "CBDirect", false},
+      {"Mill", "Send", "FILE", "CBDirect", false},
+      {"Mill", "Send", "DIRECT", "CBDirect", true},
+      {"Mill", "Send", "", "CBDirect", true},
+      // A capital "Y" first.
+      {"Draftor", "ShowArrows", "Y", "cadShowArrows", true},
+      {"Draftor", "ShowArrows", "Yes", "cadShowArrows", true},
+      {"Draftor", "ShowArrows", "y", "cadShowArrows", false},
+      {"Draftor", "ShowArrows", "N", "cadShowArrows", false},
+      // "Y" first, in any case.
+      {"IMC", "Script_Manual", "y", "IMCScriptManual", true},
+      {"IMC", "Script_Emboss", "no", "IMCScriptEmboss", false},
+      {"IMC", "DynamicDraw", "yes", "cbDynamicDraw", true},
+      {"IMC", "TolByUnits", "n", "TolByUnits", false},
+      {"IMC", "TolByUnits", "yes", "TolByUnits", true},
+      // A number that rounds to exactly 1.
+      {"System", "Left_Scale", "2", "LeftScaleCB", false},
+      {"System", "Top_Scale", "1.4", "TopScaleCB", true},
+      {"System", "Right_Scale", "0.5", "RightScaleCB", false},
+      {"System", "Bottom_Scale", "1", "BottomScaleCB", true},
+      // A number that rounds to anything but 0.
+      {"Mill", "SlotSubMode", "0.4", "SlotCutModeCB", false},
+      {"Mill", "SlotSubMode", "2", "SlotCutModeCB", true},
+      {"Mill", "SlotSubMode", "-1", "SlotCutModeCB", true},
+  };
   for (const FlagCase& c : cases) {
-    WriteKey("Mill", "FastDisplay", c.value);
+    WriteKey(c.section, c.key, c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(Find<QCheckBox>(*dialog, "DisplayListCB")->isChecked(), c.checked) << c.value;
-  }
-}
-
-TEST_F(DialogTest, SendOtherThanFileChecksDirect) {
-  const FlagCase cases[] = {{"file", false}, {"FILE", false}, {"DIRECT", true}, {"", true}};
-  for (const FlagCase& c : cases) {
-    WriteKey("Mill", "Send", c.value);
-    const auto dialog = ShownDialog();
-    EXPECT_EQ(Find<QCheckBox>(*dialog, "CBDirect")->isChecked(), c.checked) << c.value;
-  }
-}
-
-TEST_F(DialogTest, DraftorFlagsNeedACapitalY) {
-  const FlagCase cases[] = {{"Y", true}, {"Yes", true}, {"y", false}, {"N", false}};
-  for (const FlagCase& c : cases) {
-    WriteKey("Draftor", "ShowArrows", c.value);
-    const auto dialog = ShownDialog();
-    EXPECT_EQ(Find<QCheckBox>(*dialog, "cadShowArrows")->isChecked(), c.checked) << c.value;
+    EXPECT_EQ(Find<QAbstractButton>(*dialog, c.box)->isChecked(), c.checked) << c.key << "=" << c.value;
   }
 }
 
@@ -162,18 +173,6 @@ TEST_F(DialogTest, MissingRightScaleIsOffInTheDialogButOnAtLibraryStart) {
   EXPECT_TRUE(Find<QCheckBox>(*dialog, "LeftScaleCB")->isChecked());
   EXPECT_TRUE(Find<QCheckBox>(*dialog, "TopScaleCB")->isChecked());
   EXPECT_TRUE(shared::ScaleFlags.Right);
-}
-
-TEST_F(DialogTest, ScaleFlagsAreOnOnlyWhenTheyRoundToOne) {
-  WriteKey("System", "Left_Scale", "2");
-  WriteKey("System", "Top_Scale", "1.4");
-  WriteKey("System", "Right_Scale", "0.5");
-  WriteKey("System", "Bottom_Scale", "1");
-  const auto dialog = ShownDialog();
-  EXPECT_FALSE(Find<QCheckBox>(*dialog, "LeftScaleCB")->isChecked());
-  EXPECT_TRUE(Find<QCheckBox>(*dialog, "TopScaleCB")->isChecked());
-  EXPECT_FALSE(Find<QCheckBox>(*dialog, "RightScaleCB")->isChecked());
-  EXPECT_TRUE(Find<QCheckBox>(*dialog, "BottomScaleCB")->isChecked());
 }
 
 TEST_F(DialogTest, UnreadableUndoLevelsReadAsFour) {
