@@ -147,10 +147,10 @@ TOptionsPage::TOptionsPage(QTabWidget* pages, const TPageTable& table, QWidget* 
   setObjectName(QString::fromLatin1(table.name));
   pages->addTab(this, Text(table.caption));
   resize(pages->width() - kPageWidthInset, pages->height() - kPageHeightInset);
-  for (const TControlRow& row : table.controls) createControl(row, form);
+  for (const TControlRow& row : table.controls) CreateControl(row, form);
 }
 
-void TOptionsPage::createControl(const TControlRow& row, QWidget* form) {
+void TOptionsPage::CreateControl(const TControlRow& row, QWidget* form) {
   QWidget* parent = row.parent != nullptr ? Find<QWidget>(row.parent) : this;
   QWidget* buddy = row.buddy != nullptr ? Find<QWidget>(row.buddy) : nullptr;
   const QRect geometry(row.x, row.y, row.width, row.height);
@@ -253,7 +253,7 @@ void TOptionsPage::createControl(const TControlRow& row, QWidget* form) {
 }
 
 void TOptionsPage::Load() {
-  for (const TKeyRow& row : table_.keys) loadKey(row);
+  for (const TKeyRow& row : table_.keys) LoadKey(row);
 }
 
 void TOptionsPage::Save() {
@@ -262,7 +262,7 @@ void TOptionsPage::Save() {
     if (row.saveRank > 0) saved.push_back(&row);
   std::stable_sort(saved.begin(), saved.end(),
                    [](const TKeyRow* a, const TKeyRow* b) { return a->saveRank < b->saveRank; });
-  for (const TKeyRow* row : saved) saveKey(*row);
+  for (const TKeyRow* row : saved) SaveKey(*row);
   Saved();
 }
 
@@ -270,7 +270,7 @@ void TOptionsPage::LoadOwnKey(const TKeyRow&) {}
 
 void TOptionsPage::SaveOwnKey(const TKeyRow&) {}
 
-void TOptionsPage::loadKey(const TKeyRow& row) {
+void TOptionsPage::LoadKey(const TKeyRow& row) {
   const auto readText = [&row] { return shared::ReadStringSetting(row.section, row.key, row.defaultText); };
   const auto readNumber = [&row] {
     return shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue);
@@ -315,7 +315,7 @@ void TOptionsPage::loadKey(const TKeyRow& row) {
   }
 }
 
-void TOptionsPage::saveKey(const TKeyRow& row) {
+void TOptionsPage::SaveKey(const TKeyRow& row) {
   const auto write = [&row](const std::string& text) { shared::WriteStringSetting(row.section, row.key, text); };
   const auto checked = [this, &row] { return Find<QAbstractButton>(row.control)->isChecked(); };
   switch (row.rule) {

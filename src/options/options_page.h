@@ -46,9 +46,9 @@ class TOptionsPage : public QWidget {
   virtual void Saved() {}
 
  private:
-  void createControl(const TControlRow& row, QWidget* form);
-  void loadKey(const TKeyRow& row);
-  void saveKey(const TKeyRow& row);
+  void CreateControl(const TControlRow& row, QWidget* form);
+  void LoadKey(const TKeyRow& row);
+  void SaveKey(const TKeyRow& row);
 
   const TPageTable& table_;
 };

@@ -29,7 +29,7 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 296;
 
-QPushButton* newBitBtn(QWidget* parent, const char* name, const QString& caption, const QIcon& icon,
+QPushButton* NewBitBtn(QWidget* parent, const char* name, const QString& caption, const QIcon& icon,
                        int x) {
   auto* button = new QPushButton(icon, caption, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -56,7 +56,7 @@ TSysDlg::TSysDlg(QWidget* parent) : QDialog(parent) {
   IMCTabSheet = new TIMCPage(PageControl1, this);
   MillTabSheet = new TMillPage(PageControl1, this);
   GenralTabSheet = new TGeneralPage(PageControl1, this);
-  createButtons();
+  CreateButtons();
 
   OpenToolLibDialog = new QFileDialog(this, QStringLiteral("Load tool library"), QString(),
                                       QStringLiteral("Tool library files (*.ctr)"));
@@ -73,17 +73,17 @@ TSysDlg::TSysDlg(QWidget* parent) : QDialog(parent) {
   BrowseFolder1->SetShowPathInStatusArea(true);
   BrowseFolder1->SetOwnerWindow(this);
 
-  connectPages();
+  ConnectPages();
   FormCreate();
 }
 
 TSysDlg::~TSysDlg() = default;
 
-void TSysDlg::createButtons() {
-  OKBitBtn = newBitBtn(this, "OKBitBtn", QStringLiteral("OK"), OkPicture(), 75);
+void TSysDlg::CreateButtons() {
+  OKBitBtn = NewBitBtn(this, "OKBitBtn", QStringLiteral("OK"), OkPicture(), 75);
   OKBitBtn->setDefault(true);
-  CancelBitBtn = newBitBtn(this, "CancelBitBtn", QStringLiteral("Cancel"), CancelPicture(), 159);
-  HelpBitBtn = newBitBtn(this, "HelpBitBtn", QStringLiteral("Help"), HelpPicture(), 243);
+  CancelBitBtn = NewBitBtn(this, "CancelBitBtn", QStringLiteral("Cancel"), CancelPicture(), 159);
+  HelpBitBtn = NewBitBtn(this, "HelpBitBtn", QStringLiteral("Help"), HelpPicture(), 243);
   connect(OKBitBtn, &QAbstractButton::clicked, this, [this] {
     OKBitBtnClick();
     done(kModalOk);
@@ -92,7 +92,7 @@ void TSysDlg::createButtons() {
   connect(HelpBitBtn, &QAbstractButton::clicked, this, &TSysDlg::HelpBitBtnClick);
 }
 
-void TSysDlg::connectPages() {
+void TSysDlg::ConnectPages() {
   const auto button = [](const TOptionsPage* page, const char* name) { return page->Find<QAbstractButton>(name); };
   connect(button(GenralTabSheet, "SystChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::SystChangeBtnClick);
   connect(button(GenralTabSheet, "MailChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::MailChangeBtnClick);
@@ -116,7 +116,7 @@ void TSysDlg::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) FormHide();
 }
 
-void TSysDlg::fitAutoSized() {
+void TSysDlg::FitAutoSized() {
   for (QWidget* control : findChildren<QWidget*>())
     if (control->property(kFitToTextProperty).toBool()) FitToText(control);
 }

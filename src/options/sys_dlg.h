@@ -105,15 +105,15 @@ class TSysDlg : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void createButtons();
-  void connectPages();
+  void CreateButtons();
+  void ConnectPages();
   // Refits the controls whose width follows their caption, after a
   // translation changed the captions.
-  void fitAutoSized();
-  void browseInto(QLineEdit* edit);
+  void FitAutoSized();
+  void BrowseInto(QLineEdit* edit);
   // The lists whose selection a translation would lose.
-  void rememberSelections();
-  void restoreSelections();
+  void RememberSelections();
+  void RestoreSelections();
 
   int32_t SavedUnitsIndex = -1;
   int32_t SavedKerningIndex = -1;

@@ -48,14 +48,14 @@ void TSysDlg::FormShow() {
   // Kept whole however long the system directory is: a cut name would name
   // another file.
   platform::SetApplicationHelpFile(platform::JoinFileName(shared::SystemDir, kHelpFileName));
-  rememberSelections();
+  RememberSelections();
   LoadLanguage();
   auto* languages = GenralTabSheet->Find<platform::TMultLang>("MultLang1");
   shared::ApplyLanguage(kDialogLanguageFile, kDialogLanguageKey, this, languages);
   languages->SetVisible(true);
   // A translation replaces the item texts and loses the selection.
-  restoreSelections();
-  fitAutoSized();
+  RestoreSelections();
+  FitAutoSized();
   PageControl1->setCurrentWidget(GenralTabSheet);
   FirstShow = false;
 }
@@ -79,21 +79,21 @@ void TSysDlg::SavePages() {
   SaveTracePage();
 }
 
-void TSysDlg::browseInto(QLineEdit* edit) {
+void TSysDlg::BrowseInto(QLineEdit* edit) {
   BrowseFolder1->SetDirectory(edit->text());
   if (BrowseFolder1->Execute()) edit->setText(BrowseFolder1->Directory());
 }
 
-void TSysDlg::SystChangeBtnClick() { browseInto(GenralTabSheet->Find<QLineEdit>("SystPath")); }
+void TSysDlg::SystChangeBtnClick() { BrowseInto(GenralTabSheet->Find<QLineEdit>("SystPath")); }
 
-void TSysDlg::MailChangeBtnClick() { browseInto(GenralTabSheet->Find<QLineEdit>("MailPath")); }
+void TSysDlg::MailChangeBtnClick() { BrowseInto(GenralTabSheet->Find<QLineEdit>("MailPath")); }
 
 // The machine list keeps its directory until the next run of the dialog.
-void TSysDlg::PostChangeBtnClick() { browseInto(GenralTabSheet->Find<QLineEdit>("PostPath")); }
+void TSysDlg::PostChangeBtnClick() { BrowseInto(GenralTabSheet->Find<QLineEdit>("PostPath")); }
 
 void TSysDlg::FontChangeBtnClick() {
   auto* fontPath = GenralTabSheet->Find<QLineEdit>("FontPath");
-  browseInto(fontPath);
+  BrowseInto(fontPath);
   // Also after a cancelled browser: the list follows the directory shown.
   shared::FontsDir = fontPath->text().toStdString();
   TabSheet3->SetFontDirectory(fontPath->text());
@@ -117,21 +117,21 @@ void TSysDlg::LoadToolFileSBClick() {
 
 void TSysDlg::HelpBitBtnClick() { platform::ShowHelpTopic(kHelpTopic); }
 
-void TSysDlg::rememberSelections() {
+void TSysDlg::RememberSelections() {
   SavedUnitsIndex = GenralTabSheet->Find<QComboBox>("UnitsComboBox")->currentIndex();
   SavedKerningIndex = TabSheet3->Find<QComboBox>("CBKern")->currentIndex();
 }
 
-void TSysDlg::restoreSelections() {
+void TSysDlg::RestoreSelections() {
   GenralTabSheet->Find<QComboBox>("UnitsComboBox")->setCurrentIndex(SavedUnitsIndex);
   TabSheet3->Find<QComboBox>("CBKern")->setCurrentIndex(SavedKerningIndex);
 }
 
-void TSysDlg::MultLang1Translate() { rememberSelections(); }
+void TSysDlg::MultLang1Translate() { RememberSelections(); }
 
 void TSysDlg::MultLang1Translated() {
-  restoreSelections();
-  fitAutoSized();
+  RestoreSelections();
+  FitAutoSized();
 }
 
 void TSysDlg::LoadLanguage() {

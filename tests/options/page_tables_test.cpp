@@ -99,10 +99,15 @@ TEST_F(DialogTest, EveryRowOfAPageTableIsOneControlOfThatPage) {
       EXPECT_TRUE(page->isAncestorOf(control)) << row.name;
       EXPECT_EQ(control->parentWidget()->objectName(), row.parent != nullptr ? row.parent : table.name) << row.name;
       EXPECT_TRUE(IsOfKind(control, row.kind)) << row.name;
-      if (PlacedByTable(row.kind)) EXPECT_EQ(control->pos(), QPoint(row.x, row.y)) << row.name;
+      if (PlacedByTable(row.kind)) {
+        EXPECT_EQ(control->pos(), QPoint(row.x, row.y)) << row.name;
+      }
     }
-    for (const TKeyRow& row : table.keys)
-      if (row.control != nullptr) EXPECT_NE(page->findChild<QWidget*>(row.control), nullptr) << row.key;
+    for (const TKeyRow& row : table.keys) {
+      if (row.control != nullptr) {
+        EXPECT_NE(page->findChild<QWidget*>(row.control), nullptr) << row.key;
+      }
+    }
   }
 }
 
@@ -132,7 +137,9 @@ TEST_F(DialogTest, ThePageTablesHoldEveryKeyOfTheSettingsFileOnce) {
       EXPECT_TRUE(ranks.insert(row.saveRank).second) << row.key << " shares its save rank";
     }
     // Ranks 1 to the number of saved keys.
-    if (!ranks.empty()) EXPECT_EQ(*ranks.rbegin(), saved) << page->objectName().toStdString();
+    if (!ranks.empty()) {
+      EXPECT_EQ(*ranks.rbegin(), saved) << page->objectName().toStdString();
+    }
   }
   const std::vector<std::string> fileKeys = KeysOf(FixtureSettingsLines("settings_after_ok.ini"));
   EXPECT_EQ(tableKeys, std::set<std::string>(fileKeys.begin(), fileKeys.end()));
