@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "../../include/simulator.h"
+#include "simulator.h"
 #include "geometry/objects/stream_load.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
 #include "overlay.h"
-#include "platform/exe_path.h"
+#include "platform/core/exe_path.h"
 #include "scene.h"
 #include "simulation/driver.h"
 #include "simulation_arguments.h"
