@@ -3,17 +3,17 @@
 // int32 CellsX, int32 CellsY, float64 Cell, then (CellsX+1)×(CellsY+1)
 // float32 heights row by row, x fastest, all little-endian.
 #include <bit>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <string>
 
+#include "exit_status.h"
 #include "mail_box.h"
+#include "output_file.h"
 #include "platform/gl_seam.h"
-#include "shared/geometry_defaults.h"
+#include "report.h"
 #include "simulation/driver.h"
-#include "simulation_arguments.h"
+#include "simulation_check.h"
 #include "simulation_commands.h"
 #include "terminal_progress.h"
 
@@ -28,10 +28,7 @@ class BarProgress : public simulation::TSimulationProgress {
   explicit BarProgress(TerminalProgress& bar) : bar_(bar) {}
   void Start() override { bar_.Show(0); }
   void SetFraction(float fraction) override { bar_.Show(static_cast<int>(fraction * 100)); }
-  void Finish() override {
-    bar_.Show(100);
-    bar_.Done();
-  }
+  void Finish() override { bar_.Show(100); }
 
  private:
   TerminalProgress& bar_;
@@ -47,50 +44,45 @@ bool WriteHeights(const simulation::TStock& stock, const std::string& path) {
   const auto heights = stock.heights();
   out.write(reinterpret_cast<const char*>(heights.data()),
             static_cast<std::streamsize>(heights.size_bytes()));
+  out.close();
   return static_cast<bool>(out);
 }
 
 }  // namespace
 
-int RunHeights(int argc, char** argv) {
-  SimulationArguments arguments;
+int RunHeights(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::Heights;
+  CheckedSimulation checked;
+  if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
+    return status;
+  WarnAboutSimulation(kCommand, arguments.request, checked);
   std::string error;
-  if (!ParseSimulationArguments(argc, argv, 2, false, arguments, error)) {
-    std::fprintf(stderr, "simhost heights: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
-  // As the library's load does: groups of files before version 5.0 take the
-  // default tool, which would otherwise be all zeros and cut nothing.
-  shared::InitGeometryDefaults();
-  if (!PostToolpath(arguments.toolpath, error)) {
-    std::fprintf(stderr, "simhost heights: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
-  const simulation::TSimulationRequest& request = arguments.request;
+  if (!PostToolpath(arguments.toolpath, error)) return Fail(kCommand, kExitBadArguments, error);
   TerminalProgress bar;
   BarProgress progress(bar);
-  bool written = true;
+  OutputFile output(arguments.output);
+  bool written = false;
   // The drawing has no context to go to here; only the heights matter.
   platform::gl::GlDiscarder noContext;
   simulation::TSimulationOutcome outcome;
   try {
-    outcome = simulation::SimulateMailFile(request, progress, [&](const simulation::TStock& stock) {
-      written = WriteHeights(stock, arguments.output);
-    });
+    outcome = simulation::SimulateMailFile(arguments.request, progress,
+                                           [&](const simulation::TStock& stock) {
+                                             written = WriteHeights(stock, output.TemporaryPath());
+                                           });
   } catch (const std::exception& failure) {
     bar.Done();
-    std::fprintf(stderr, "%s\n", failure.what());
-    return kExitReadError;
+    return Fail(kCommand, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
-  if (!written) {
-    std::fprintf(stderr, "simhost heights: cannot write %s\n", arguments.output.c_str());
-    return kExitBadArguments;
-  }
-  switch (outcome) {
-    case simulation::TSimulationOutcome::Simulated: return kExitDone;
-    case simulation::TSimulationOutcome::NothingToSimulate: return kExitNothingToSimulate;
-    case simulation::TSimulationOutcome::NoGrid: return kExitNoGrid;
-  }
+  bar.Done();
+  if (outcome == simulation::TSimulationOutcome::NoGrid)
+    return Fail(kCommand, kExitNoGrid, "no memory for the stock's grid; use a smaller --count");
+  if (outcome == simulation::TSimulationOutcome::NothingToSimulate)
+    return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
+  if (!written) return Fail(kCommand, kExitBadArguments, "cannot write " + arguments.output);
+  if (!output.Commit(error)) return Fail(kCommand, kExitBadArguments, error);
+  bar.Summarise("heights", {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell,
+                            checked.survey.cutLines, checked.survey.cutArcs});
   return kExitDone;
 }
 

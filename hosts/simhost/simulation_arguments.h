@@ -1,10 +1,12 @@
-// The command line shared by `simhost render` and `simhost heights`:
-//   FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT [--size WxH] [--view iso|top]
+// The command line of the simhost commands: FILE and the named options of
+// the table in simulation_arguments.cpp, which also drives the help text.
 #pragma once
 
-#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "commands.h"
 #include "scene.h"
 #include "simulation/driver.h"
 
@@ -19,9 +21,28 @@ struct SimulationArguments {
   View view = View::Iso;
 };
 
-// Parses argv[first..argc); on failure returns false with a message.
-// allowPicture admits --size and --view.
-bool ParseSimulationArguments(int argc, char** argv, int first, bool allowPicture,
-                              SimulationArguments& arguments, std::string& error);
+// One named option. Its handler reads the value (empty for a switch) into
+// the arguments, or returns false with what the value should have been.
+struct OptionInfo {
+  std::string_view name;       // "--stock"
+  std::string_view valueName;  // "X0,Y0,Z0,X1,Y1,Z1"; empty for a switch
+  std::string_view help;       // one line
+  CommandSet acceptedBy;
+  CommandSet requiredBy;
+  bool (*apply)(std::string_view value, SimulationArguments& arguments, std::string& error);
+};
+
+std::span<const OptionInfo> Options();
+
+enum class ParseResult {
+  Run,      // the arguments are complete
+  Help,     // -h or --help among them
+  Failed,   // error says what is wrong
+};
+
+// Reads the words after the command name: FILE and the options the command
+// accepts, as "--name VALUE" or "--name=VALUE"; values without regard to case.
+ParseResult ParseSimulationArguments(Command command, std::span<char* const> words,
+                                     SimulationArguments& arguments, std::string& error);
 
 }  // namespace simhost
