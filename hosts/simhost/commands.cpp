@@ -5,10 +5,13 @@ namespace simhost {
 namespace {
 
 constexpr CommandInfo kCommands[] = {
-    {Command::Render, "render", "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view iso|top]",
+    {Command::Render, "render",
+     "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view top|front|right|iso]",
      "simulate FILE through libSimulator.so and save the picture of the machined stock"},
     {Command::Heights, "heights", "FILE --stock ... --count ... -o OUT.bin",
      "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},
+    {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
+     "simulate FILE and save the machined stock as a closed STL mesh"},
     {Command::Describe, "describe", "FILE",
      "print FILE's extents, tools, counts by kind and its own text description"},
 };

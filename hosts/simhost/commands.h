@@ -7,7 +7,7 @@
 
 namespace simhost {
 
-enum class Command { Render, Heights, Describe };
+enum class Command { Render, Heights, Stl, Describe };
 
 struct CommandInfo {
   Command command;

@@ -91,18 +91,25 @@ bool ApplySize(std::string_view text, SimulationArguments& arguments, std::strin
 }
 
 bool ApplyView(std::string_view text, SimulationArguments& arguments, std::string& error) {
-  if (EqualsIgnoringCase(text, "iso")) {
-    arguments.view = View::Iso;
-  } else if (EqualsIgnoringCase(text, "top")) {
-    arguments.view = View::Top;
-  } else {
-    error = "--view takes iso or top, not \"" + std::string(text) + "\"";
-    return false;
-  }
+  if (ParseView(text, arguments.view)) return true;
+  error = "--view takes top, front, right or iso, not \"" + std::string(text) + "\"";
+  return false;
+}
+
+bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) {
+  arguments.asciiStl = true;
   return true;
 }
 
-constexpr CommandSet kSimulating{Command::Render, Command::Heights};
+bool HasPngExtension(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return false;
+  return EqualsIgnoringCase(path.substr(dot), ".png");
+}
+
+constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1", "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top)",
@@ -113,7 +120,9 @@ constexpr OptionInfo kOptions[] = {
      ApplyOutput},
     {"--size", "WxH", "picture size in pixels, 16 to 8192 each (default 1024x768)", {Command::Render},
      {}, ApplySize},
-    {"--view", "iso|top", "camera over the stock: iso (default) or top", {Command::Render}, {}, ApplyView},
+    {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
+     {Command::Render}, {}, ApplyView},
+    {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -128,6 +137,21 @@ bool IsHelp(std::string_view word) { return word == "-h" || word == "--help"; }
 }  // namespace
 
 std::span<const OptionInfo> Options() { return kOptions; }
+
+bool ParseView(std::string_view text, View& view) {
+  static constexpr struct {
+    std::string_view name;
+    View view;
+  } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
+                {"iso", View::Iso}};
+  for (const auto& entry : kViews) {
+    if (EqualsIgnoringCase(text, entry.name)) {
+      view = entry.view;
+      return true;
+    }
+  }
+  return false;
+}
 
 ParseResult ParseSimulationArguments(Command command, std::span<char* const> words,
                                      SimulationArguments& arguments, std::string& error) {
@@ -184,6 +208,10 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
   }
   if (!missing.empty()) {
     error = "missing " + missing + "; see simhost --help";
+    return ParseResult::Failed;
+  }
+  if (command == Command::Render && !HasPngExtension(arguments.output)) {
+    error = "-o takes a .png file name, not " + arguments.output;
     return ParseResult::Failed;
   }
   return ParseResult::Run;

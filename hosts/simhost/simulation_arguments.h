@@ -19,7 +19,11 @@ struct SimulationArguments {
   int width = 1024;
   int height = 768;
   View view = View::Iso;
+  bool asciiStl = false;
 };
+
+// "top", "front", "right" or "iso", in any case.
+bool ParseView(std::string_view text, View& view);
 
 // One named option. Its handler reads the value (empty for a switch) into
 // the arguments, or returns false with what the value should have been.

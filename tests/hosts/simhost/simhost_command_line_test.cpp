@@ -18,8 +18,8 @@ ProgramRun Simhost(const std::vector<std::string>& arguments) {
 }
 
 TEST(SimhostCommandLine, HelpNamesEveryCommandAndOption) {
-  const char* const names[] = {"render", "heights", "describe", "--stock", "--count", "-o",
-                               "--size", "--view", "--help", "--version"};
+  const char* const names[] = {"render", "heights", "stl", "describe", "--stock", "--count", "-o",
+                               "--size", "--view", "--ascii", "--help", "--version"};
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"--help"}, {"-h"}, {"render", "--help"}, {"heights", "-h"}}) {
     const ProgramRun run = Simhost(words);
@@ -59,9 +59,12 @@ TEST(SimhostCommandLine, BadArgumentsSayWhatIsWrong) {
       {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--size", "64x64"},
        {"--size is not an option of heights"}},
       {{"render", sample, "--count", "10", "-o", "p.png", "--stock", "0,0,-5,40,30,0", "--view", "side"},
-       {"--view takes iso or top"}},
+       {"--view takes top, front, right or iso", "\"side\""}},
       {{"render", sample, "--count", "10", "-o", "p.png", "--stock", "0,0,-5,40,30,0", "--size", "8x8"},
        {"16 to 8192"}},
+      {{"render", sample, "--count", "10", "-o", "p.jpg", "--stock", "0,0,-5,40,30,0"}, {".png", "p.jpg"}},
+      {{"heights", sample, "--count", "10", "-o", "no/such/h.bin", "--stock", "0,0,-5,40,30,0"},
+       {"cannot write no/such/h.bin", "no folder"}},
       {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--colour", "red"},
        {"unknown option --colour"}},
   };

@@ -1,0 +1,24 @@
+// The simulation run by the driver inside simhost, for the commands that
+// want the cut stock itself (its heights, its mesh) rather than a picture.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "commands.h"
+#include "simulation/stock.h"
+#include "simulation_arguments.h"
+
+namespace simhost {
+
+// Writes the output from the cut stock into path (a temporary file that
+// replaces the output when the run succeeds); false with a message on failure.
+using StockWriter =
+    std::function<bool(const simulation::TStock&, const std::string& path, std::string& error)>;
+
+// Checks the arguments and the file, posts the toolpath, simulates it with a
+// progress bar on a terminal and hands the stock to the writer; ends with a
+// summary. Returns the exit status; every failure prints one line.
+int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write);
+
+}  // namespace simhost

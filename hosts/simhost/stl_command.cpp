@@ -1,0 +1,49 @@
+// `simhost stl`: the same simulation as `render`, run by the driver in this
+// process, writing the machined stock as a closed STL mesh (binary unless
+// --ascii). Like every output, the mesh goes to a temporary file that is
+// renamed when complete, so a failed run never leaves half a mesh in place
+// of an older file.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "in_process_simulation.h"
+#include "simulation/stl_writer.h"
+#include "simulation_commands.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr size_t kOutputBuffer = size_t(1) << 20;
+
+bool WriteStl(const simulation::TStock& stock, const SimulationArguments& arguments,
+              const std::string& path, std::string& error) {
+  bool written = false;
+  {
+    const auto buffer = std::make_unique<char[]>(kOutputBuffer);
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(buffer.get(), kOutputBuffer);
+    out.open(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+      const auto format =
+          arguments.asciiStl ? simulation::TStlFormat::Ascii : simulation::TStlFormat::Binary;
+      written = simulation::WriteStockStl(stock, format, out);
+      out.close();
+      written = written && !out.fail();
+    }
+  }
+  if (!written) error = "cannot write " + arguments.output + "; check the folder and the free space";
+  return written;
+}
+
+}  // namespace
+
+int RunStl(const SimulationArguments& arguments) {
+  return SimulateInProcess(Command::Stl, arguments,
+                           [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
+                             return WriteStl(stock, arguments, path, error);
+                           });
+}
+
+}  // namespace simhost
