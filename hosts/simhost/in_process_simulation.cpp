@@ -5,7 +5,7 @@
 #include "exit_status.h"
 #include "mail_box.h"
 #include "output_file.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "report.h"
 #include "simulation/driver.h"
 #include "simulation_check.h"

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "interrupt.h"
-#include "platform/file_names.h"
-#include "platform/file_system.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
 #include "shared/settings.h"
 
 namespace simhost {

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "../../include/simulator.h"
+#include "simulator.h"
 #include "exit_status.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
-#include "platform/exe_path.h"
+#include "platform/core/exe_path.h"
 #include "scene.h"
 #include "simulation/driver.h"
 #include "output_file.h"

@@ -8,7 +8,7 @@
 
 #include "exit_status.h"
 #include "geometry/objects/stream_load.h"
-#include "platform/stream_error.h"
+#include "platform/core/stream_error.h"
 #include "report.h"
 #include "shared/geometry_defaults.h"
 
