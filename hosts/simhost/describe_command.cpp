@@ -8,7 +8,7 @@
 #include <string>
 
 #include "exit_status.h"
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "report.h"
 #include "simulation_commands.h"
 #include "text_table.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "exit_status.h"
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "report.h"
 #include "simulation/stock.h"
 #include "toolpath_file.h"

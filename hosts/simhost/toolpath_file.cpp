@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "exit_status.h"
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "platform/core/stream_error.h"
 #include "report.h"
 #include "shared/geometry_defaults.h"

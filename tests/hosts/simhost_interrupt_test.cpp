@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "program_run.h"
 
