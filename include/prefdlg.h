@@ -3,8 +3,9 @@
  * Call it on the thread that runs the host's Qt application, if there is one;
  * a process without a QApplication gets one for the duration of the call.
  * The dialog reads the settings file when it is first shown and writes it on
- * OK. Returns 1 when the user pressed OK, 2 when the dialog was cancelled or
- * closed. */
+ * OK, then posts the settings-changed event (kSettingsChangedEvent) to every
+ * top-level widget of the process. Returns 1 when the user pressed OK, 2 when
+ * the dialog was cancelled or closed. docs/hosting.md tells a host more. */
 #ifndef TORVIX_PREFDLG_H
 #define TORVIX_PREFDLG_H
 
@@ -13,6 +14,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The type of the QEvent posted to every top-level widget after OK has
+ * written the settings: a host reads its settings again when it arrives. */
+enum { kSettingsChangedEvent = 0x085B };
 
 __attribute__((visibility("default"))) int32_t RunSetup(void);
 
