@@ -5,7 +5,11 @@
  * The dialog reads the settings file when it is first shown and writes it on
  * OK, then posts the settings-changed event (kSettingsChangedEvent) to every
  * top-level widget of the process. Returns 1 when the user pressed OK, 2 when
- * the dialog was cancelled or closed. docs/hosting.md tells a host more. */
+ * the dialog was cancelled or closed. Without a display (the call would have
+ * to create its application on Qt's offscreen platform, where nobody sees the
+ * dialog) it returns 2 at once, changes nothing and says why on stderr; a host
+ * running its own offscreen application still gets the dialog, to drive it
+ * itself. docs/hosting.md tells a host more. */
 #ifndef TORVIX_PREFDLG_H
 #define TORVIX_PREFDLG_H
 
