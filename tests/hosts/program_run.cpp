@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,31 @@ ProgramRun ScratchFolder::Wait(pid_t child) const {
   }
   run.out = ReadText(root_ / "out");
   run.err = ReadText(root_ / "err");
+  return run;
+}
+
+ProgramRun ScratchFolder::RunOnTerminal(const std::string& program,
+                                        const std::vector<std::string>& arguments) const {
+  const std::string windows = (work_ / "windows").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ProgramRun run;
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(work_.c_str()) != 0) _exit(127);
+    setenv("WINDIR", windows.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (child < 0) return run;
+  char buffer[4096];
+  // Reading ends with an error once the program has closed its side.
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  int raw = 0;
+  if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
   return run;
 }
 

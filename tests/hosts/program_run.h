@@ -34,6 +34,10 @@ class ScratchFolder {
     return Wait(Start(program, arguments));
   }
 
+  // Runs the program with standard output and standard error on a pseudo
+  // terminal, as a user at a terminal sees it; both arrive in out.
+  ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments) const;
+
   // Names of the entries of work(), sorted.
   std::vector<std::string> Entries() const;
 

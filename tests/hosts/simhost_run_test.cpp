@@ -105,6 +105,21 @@ TEST(SimhostRun, GoodRunReplacesTheOutputAndSummarises) {
   EXPECT_TRUE(fs::is_empty(folder.work() / "mail-box"));
 }
 
+// On a terminal the bar shows the elapsed time and, once it has moved, an
+// estimate of the time left; the summary follows on a line of its own.
+TEST(SimhostRun, TerminalProgressWithTimeAndEstimate) {
+  ScratchFolder folder;
+  const ProgramRun run = folder.RunOnTerminal(
+      SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const size_t full = run.out.find("100%");
+  ASSERT_NE(full, std::string::npos) << run.out;
+  const std::string last = run.out.substr(full, run.out.find('\n', full) - full);
+  EXPECT_NE(last.find(" elapsed"), std::string::npos) << last;
+  EXPECT_NE(last.find(", about 0:00 left"), std::string::npos) << last;
+  EXPECT_NE(run.out.find("\nsimhost heights: done: 4941 samples"), std::string::npos) << run.out;
+}
+
 // The sample's motions span x 0..40, y 0..30, z -2..0; its narrowest tool
 // (the default one of its second group) is 1 wide.
 TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
