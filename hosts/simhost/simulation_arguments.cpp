@@ -180,6 +180,10 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
       return ParseResult::Failed;
     }
     std::string_view value;
+    if (equals != std::string_view::npos && option->valueName.empty()) {
+      error = std::string(name) + " takes no value";
+      return ParseResult::Failed;
+    }
     if (equals != std::string_view::npos) {
       value = word.substr(equals + 1);
     } else if (!option->valueName.empty()) {

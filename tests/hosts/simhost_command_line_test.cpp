@@ -67,6 +67,9 @@ TEST(SimhostCommandLine, BadArgumentsSayWhatIsWrong) {
        {"cannot write no/such/h.bin", "no folder"}},
       {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--colour", "red"},
        {"unknown option --colour"}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--ascii=yes"},
+       {"--ascii takes no value"}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "-o"}, {"-o needs a value"}},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Simhost(c.words);
