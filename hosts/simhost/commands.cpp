@@ -6,7 +6,7 @@ namespace {
 
 constexpr CommandInfo kCommands[] = {
     {Command::Render, "render",
-     "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view top|front|right|iso]",
+     "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view top|front|right|iso] [--axes]",
      "simulate FILE through libSimulator.so and save the picture of the machined stock"},
     {Command::Heights, "heights", "FILE --stock ... --count ... -o OUT.bin",
      "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},

@@ -1,9 +1,13 @@
 // `simhost render`: the host's side of a simulation call. The toolpath goes
-// to the mail directory, an offscreen context with camera and light is made
-// current, and the picture of what the library draws is saved as PNG.
+// to the mail directory, an offscreen multisampled context is made current,
+// the library draws the stock into a display list, and the picture of it,
+// coloured by depth with its legend, is saved as PNG.
 #include <dlfcn.h>
 
+#include <GL/gl.h>
+
 #include <QApplication>
+#include <QPainter>
 #include <QEvent>
 #include <QVariant>
 #include <cstdio>
@@ -16,11 +20,12 @@
 #include "exit_status.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
+#include "output_file.h"
+#include "overlay.h"
 #include "platform/core/exe_path.h"
 #include "scene.h"
-#include "simulation/driver.h"
-#include "output_file.h"
 #include "report.h"
+#include "simulation/driver.h"
 #include "simulation_check.h"
 #include "simulation_commands.h"
 #include "terminal_progress.h"
@@ -97,17 +102,44 @@ int RunRender(const SimulationArguments& arguments) {
   if (!gl) return Fail(kCommand, kExitBadArguments, error);
   const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
-  SetUpScene(box, arguments.view, gl->Width(), gl->Height());
+  StockShading shading;
+  if (!shading.Create(error)) return Fail(kCommand, kExitBadArguments, error);
+  // The library's drawing goes into a display list: measured once for the
+  // depth scale, then drawn with the camera.
+  const GLuint stockList = glGenLists(1);
+  glNewList(stockList, GL_COMPILE);
   try {
     showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
                    box.max[0], box.max[1], box.max[2]);
   } catch (const std::exception& failure) {
+    glEndList();
     bar.Done();
     return Fail(kCommand, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
+  glEndList();
   bar.Done();
+  const DepthScale scale = MeasureDepthScale(box, [&] { glCallList(stockList); });
+  Camera camera;
+  camera.SetView(arguments.view);
+  camera.Fit(box, FitWidth(gl->Width()), gl->Height());
+  ClearScene();
+  LoadCamera(camera, gl->Width(), gl->Height());
+  shading.Begin(scale);
+  glCallList(stockList);
+  shading.End();
+  DrawStockOutline(box);
+  if (arguments.axes) DrawAxes(box);
+  glDeleteLists(stockList, 1);
+  QImage picture = gl->ReadPixels();
+  {
+    QPainter painter(&picture);
+    OverlayContent content;
+    content.scale = scale;
+    content.axes = arguments.axes;
+    PaintOverlay(painter, camera, box, picture.width(), picture.height(), content);
+  }
   OutputFile output(arguments.output);
-  if (!gl->ReadPixels().save(QString::fromStdString(output.TemporaryPath()), "PNG"))
+  if (!picture.save(QString::fromStdString(output.TemporaryPath()), "PNG"))
     return Fail(kCommand, kExitBadArguments, "cannot write " + arguments.output);
   if (!output.Commit(error)) return Fail(kCommand, kExitBadArguments, error);
   bar.Summarise("render", {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell,

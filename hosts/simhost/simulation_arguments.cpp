@@ -96,6 +96,11 @@ bool ApplyView(std::string_view text, SimulationArguments& arguments, std::strin
   return false;
 }
 
+bool ApplyAxes(std::string_view, SimulationArguments& arguments, std::string&) {
+  arguments.axes = true;
+  return true;
+}
+
 bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) {
   arguments.asciiStl = true;
   return true;
@@ -122,6 +127,7 @@ constexpr OptionInfo kOptions[] = {
      {}, ApplySize},
     {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
      {Command::Render}, {}, ApplyView},
+    {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
 };
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands.h"
-#include "scene.h"
+#include "camera.h"
 #include "simulation/driver.h"
 
 namespace simhost {
@@ -19,6 +19,7 @@ struct SimulationArguments {
   int width = 1024;
   int height = 768;
   View view = View::Iso;
+  bool axes = false;
   bool asciiStl = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "geometry/kernel/arc_approximation.h"
 #include "geometry/objects/arc.h"
 #include "geometry/objects/chain.h"
 #include "geometry/objects/group.h"
+#include "geometry/objects/line.h"
 #include "simulation/tool_geometry.h"
 
 namespace simhost {
@@ -49,9 +51,11 @@ class Surveyor final : public kernel::TLineSink {
     }
   }
 
-  // The same choice of motions as the simulation driver makes.
+  // The same choice of motions as the simulation driver makes: the object's
+  // class decides, never the kind field read with it, and the five-axis line
+  // (a line by derivation) is not cut.
   void CutEntity(objects::TCommonGraphObj& entity) {
-    if (entity.Kind == objects::kKindLine) {
+    if (typeid(entity) == typeid(objects::TCommonLine)) {
       ++survey_.cutLines;
       TPoint3F s, e;
       entity.GetStartPoint(s);
@@ -60,14 +64,12 @@ class Surveyor final : public kernel::TLineSink {
         Include(s);
         Include(e);
       }
-    } else if (entity.Kind == objects::kKindArc) {
-      const auto* arc = dynamic_cast<const objects::TCommonArc*>(&entity);
-      if (arc == nullptr) return;
+    } else if (typeid(entity) == typeid(objects::TCommonArc)) {
+      const auto& arc = static_cast<const objects::TCommonArc&>(entity);
       ++survey_.cutArcs;
-      const TPoint3F s = arc->StartPoint, e = arc->EndPoint;
-      if (Finite(s) && Finite(e) && std::isfinite(arc->Bulge))
-        kernel::AddBulgeSegment(*this, s.x, s.y, e.x, e.y, s.z, arc->Bulge, 0,
-                                kExtentChordTolerance);
+      const TPoint3F s = arc.StartPoint, e = arc.EndPoint;
+      if (Finite(s) && Finite(e) && std::isfinite(arc.Bulge))
+        kernel::AddBulgeSegment(*this, s.x, s.y, e.x, e.y, s.z, arc.Bulge, 0, kExtentChordTolerance);
     }
   }
 
