@@ -1,6 +1,7 @@
 // prefhost drives the exported dialog like a host would, without a display.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -146,6 +147,17 @@ TEST_F(PrefhostTest, CalcPrintsTheValueAndTheResultCode) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
     EXPECT_EQ(run.output, c.output) << c.args.join(' ').toStdString();
   }
+}
+
+TEST_F(PrefhostTest, CalcRefusesAnExpressionBeyond255Characters) {
+  // "1+1+...+1" of 10,001 characters: cut to 255 it would read as 128.
+  QFile fixture(QString(TORVIX_FIXTURES) + "/components/calculator/sum_10001.txt");
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QString expression = QString::fromLatin1(fixture.readAll()).trimmed();
+  ASSERT_EQ(expression.size(), 10001);
+  const HostRun run = Run({"calc", expression});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "value=0 code=-1\n");
 }
 
 }  // namespace

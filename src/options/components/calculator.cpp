@@ -388,7 +388,12 @@ class Evaluator {
 
 double Calculate(std::string& text, int maxLength, bool prepare, double x, double y, double,
                  int32_t& code) {
-  if (text.size() > static_cast<size_t>(kCalcMaxText)) text.resize(kCalcMaxText);
+  // Longer text is refused whole: cutting it would report some shorter
+  // expression as a success.
+  if (text.size() > static_cast<size_t>(kCalcMaxText)) {
+    code = kCalcBadText;
+    return 0;
+  }
   if (prepare) {
     text = Prepare(text);
     const size_t limit = static_cast<size_t>(std::max(maxLength, 0));

@@ -21,7 +21,8 @@ inline constexpr int32_t kCalcBadTangent = 7;        // tangent of 90 degrees
 inline constexpr int32_t kCalcBadExp = 8;            // exponent above 88 or below -88
 inline constexpr int32_t kCalcNotFinite = 9;         // result infinite or not a number
 
-// Longest text the calculator works on; longer text is cut.
+// Longest text the calculator works on (also the typing limit of the edit
+// box); longer text is code -1 and is left as it is.
 inline constexpr int kCalcMaxText = 255;
 
 // With prepare set: replaces text by its prepared form cut to maxLength,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -213,12 +215,47 @@ TEST(Calculator, PreparedTextIsCutToTheMaximumLength) {
   EXPECT_EQ(code, 0);
 }
 
-TEST(Calculator, LongTextIsCutTo255Characters) {
-  // 300 ones read as the first 255 of them.
-  int32_t code = 99;
-  const double cut = CalculateExpression(std::string(255, '1'), code);
-  EXPECT_EQ(CalculateExpression(std::string(300, '1'), code), cut);
-  EXPECT_EQ(code, 0);
+// tests/fixtures/components/calculator/ holds "1+1+...+1" texts of 255, 256
+// and 10,001 characters: the first one is the longest text still worked on.
+std::string ReadCalculatorFixture(const char* name) {
+  std::ifstream in(std::string(TORVIX_FIXTURES) + "/components/calculator/" + name, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+struct LengthCase {
+  const char* file;
+  size_t length;
+  double value;
+  int32_t code;
+};
+
+const LengthCase kLengths[] = {
+    {"sum_255.txt", 255, 128, kCalcOk},
+    {"sum_256.txt", 256, 0, kCalcBadText},
+    {"sum_10001.txt", 10001, 0, kCalcBadText},
+};
+
+TEST(Calculator, TextBeyond255CharactersIsRefusedWhole) {
+  for (const LengthCase& c : kLengths) {
+    const std::string text = ReadCalculatorFixture(c.file);
+    ASSERT_EQ(text.size(), c.length) << c.file;
+    int32_t code = 99;
+    EXPECT_EQ(CalculateExpression(text, code), c.value) << c.file;
+    EXPECT_EQ(code, c.code) << c.file;
+
+    // Both passes refuse it, and neither cuts the caller's text.
+    for (const bool prepare : {true, false}) {
+      std::string given = text;
+      code = 99;
+      Calculate(given, kCalcMaxText, prepare, 0, 0, 0, code);
+      if (c.code == kCalcBadText) {
+        EXPECT_EQ(code, kCalcBadText) << c.file << " prepare " << prepare;
+        EXPECT_EQ(given, text) << c.file;
+      }
+    }
+  }
 }
 
 TEST(Calculator, DeepNestingStopsAtLevel99) {
