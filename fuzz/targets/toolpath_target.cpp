@@ -1,12 +1,10 @@
-// libFuzzer entry for the toolpath loader: build with clang and
-// -DTORVIX_FUZZ=ON (best together with -DTORVIX_SANITIZE=ON), then run
-//   toolpath_fuzzer CORPUS_DIR tests/fixtures/stream
-#include <unistd.h>
-
+// fuzz_toolpath: the toolpath stream loader on arbitrary bytes, with the
+// checks of ExerciseToolpathBytes (loads with and without Keep, walks what
+// loads, and rewrites it to the same bytes twice).
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "shared/geometry_defaults.h"
 #include "toolpath_exercise.h"
 
@@ -16,11 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/toolpath_fuzzer_" + std::to_string(::getpid()) + ".sim";
+  static const std::string path = fuzz::ScratchFileName(".sim");
+  // Registered so that the rewritten copy is removed at exit as well.
+  static const std::string rewritten = fuzz::ScratchFileName(".sim.rewritten");
   const std::string problem = fuzz::ExerciseToolpathBytes(data, size, path);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "toolpath check failed: %s\n", problem.c_str());
-    __builtin_trap();
-  }
+  if (!problem.empty()) fuzz::Fail("toolpath: " + problem);
   return 0;
 }
