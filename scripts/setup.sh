@@ -10,6 +10,7 @@ packages="
   libfontconfig-dev libfreetype-dev fontconfig
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth
 "
 

@@ -1,22 +1,33 @@
 #!/bin/sh
-# Configures build/ with Ninja, builds everything and runs every test; then
-# builds the Qt-free tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-sanitize/ and runs them, so that a
-# memory error or undefined behaviour on hostile input fails the run.
-# Exits non-zero when a build or any test fails.
+# Every test, three ways:
+# 1. configures build/ with Ninja, builds everything and runs every test;
+# 2. builds the whole test suite again with AddressSanitizer and
+#    UndefinedBehaviorSanitizer in build-sanitize/ (benchmarks left out) and
+#    runs it, the Qt tests and the host programs they start included, so that
+#    a memory error, a leak or undefined behaviour fails the run;
+# 3. runs each fuzzer for 30 seconds (scripts/fuzz.sh).
+# Exits non-zero when a build, any test or a fuzzer fails.
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-cmake -S . -B build-sanitize -G Ninja -DTORVIX_SANITIZE=ON
-# The configure step lists the tests that link no Qt and run no program of the
-# build; the target "sanitized_tests" builds exactly those.
-sanitized_tests=$(cat build-sanitize/sanitized_tests.txt)
-cmake --build build-sanitize --target sanitized_tests
-for t in $sanitized_tests; do
-  echo "== $t (sanitized)"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build-sanitize/bin/$t" --gtest_brief=1
-done
+cmake -S . -B build-sanitize -G Ninja -DTORVIX_SANITIZE=ON -DTORVIX_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize
+# Mesa's software driver is preloaded (after the sanitizer runtime, which
+# must come first), so that it stays mapped up to the leak check at exit:
+# unloaded by eglTerminate, what it still holds would be reported from an
+# unknown module that no suppression can name. Leaks of system libraries we
+# cannot mend are listed, each with its reason, in the suppression file; none
+# of ours is. The layer checks only run the compiler and are left out here.
+preload="$(gcc -print-file-name=libasan.so)"
+mesa_driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+if [ -e "$mesa_driver" ]; then preload="$preload $mesa_driver"; fi
+LD_PRELOAD="$preload" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions="$PWD/tests/lsan_suppressions.txt":print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^layers_'
+
+scripts/fuzz.sh 30
