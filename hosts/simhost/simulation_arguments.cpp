@@ -5,19 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ascii_case.h"
+
 namespace simhost {
 
 namespace {
-
-// ASCII letters compared without regard to case.
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool ParseNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -80,7 +72,7 @@ bool HasPngExtension(std::string_view path) {
   const size_t slash = path.rfind('/');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return false;
-  return SameLetters(path.substr(dot), ".png");
+  return platform::SameNameIgnoringCase(path.substr(dot), ".png");
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ bool ParseView(std::string_view text, View& view) {
   } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
                 {"iso", View::Iso}};
   for (const auto& entry : kViews) {
-    if (SameLetters(text, entry.name)) {
+    if (platform::SameNameIgnoringCase(text, entry.name)) {
       view = entry.view;
       return true;
     }

@@ -28,13 +28,7 @@ namespace {
 // plunge of the tool.
 constexpr TPoint3F kFarPosition{1e30f, 1e30f, 1e30f};
 
-bool IsFinite(const TPoint3F& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-bool IsFinite(const shared::TPoint3D& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using shared::IsFinite;
 
 // The walk of one call: the stock, the shared last position and the progress.
 class Cutter {
