@@ -1,0 +1,39 @@
+#include "commands.h"
+
+#include "platform/core/ascii_case.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr CommandInfo kCommands[] = {
+    {Command::Render, "render",
+     "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view top|front|right|iso] [--axes]",
+     "simulate FILE through libSimulator.so and save the picture of the machined stock"},
+    {Command::Heights, "heights", "FILE --stock ... --count ... -o OUT.bin",
+     "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},
+    {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
+     "simulate FILE and save the machined stock as a closed STL mesh"},
+    {Command::Describe, "describe", "FILE",
+     "print FILE's extents, tools, counts by kind and its own text description"},
+};
+
+}  // namespace
+
+std::span<const CommandInfo> Commands() { return kCommands; }
+
+const CommandInfo* FindCommand(std::string_view name) {
+  for (const CommandInfo& info : kCommands) {
+    if (platform::SameNameIgnoringCase(info.name, name)) return &info;
+  }
+  return nullptr;
+}
+
+const CommandInfo& InfoOf(Command command) {
+  for (const CommandInfo& info : kCommands) {
+    if (info.command == command) return info;
+  }
+  return kCommands[0];
+}
+
+}  // namespace simhost
