@@ -14,6 +14,8 @@ int Usage() {
       "                 [--size WxH] [--view top|front|right|iso] [--axes]\n"
       "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n"
       "  simhost stl FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.stl [--ascii]\n"
+      "  simhost view FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] [--size WxH]\n"
+      "               [--screenshot DIR]\n"
       "  simhost describe FILE\n",
       stderr);
   return simhost::kExitBadArguments;
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "render") == 0) return simhost::RunRender(argc, argv);
   if (std::strcmp(argv[1], "heights") == 0) return simhost::RunHeights(argc, argv);
+  if (std::strcmp(argv[1], "view") == 0) return simhost::RunView(argc, argv);
   if (std::strcmp(argv[1], "stl") == 0) return simhost::RunStl(argc, argv);
   if (std::strcmp(argv[1], "describe") == 0) return simhost::RunDescribe(argc, argv);
   return Usage();

@@ -2,8 +2,6 @@
 // to the mail directory, an offscreen multisampled context is made current,
 // the library draws the stock into a display list, and the picture of it,
 // coloured by depth with its legend, is saved as PNG.
-#include <dlfcn.h>
-
 #include <GL/gl.h>
 
 #include <QApplication>
@@ -18,6 +16,7 @@
 
 #include "simulator.h"
 #include "geometry/objects/stream_loader.h"
+#include "host_support.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
 #include "overlay.h"
@@ -51,37 +50,6 @@ class GaugeWatcher : public QObject {
   TerminalProgress& bar_;
 };
 
-// Qt's notes about the offscreen platform (no raise(), no runtime
-// directory) are noise for a command-line host; real errors still show.
-void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-// What the loader makes of the file, learnt before the library deletes it.
-int ProbeToolpath(const std::string& path) {
-  try {
-    std::unique_ptr<objects::TCommonGalaxy> galaxy;
-    if (objects::LoadToolpath(path, galaxy, true) != objects::kLoadSucceeded)
-      return kExitNothingToSimulate;
-  } catch (const std::exception&) {
-    return kExitReadError;
-  }
-  return kExitDone;
-}
-
-ShowSimulationFunction LoadShowSimulation(std::string& error) {
-  const std::string library = platform::ExePath() + "libSimulator.so";
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    error = dlerror();
-    return nullptr;
-  }
-  auto function = reinterpret_cast<ShowSimulationFunction>(dlsym(handle, "ShowSimulation"));
-  if (function == nullptr) error = "libSimulator.so has no ShowSimulation";
-  return function;
-}
-
 }  // namespace
 
 int RunRender(int argc, char** argv) {
@@ -94,7 +62,7 @@ int RunRender(int argc, char** argv) {
   const simulation::TSimulationRequest& request = arguments.request;
   simulation::TGrid grid;
   const bool gridDefined = simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;
-  const int probe = ProbeToolpath(arguments.toolpath);
+  const int probe = ProbeToolpath(arguments.toolpath, nullptr);
 
   if (!PostToolpath(arguments.toolpath, error)) {
     std::fprintf(stderr, "simhost render: %s\n", error.c_str());

@@ -103,6 +103,7 @@ bool ParseView(std::string_view text, View& view) {
 bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
                               SimulationArguments& arguments, std::string& error) {
   const bool picture = command == Command::Render;
+  const bool window = command == Command::View;
   bool haveStock = false, haveCount = false;
   for (int i = first; i < argc; ++i) {
     const std::string_view option = argv[i];
@@ -119,9 +120,11 @@ bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
         return false;
       }
       haveCount = true;
-    } else if (option == "-o" && hasValue) {
+    } else if (!window && option == "-o" && hasValue) {
       arguments.output = argv[++i];
-    } else if (picture && option == "--size" && hasValue) {
+    } else if (window && option == "--screenshot" && hasValue) {
+      arguments.screenshotDir = argv[++i];
+    } else if ((picture || window) && option == "--size" && hasValue) {
       if (!ParseSize(argv[++i], arguments)) {
         error = "--size takes WxH, each from 16 to 8192";
         return false;
@@ -142,7 +145,11 @@ bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
       return false;
     }
   }
-  if (arguments.toolpath.empty() || !haveStock || !haveCount || arguments.output.empty()) {
+  if (window && (arguments.toolpath.empty() || !haveStock || !haveCount)) {
+    error = "a toolpath file, --stock and --count are required";
+    return false;
+  }
+  if (!window && (arguments.toolpath.empty() || !haveStock || !haveCount || arguments.output.empty())) {
     error = "a toolpath file, --stock, --count and -o are required";
     return false;
   }

@@ -1,7 +1,8 @@
 // The command line shared by the simulating commands of simhost:
 //   FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT
 // with, for render, [--size WxH] [--view top|front|right|iso] [--axes], and
-// for stl, [--ascii]. Option values are read without regard to case.
+// for stl, [--ascii]; view takes no -o but [--size WxH] [--screenshot DIR].
+// Option values are read without regard to case.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace simhost {
 
 // Which command the arguments are for: each admits its own options.
-enum class Command { Render, Heights, Stl };
+enum class Command { Render, Heights, Stl, View };
 
 struct SimulationArguments {
   std::string toolpath;
@@ -25,6 +26,7 @@ struct SimulationArguments {
   View view = View::Iso;
   bool axes = false;
   bool asciiStl = false;
+  std::string screenshotDir;  // view: save the four views there and exit
 };
 
 // "top", "front", "right" or "iso", in any case.

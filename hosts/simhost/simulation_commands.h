@@ -15,5 +15,6 @@ inline constexpr int kExitNoGrid = 5;
 int RunRender(int argc, char** argv);
 int RunHeights(int argc, char** argv);
 int RunStl(int argc, char** argv);
+int RunView(int argc, char** argv);
 
 }  // namespace simhost
