@@ -11,7 +11,7 @@
 #include "geometry/objects/stream_loader.h"
 #include "overlay.h"
 #include "platform/core/exe_path.h"
-#include "simulation_commands.h"
+#include "exit_status.h"
 
 namespace simhost {
 

@@ -3,36 +3,34 @@
 // four standard views of the window and exits.
 #include <QApplication>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "exit_status.h"
 #include "host_support.h"
-#include "simulation_arguments.h"
+#include "report.h"
+#include "simulation_check.h"
 #include "simulation_commands.h"
 #include "viewer_window.h"
 
 namespace simhost {
 
-int RunView(int argc, char** argv) {
-  SimulationArguments arguments;
+int RunView(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::View;
+  CheckedSimulation checked;
+  if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
+    return status;
+  WarnAboutSimulation(kCommand, arguments.request, checked);
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    return Fail(kCommand, kExitBadArguments, "no display (without one, run it under xvfb-run)");
   std::string error;
-  if (!ParseSimulationArguments(argc, argv, 2, Command::View, arguments, error)) {
-    std::fprintf(stderr, "simhost view: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    std::fprintf(stderr, "simhost view: no display (without one, run it under xvfb-run)\n");
-    return kExitBadArguments;
-  }
   const ShowSimulationFunction showSimulation = LoadShowSimulation(error);
-  if (showSimulation == nullptr) {
-    std::fprintf(stderr, "simhost view: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+  if (showSimulation == nullptr) return Fail(kCommand, kExitBadArguments, error);
   qInstallMessageHandler(QuietQtNotes);
   int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  char programName[] = "simhost";
+  char* qtArgv[] = {programName, nullptr};
+  QApplication application(qtArgc, qtArgv);
   ViewerWindow window(showSimulation, arguments);
   window.show();
   int status = kExitDone;
@@ -40,22 +38,14 @@ int RunView(int argc, char** argv) {
   QTimer::singleShot(0, &window, [&] {
     status = window.Simulate(error);
     if (status != kExitDone) {
-      std::fprintf(stderr, "simhost view: %s\n",
-                   !error.empty() ? error.c_str()
-                   : status == kExitNothingToSimulate ? "the file holds no group or no entity"
-                                                      : "the stock and count give no grid");
-      if (status == kExitBadArguments || status == kExitReadError) {
-        application.exit(status);
-        return;
-      }
-    }
-    if (!arguments.screenshotDir.empty()) {
-      if (!window.SaveScreenshots(arguments.screenshotDir, error)) {
-        std::fprintf(stderr, "simhost view: %s\n", error.c_str());
-        status = kExitBadArguments;
-      }
+      Fail(kCommand, status, error.empty() ? "nothing was simulated" : error);
       application.exit(status);
+      return;
     }
+    if (arguments.screenshotDir.empty()) return;
+    if (!window.SaveScreenshots(arguments.screenshotDir, error))
+      status = Fail(kCommand, kExitBadArguments, error);
+    application.exit(status);
   });
   const int result = application.exec();
   return result != 0 ? result : status;

@@ -20,7 +20,7 @@
 #include "host_support.h"
 #include "mail_box.h"
 #include "overlay.h"
-#include "simulation_commands.h"
+#include "exit_status.h"
 #include "stock_view.h"
 
 namespace simhost {
