@@ -1,5 +1,6 @@
 #include "simulation_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -98,7 +99,11 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
                                 NumberText(survey.max.x) + ", y " + NumberText(survey.min.y) + ".." +
                                 NumberText(survey.max.y) + ", z " + NumberText(survey.min.z) + ".." +
                                 NumberText(survey.max.z);
-    if (survey.max.x < lo.x || survey.min.x > hi.x || survey.max.y < lo.y || survey.min.y > hi.y) {
+    // A motion beside the stock still cuts it within the tool's reach.
+    double reach = 0;
+    for (const GroupTool& groupTool : survey.tools) reach = std::max(reach, ToolWidth(groupTool.tool) / 2);
+    if (survey.max.x + reach < lo.x || survey.min.x - reach > hi.x || survey.max.y + reach < lo.y ||
+        survey.min.y - reach > hi.y) {
       Warn(command, "the stock box does not overlap the toolpath (" + motions + "); check --stock");
     } else if (survey.min.z >= hi.z) {
       Warn(command, "the stock lies wholly below every cut, so nothing is removed (" + motions +

@@ -22,6 +22,9 @@ constexpr size_t kStreamLead = 2 + 8;
 constexpr double kLowestVersion = 1;
 constexpr double kHighestVersion = 100;
 
+// Entities are kept, as the simulation loads the file.
+constexpr bool kKeepEntities = true;
+
 // Why path cannot be read, or empty when it can.
 std::string Unreadable(const std::string& path) {
   namespace fs = std::filesystem;
@@ -58,7 +61,7 @@ int LoadToolpathFile(Command command, const std::string& path,
   // default tool, which would otherwise be all zeros and cut nothing.
   shared::InitGeometryDefaults();
   try {
-    result = objects::LoadToolpath(path, galaxy, true);
+    result = objects::LoadToolpath(path, galaxy, kKeepEntities);
   } catch (const platform::EStreamError& failure) {
     return Fail(command, kExitReadError,
                 std::string(failure.what()) + " in " + path +

@@ -120,8 +120,9 @@ TEST(SimhostRun, TerminalProgressWithTimeAndEstimate) {
   EXPECT_NE(run.out.find("\nsimhost heights: done: 4941 samples"), std::string::npos) << run.out;
 }
 
-// The sample's motions span x 0..40, y 0..30, z -2..0; its narrowest tool
-// (the default one of its second group) is 1 wide.
+// The sample's motions span x 0..40, y 0..30, z -2..0; its widest tool is
+// the ball of diameter 6, its narrowest (the default one of its second
+// group) is 1 wide.
 TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
   const struct {
     std::string stock;
@@ -131,7 +132,10 @@ TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
       // cell 2 * 30 / 120 = 0.5: two cells are as wide as the tool.
       {kStock, "120", ""},
       {"100,100,-5,140,130,0", "120", "does not overlap the toolpath"},
-      {"-50,-50,-5,-1,-1,0", "1200", "does not overlap the toolpath"},
+      // Beyond the reach of the widest tool (the ball of radius 3) ...
+      {"-50,-50,-5,-3.5,-3.5,0", "1200", "does not overlap the toolpath"},
+      // ... and within it: the ball cuts the stock's corner.
+      {"-50,-50,-5,-2.5,-2.5,0", "1200", ""},
       {"0,0,-9,40,30,-3", "120", "wholly below every cut"},
       {"0,0,1,40,30,5", "120", "wholly above every cut"},
       // cell 2 * 30 / 119 is just above 0.5.
