@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "geometry/kernel/angles.h"
 #include "shared/numerics.h"
 #include "simulation/repeated_addition.h"
@@ -55,6 +59,8 @@ TCutKernel::TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TS
   for (double s = 0; s <= 1; s += stepS, ++k) {
     acrossFraction_.push_back(s);
     acrossHeight_.push_back(table_.Lookup(k));
+    signedFraction_.push_back(s);
+    signedFraction_.push_back(-s);
   }
   for (float entry : table_.profile()) {
     if (entry == 0 && std::signbit(entry)) signedZeros_ = true;
@@ -119,7 +125,7 @@ double TCutKernel::SweepWork(double length) const {
 // 2^26 + 2 (a grid holds at most 2^26 samples), so they differ by less than
 // 2^-25: unless u lies within kTieMargin of a half-integer, both round to
 // the same whole number. Near a half-integer the division decides.
-double TCutKernel::RoundedCells(double offset) const {
+inline double TCutKernel::RoundedCells(double offset) const {
   const double u = offset * inverseCell_;
   const double rounded = (u + kRoundingShift) - kRoundingShift;
   if (std::fabs(std::fabs(u - rounded) - 0.5) < kTieMargin) {
@@ -142,10 +148,60 @@ int64_t TCutKernel::RowOf(double y) const {
   return static_cast<int64_t>(r);
 }
 
-int64_t TCutKernel::SampleIndex(double x, double y) const {
-  const int64_t c = ColumnOf(x);
-  const int64_t r = RowOf(y);
-  return (c < 0 || r < 0) ? grid_.Sink : r * width_ + c;
+// The cells of a block, the A point (cx + s * ex) in the low lane and the B
+// point (cx - s * ex, formed as cx + (-s) * ex, which is the same number) in
+// the high lane of one vector: the acceptance tests of CellAt as masks, the
+// rounding of RoundedCells (by the division where a quotient lies near a
+// half-integer), and the index formed in double (exact below 2^53) and
+// converted once chosen.
+void TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, int32_t end,
+                              int32_t* index) const {
+  const double* fraction = signedFraction_.data();
+#if defined(__SSE2__)
+  const __m128d minX = _mm_set1_pd(grid_.MinX), minY = _mm_set1_pd(grid_.MinY);
+  const __m128d maxX = _mm_set1_pd(grid_.MaxX), maxY = _mm_set1_pd(grid_.MaxY);
+  const __m128d cellsX = _mm_set1_pd(grid_.CellsX), cellsY = _mm_set1_pd(grid_.CellsY);
+  const __m128d width = _mm_set1_pd(double(width_)), sink = _mm_set1_pd(grid_.Sink);
+  const __m128d cell = _mm_set1_pd(grid_.Cell);
+  const __m128d inverse = _mm_set1_pd(inverseCell_), shift = _mm_set1_pd(kRoundingShift);
+  const __m128d half = _mm_set1_pd(0.5), margin = _mm_set1_pd(kTieMargin);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+  const __m128d centreX = _mm_set1_pd(cx), centreY = _mm_set1_pd(cy);
+  const __m128d alongX = _mm_set1_pd(ex), alongY = _mm_set1_pd(ey);
+  auto nearHalf = [&](__m128d q, __m128d rounded) {
+    const __m128d off = _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half),
+                                   magnitude);
+    return _mm_cmplt_pd(off, margin);
+  };
+  for (int32_t k = 0; k < end; ++k) {
+    const __m128d f = _mm_loadu_pd(fraction + 2 * k);
+    const __m128d x = _mm_add_pd(centreX, _mm_mul_pd(f, alongX));
+    const __m128d y = _mm_add_pd(centreY, _mm_mul_pd(f, alongY));
+    const __m128d offsetX = _mm_sub_pd(x, minX), offsetY = _mm_sub_pd(y, minY);
+    const __m128d u = _mm_mul_pd(offsetX, inverse), v = _mm_mul_pd(offsetY, inverse);
+    __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
+    __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+    if (_mm_movemask_pd(_mm_or_pd(nearHalf(u, c), nearHalf(v, r))) != 0) {
+      c = _mm_sub_pd(_mm_add_pd(_mm_div_pd(offsetX, cell), shift), shift);
+      r = _mm_sub_pd(_mm_add_pd(_mm_div_pd(offsetY, cell), shift), shift);
+    }
+    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(x, minX), _mm_cmple_pd(x, maxX));
+    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(y, minY), _mm_cmple_pd(y, maxY)));
+    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmple_pd(c, cellsX), _mm_cmple_pd(r, cellsY)));
+    const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, width), c)),
+                                     _mm_andnot_pd(accepted, sink));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + 2 * k), _mm_cvttpd_epi32(chosen));
+  }
+#else
+  auto exact = [&](double x, double y) {
+    const int64_t c = ColumnOf(x), r = RowOf(y);
+    return (c < 0 || r < 0) ? grid_.Sink : static_cast<int32_t>(r * width_ + c);
+  };
+  for (int32_t k = 0; k < end; ++k) {
+    index[2 * k] = exact(cx + fraction[2 * k] * ex, cy + fraction[2 * k] * ey);
+    index[2 * k + 1] = exact(cx + fraction[2 * k + 1] * ex, cy + fraction[2 * k + 1] * ey);
+  }
+#endif
 }
 
 bool TCutKernel::OutOfReach(double x, double y) const {
@@ -226,7 +282,7 @@ void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering
     const int64_t rowA = RowOf(cy + dy), rowB = RowOf(cy - dy);
     if (rowA < 0 && rowB < 0) continue;  // no sample of this row is inside
     const size_t templateRow = (a < countY ? size_t(a) : side - 1) * side;
-    int64_t* index = scratch.index.data();
+    int32_t* index = scratch.index.data();
     float* height = scratch.height.data();
     for (size_t b = 0; b < columns; ++b) {
       float h;
@@ -246,10 +302,10 @@ void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering
       // The plain order: (x + dx, y + dy), (x - dx, y - dy), (x + dx, y - dy),
       // (x - dx, y + dy).
       const int64_t cA = scratch.columnA[b], cB = scratch.columnB[b];
-      index[0] = (cA < 0 || rowA < 0) ? grid_.Sink : rowA * width_ + cA;
-      index[1] = (cB < 0 || rowB < 0) ? grid_.Sink : rowB * width_ + cB;
-      index[2] = (cA < 0 || rowB < 0) ? grid_.Sink : rowB * width_ + cA;
-      index[3] = (cB < 0 || rowA < 0) ? grid_.Sink : rowA * width_ + cB;
+      index[0] = (cA < 0 || rowA < 0) ? grid_.Sink : int32_t(rowA * width_ + cA);
+      index[1] = (cB < 0 || rowB < 0) ? grid_.Sink : int32_t(rowB * width_ + cB);
+      index[2] = (cA < 0 || rowB < 0) ? grid_.Sink : int32_t(rowB * width_ + cA);
+      index[3] = (cB < 0 || rowA < 0) ? grid_.Sink : int32_t(rowA * width_ + cB);
       height[0] = height[1] = height[2] = height[3] = h;
       index += 4;
       height += 4;
@@ -339,20 +395,17 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
     const double ex = ox - cx, ey = oy - cy;
     const double rz = tool_.RadiusAtHeight(grid_.Top - cz);
     end = SweepEnd(cx, cy, ex, ey, rz, end);
-    int64_t* index = scratch.index.data();
+    SweepSamples(cx, cy, ex, ey, end, scratch.index.data());
     float* height = scratch.height.data();
     for (int32_t k = 0; k < end; ++k) {
-      const double sx = acrossFraction_[k] * ex, sy = acrossFraction_[k] * ey;
       const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
-      index[2 * k] = SampleIndex(cx + sx, cy + sy);
-      index[2 * k + 1] = SampleIndex(cx - sx, cy - sy);
       height[2 * k] = height[2 * k + 1] = h;
     }
     lower.Lower(scratch.index.data(), scratch.height.data(), 2 * size_t(end));
   }
 }
 
-void TAtomicLowering::Lower(const int64_t* index, const float* height, size_t count) const {
+void TAtomicLowering::Lower(const int32_t* index, const float* height, size_t count) const {
   for (size_t n = 0; n < count; ++n) {
     if (index[n] == sink) continue;
     std::atomic_ref<float> sample(heights[index[n]]);

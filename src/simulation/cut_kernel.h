@@ -30,15 +30,16 @@ struct TCutGrid {
   double Cell = 0;
   int32_t CellsX = 0, CellsY = 0;
   // Index of a spare sample past the grid that takes the lowerings of
-  // positions outside it, so that a block needs no branch per pair.
-  int64_t Sink = 0;
+  // positions outside it, so that a block needs no branch per pair. A grid
+  // holds at most 2^26 samples, so every index fits 32 bits.
+  int32_t Sink = 0;
 };
 
 // Scratch space of one cutting thread; sized on first use for the tool.
 struct TCutScratch {
   std::vector<double> columnsX, rowsY;  // raster values of a stamp
   std::vector<int64_t> columnA, columnB;
-  std::vector<int64_t> index;
+  std::vector<int32_t> index;
   std::vector<float> height;
 };
 
@@ -74,11 +75,14 @@ class TCutKernel {
   void BuildStampTemplate();
 
   // Rounds offset / Cell half to even like std::nearbyint of the division.
-  double RoundedCells(double offset) const;
+  [[gnu::always_inline]] double RoundedCells(double offset) const;
   // Column (or row) of a position, -1 when CellAt would refuse it on that axis.
   int64_t ColumnOf(double x) const;
   int64_t RowOf(double y) const;
-  int64_t SampleIndex(double x, double y) const;
+  // The samples at (cx +- s_k * ex, cy +- s_k * ey) for k < end, interleaved,
+  // each the one CellAt finds or the sink where it refuses.
+  void SweepSamples(double cx, double cy, double ex, double ey, int32_t end,
+                    int32_t* index) const;
   bool OutOfReach(double x, double y) const;
   // Height of the plain stamp step at one raster point, +inf when skipped.
   float ExactStampHeight(double i, double j, float x, float y, float z, double reach) const;
@@ -99,6 +103,8 @@ class TCutKernel {
   // Across a sweep: the accumulated fractions s and the table entry per step.
   std::vector<double> acrossFraction_;
   std::vector<float> acrossHeight_;
+  // s and -s of every step, side by side: cx + (-s) * ex is cx - s * ex.
+  std::vector<double> signedFraction_;
 
   // The stamp's quadrant for offsets -R + m * Cell (m < templateCount_) and 0
   // (index templateCount_): nominal distance, the table entry and whether the
@@ -115,7 +121,7 @@ class TCutKernel {
 // One thread's lowering: load, minimum, store, with no branch per pair.
 struct TPlainLowering {
   float* heights;
-  void Lower(const int64_t* index, const float* height, size_t count) const {
+  void Lower(const int32_t* index, const float* height, size_t count) const {
     for (size_t n = 0; n < count; ++n) {
       float& sample = heights[index[n]];
       const float value = sample;
@@ -128,8 +134,8 @@ struct TPlainLowering {
 // lower value is never overwritten by a higher one whatever the order.
 struct TAtomicLowering {
   float* heights;
-  int64_t sink;
-  void Lower(const int64_t* index, const float* height, size_t count) const;
+  int32_t sink;
+  void Lower(const int32_t* index, const float* height, size_t count) const;
 };
 
 }  // namespace simulation

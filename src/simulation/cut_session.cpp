@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,8 +14,6 @@ namespace {
 
 // Operations a worker takes at a time.
 constexpr size_t kChunkSize = 16;
-// How often the waiting thread looks for finished chunks to report.
-constexpr auto kProgressPoll = std::chrono::milliseconds(2);
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -124,60 +118,52 @@ void TCutSession::RunHere() {
   }
 }
 
-// Workers take chunks of operations in order from a shared counter and mark
-// each chunk done; this thread reports the progress of the finished prefix
-// of chunks, so that the reports come in the walk's order, and waits.
+// The batch is split into one contiguous range of chunks per worker; each
+// worker cuts its own range front to back (so that the samples it lowers
+// stay in its cache, and the ranges cut at the same time lie far apart
+// along the path) and then helps with the others' ranges. Each finished
+// chunk is marked; this thread reports the progress of the finished prefix
+// of chunks in the walk's order while it waits.
 void TCutSession::RunParallel(int32_t threads) {
-  const size_t chunks = (batch_.size() + kChunkSize - 1) / kChunkSize;
-  const size_t workers = std::min<size_t>(size_t(threads), chunks);
-  std::atomic<size_t> next{0};
-  std::vector<std::atomic<bool>> done(chunks);
-  std::vector<TCutScratch> scratches(workers);
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  std::atomic<bool> failed{false};
-  TAtomicLowering lower{stock_.mutableHeights(), stock_.sinkIndex()};
-
-  auto work = [&](TCutScratch& scratch) {
-    try {
-      for (size_t chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
-        const size_t end = std::min(batch_.size(), (chunk + 1) * kChunkSize);
-        for (size_t n = chunk * kChunkSize; n < end; ++n) stock_.Run(batch_[n], scratch, lower);
-        done[chunk].store(true, std::memory_order_release);
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> guard(failureLock);
-      if (!failure) failure = std::current_exception();
-      failed.store(true);
-      next.store(chunks);  // the others stop at their next chunk
-    }
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  try {
-    for (size_t n = 0; n < workers; ++n) pool.emplace_back(work, std::ref(scratches[n]));
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for: those started take every chunk.
-  }
-  if (pool.empty()) {
+  if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads));
+  const size_t workers = pool_->size();
+  if (workers == 0) {
     RunHere();
     return;
   }
+  if (scratches_.size() < workers) scratches_.resize(workers);
+  const size_t chunks = (batch_.size() + kChunkSize - 1) / kChunkSize;
+  const size_t perWorker = (chunks + workers - 1) / workers;
+  std::vector<std::atomic<size_t>> next(workers);
+  for (size_t w = 0; w < workers; ++w) next[w].store(w * perWorker);
+  std::vector<std::atomic<bool>> done(chunks);
+  TAtomicLowering lower{stock_.mutableHeights(), stock_.sinkIndex()};
 
+  const std::function<void(size_t)> job = [&](size_t worker) {
+    TCutScratch& scratch = scratches_[worker];
+    for (size_t turn = 0; turn < workers; ++turn) {
+      const size_t range = (worker + turn) % workers;
+      const size_t rangeEnd = std::min(chunks, (range + 1) * perWorker);
+      for (size_t chunk = next[range].fetch_add(1); chunk < rangeEnd;
+           chunk = next[range].fetch_add(1)) {
+        const size_t end = std::min(batch_.size(), (chunk + 1) * kChunkSize);
+        for (size_t i = chunk * kChunkSize; i < end; ++i) stock_.Run(batch_[i], scratch, lower);
+        done[chunk].store(true, std::memory_order_release);
+      }
+    }
+  };
   size_t reported = 0;
-  while (reported < chunks && !failed.load()) {
-    if (!done[reported].load(std::memory_order_acquire)) {
-      std::this_thread::sleep_for(kProgressPoll);
-      continue;
+  const std::function<void()> report = [&] {
+    while (reported < chunks && done[reported].load(std::memory_order_acquire)) {
+      const size_t end = std::min(batch_.size(), (reported + 1) * kChunkSize);
+      for (size_t i = reported * kChunkSize; i < end; ++i) {
+        if (batch_[i].Kind == TCutOperation::TKind::Progress && report_) report_(batch_[i].Fraction);
+      }
+      ++reported;
     }
-    const size_t end = std::min(batch_.size(), (reported + 1) * kChunkSize);
-    for (size_t n = reported * kChunkSize; n < end; ++n) {
-      if (batch_[n].Kind == TCutOperation::TKind::Progress && report_) report_(batch_[n].Fraction);
-    }
-    ++reported;
-  }
-  for (std::thread& worker : pool) worker.join();
-  if (failure) std::rethrow_exception(failure);
+  };
+  pool_->Run(job, report);
+  report();
 }
 
 }  // namespace simulation

@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "shared/geometry_types.h"
 #include "simulation/cut_operation.h"
+#include "simulation/cut_pool.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -60,6 +63,9 @@ class TCutSession {
   TProgressReport report_;
   const double parallelWork_;
   TCutBatch batch_;
+  // Started with the first batch that is spread over threads.
+  std::unique_ptr<TCutPool> pool_;
+  std::vector<TCutScratch> scratches_;
   // The last stamps of the current tool: a stamp at bit-identical x, y and
   // z lowers nothing that its first cut did not (a minimum is idempotent),
   // as at every inner vertex of a chain, which both of its lines stamp.

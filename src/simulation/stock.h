@@ -77,7 +77,7 @@ class TStock {
   // that takes the lowerings of positions outside the grid.
   float* mutableHeights() { return Heights.data(); }
   TPlainLowering plainLowering() { return {Heights.data()}; }
-  int64_t sinkIndex() const { return SampleCount; }
+  int32_t sinkIndex() const { return SampleCount; }
   // Emits the top surface and the four walls; the caller has opened
   // GL_QUADS and closes it afterwards.
   void Draw() const;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "geometry/objects/toolpath_builder.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "reference_cutter.h"
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"

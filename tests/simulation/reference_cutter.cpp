@@ -92,6 +92,7 @@ void TReferenceCutter::Stamp(float x, float y, float z) {
   const std::vector<double> columns = raster(x, x);
   for (double j : raster(y, y)) {
     for (double i : columns) {
+      visits_ += 4;
       const double d = shared::Dist2D(i, j, x, y);
       if (d > R) continue;
       if (d > reach) continue;
@@ -141,6 +142,7 @@ void TReferenceCutter::Sweep(const TPoint3D& a, const TPoint3D& b, double length
     const double rz = tool_->RadiusAtHeight(max_.z - cz);
     int32_t k = 0;
     for (double s = 0; s <= 1; s += stepS, ++k) {
+      visits_ += 2;
       const double qx = cx + s * (ox - cx);
       const double qy = cy + s * (oy - cy);
       if (shared::Dist2D(qx, qy, cx, cy) > rz) continue;

@@ -31,6 +31,9 @@ class TReferenceCutter {
   void CutGalaxy(const objects::TCommonGalaxy& galaxy);
 
   const std::vector<float>& Heights() const { return heights_; }
+  // Sample positions examined so far: four per raster point of a stamp's
+  // quadrant, two per step across a sweep.
+  int64_t Visits() const { return visits_; }
   // Motions whose box, grown by the tool radius and two cells, misses the
   // stock are passed over whole: every one of their steps would be beyond
   // reach. Lets a test afford toolpaths that run far outside the stock.
@@ -56,6 +59,7 @@ class TReferenceCutter {
   double radius_ = 0;
   bool canCut_ = false;
   bool skipFar_ = false;
+  int64_t visits_ = 0;
   shared::TPoint3F walkLast_{};
 };
 
