@@ -136,7 +136,7 @@ void BM_Cut(benchmark::State& state) {
 // Grid cells per side (250k, 1M and 4M samples), motions, threads (0: all
 // cores).
 BENCHMARK(BM_Cut)
-    ->ArgsProduct({{500, 1000, 2000}, {1000, 10000, 100000}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{500, 1000, 2000}, {1000, 10000, 100000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.2);

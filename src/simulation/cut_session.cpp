@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <cfenv>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -138,8 +139,13 @@ void TCutSession::RunParallel(int32_t threads) {
   for (size_t w = 0; w < workers; ++w) next[w].store(w * perWorker);
   std::vector<std::atomic<bool>> done(chunks);
   TAtomicLowering lower{stock_.mutableHeights(), stock_.sinkIndex()};
+  // The workers compute in this thread's floating-point environment
+  // (rounding, x87 precision), as the cut on this thread would.
+  std::fenv_t environment;
+  std::fegetenv(&environment);
 
   const std::function<void(size_t)> job = [&](size_t worker) {
+    std::fesetenv(&environment);
     TCutScratch& scratch = scratches_[worker];
     for (size_t turn = 0; turn < workers; ++turn) {
       const size_t range = (worker + turn) % workers;
