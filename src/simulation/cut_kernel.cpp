@@ -62,7 +62,7 @@ TCutKernel::TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TS
     signedFraction_.push_back(s);
     signedFraction_.push_back(-s);
   }
-  for (float entry : table_.profile()) {
+  for (float entry : table_.Entries()) {
     if (entry == 0 && std::signbit(entry)) signedZeros_ = true;
   }
 }

@@ -64,11 +64,11 @@ class TCutKernel {
   // zero of opposite signs could meet in one sample, where the order of the
   // writes decides the sign that stays, so such a tool is cut in the order
   // of the plain cutter.
-  bool writesSignedZeros() const { return signedZeros_; }
+  bool WritesSignedZeros() const { return signedZeros_; }
   // Rough number of sample visits, for deciding whether threads pay.
   double StampWork() const;
   double SweepWork(double length) const;
-  double radius() const { return radius_; }
+  double Radius() const { return radius_; }
 
  private:
   TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TSimTool& table);

@@ -90,16 +90,16 @@ void TCutSession::Finish() { Flush(); }
 
 void TCutSession::Flush() {
   if (batch_.empty()) return;
-  const TCutKernel* kernel = stock_.kernel();
+  const TCutKernel* kernel = stock_.Kernel();
   double work = 0;
-  if (kernel != nullptr && threads_ > 1 && !kernel->writesSignedZeros()) {
+  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros()) {
     for (const TCutOperation& operation : batch_) {
       if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
       if (operation.Kind == TCutOperation::TKind::Sweep) work += kernel->SweepWork(operation.Length);
       if (work >= parallelWork_) break;
     }
   }
-  if (kernel != nullptr && threads_ > 1 && !kernel->writesSignedZeros() && work >= parallelWork_) {
+  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() && work >= parallelWork_) {
     RunParallel(threads_);
   } else {
     RunHere();
@@ -109,7 +109,7 @@ void TCutSession::Flush() {
 
 void TCutSession::RunHere() {
   TCutScratch scratch;
-  TPlainLowering lower = stock_.plainLowering();
+  TPlainLowering lower = stock_.PlainLowering();
   for (const TCutOperation& operation : batch_) {
     if (operation.Kind == TCutOperation::TKind::Progress) {
       if (report_) report_(operation.Fraction);
@@ -138,7 +138,7 @@ void TCutSession::RunParallel(int32_t threads) {
   std::vector<std::atomic<size_t>> next(workers);
   for (size_t w = 0; w < workers; ++w) next[w].store(w * perWorker);
   std::vector<std::atomic<bool>> done(chunks);
-  TAtomicLowering lower{stock_.mutableHeights(), stock_.sinkIndex()};
+  TAtomicLowering lower{stock_.MutableHeights(), stock_.SinkIndex()};
   // The workers compute in this thread's floating-point environment
   // (rounding, x87 precision), as the cut on this thread would.
   std::fenv_t environment;

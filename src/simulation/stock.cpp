@@ -115,7 +115,7 @@ TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
 
 void TStock::Stamp(float x, float y, float z) {
   if (!StampCuts(x, y, z)) return;
-  TPlainLowering lower = plainLowering();
+  TPlainLowering lower = PlainLowering();
   kernel_->Stamp(x, y, z, scratch_, lower);
 }
 
@@ -125,7 +125,7 @@ void TStock::MoveTo(float x, float y, float z) {
   const TMoveCut cut = PlanMove(x, y, z, start, length);
   if (cut == TMoveCut::Nothing) return;
   if (cut == TMoveCut::SweepAndStamp) {
-    TPlainLowering lower = plainLowering();
+    TPlainLowering lower = PlainLowering();
     kernel_->Sweep(start, {x, y, z}, length, scratch_, lower);
   }
   Stamp(x, y, z);

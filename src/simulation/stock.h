@@ -71,13 +71,13 @@ class TStock {
     }
   }
   // The cutting arithmetic of the current tool; null while it cannot cut.
-  const TCutKernel* kernel() const { return kernel_.get(); }
+  const TCutKernel* Kernel() const { return kernel_.get(); }
   // The samples for lowerings that run on other threads (TAtomicLowering),
   // and the plain lowering of this thread, both including the spare sample
   // that takes the lowerings of positions outside the grid.
-  float* mutableHeights() { return Heights.data(); }
-  TPlainLowering plainLowering() { return {Heights.data()}; }
-  int32_t sinkIndex() const { return SampleCount; }
+  float* MutableHeights() { return Heights.data(); }
+  TPlainLowering PlainLowering() { return {Heights.data()}; }
+  int32_t SinkIndex() const { return SampleCount; }
   // Emits the top surface and the four walls; the caller has opened
   // GL_QUADS and closes it afterwards.
   void Draw() const;
