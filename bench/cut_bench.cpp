@@ -121,7 +121,7 @@ void BM_Cut(benchmark::State& state) {
     Walk(session, path);
     session.Finish();
     state.PauseTiming();
-    identical = identical && std::memcmp(stock->heights().data(), plain.heights.data(),
+    identical = identical && std::memcmp(stock->GetHeights().data(), plain.heights.data(),
                                          plain.heights.size() * sizeof(float)) == 0;
     state.ResumeTiming();
   }

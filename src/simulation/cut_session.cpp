@@ -90,7 +90,7 @@ void TCutSession::Finish() { Flush(); }
 
 void TCutSession::Flush() {
   if (batch_.empty()) return;
-  const TCutKernel* kernel = stock_.Kernel();
+  const TCutKernel* kernel = stock_.GetKernel();
   double work = 0;
   if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros()) {
     for (const TCutOperation& operation : batch_) {

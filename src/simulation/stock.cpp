@@ -22,6 +22,9 @@ TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
                int32_t cellsX, int32_t cellsY)
     : Cell(cell), StockMin(stockMin), StockMax(stockMax), CellsX(cellsX), CellsY(cellsY) {
   SampleCount = (CellsX + 1) * (CellsY + 1);
+  // The array keeps the size its layout has always had: two spare samples
+  // past the last row, a margin that no cut writes and GetHeights never
+  // shows. Dropping them would change that layout for no gain.
   Heights.assign(size_t(SampleCount) + 2, 0.0f);
   std::fill_n(Heights.begin(), SampleCount, static_cast<float>(StockMax.z));
 }
@@ -44,7 +47,7 @@ std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D&
   }
 }
 
-double TStock::toolCellLimit() const {
+double TStock::ToolCellLimit() const {
   // Twice the longer side: a face mill well wider than the stock still cuts,
   // while the work of one stamp stays bounded by the grid.
   return 2.0 * std::max(CellsX, CellsY) + 16;
@@ -53,15 +56,15 @@ double TStock::toolCellLimit() const {
 void TStock::SetTool(const TToolGeometry& tool) {
   CurrentTool = &tool;
   ToolRadius = tool.MaxRadius();
-  kernel_.reset();
+  CutKernel.reset();
   Cutter.reset();
-  canCut_ = false;
-  if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > toolCellLimit()) {
+  ToolCuts = false;
+  if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > ToolCellLimit()) {
     return;
   }
   Cutter = TSimTool::Create(tool, Cell / 2);
-  canCut_ = Cutter != nullptr && ToolRadius > 0;
-  if (!canCut_) return;
+  ToolCuts = Cutter != nullptr && ToolRadius > 0;
+  if (!ToolCuts) return;
   TCutGrid grid;
   grid.MinX = StockMin.x;
   grid.MinY = StockMin.y;
@@ -72,8 +75,8 @@ void TStock::SetTool(const TToolGeometry& tool) {
   grid.CellsX = CellsX;
   grid.CellsY = CellsY;
   grid.Sink = SampleCount;
-  kernel_ = TCutKernel::Create(grid, tool, *Cutter);
-  canCut_ = kernel_ != nullptr;
+  CutKernel = TCutKernel::Create(grid, tool, *Cutter);
+  ToolCuts = CutKernel != nullptr;
 }
 
 bool TStock::CellAt(double x, double y, int32_t& column, int32_t& row) const {
@@ -96,7 +99,7 @@ bool TStock::OutOfReach(double x, double y) const {
 bool TStock::StampCuts(float x, float y, float z) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
   LastPos = {x, y, z};
-  return canCut_ && !OutOfReach(x, y);
+  return ToolCuts && !OutOfReach(x, y);
 }
 
 TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
@@ -109,14 +112,14 @@ TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
     LastPos = end;
     return TMoveCut::Nothing;
   }
-  if (canCut_ && length / Cell * 2 <= kMaxSweepSteps) return TMoveCut::SweepAndStamp;
+  if (ToolCuts && length / Cell * 2 <= kMaxSweepSteps) return TMoveCut::SweepAndStamp;
   return TMoveCut::StampOnly;
 }
 
 void TStock::Stamp(float x, float y, float z) {
   if (!StampCuts(x, y, z)) return;
   TPlainLowering lower = PlainLowering();
-  kernel_->Stamp(x, y, z, scratch_, lower);
+  CutKernel->Stamp(x, y, z, Scratch, lower);
 }
 
 void TStock::MoveTo(float x, float y, float z) {
@@ -126,7 +129,7 @@ void TStock::MoveTo(float x, float y, float z) {
   if (cut == TMoveCut::Nothing) return;
   if (cut == TMoveCut::SweepAndStamp) {
     TPlainLowering lower = PlainLowering();
-    kernel_->Sweep(start, {x, y, z}, length, scratch_, lower);
+    CutKernel->Sweep(start, {x, y, z}, length, Scratch, lower);
   }
   Stamp(x, y, z);
 }
@@ -160,7 +163,7 @@ void TStock::Draw() const {
   const double F = StockMin.z;
   auto X = [this](int32_t c) { return StockMin.x + c * Cell; };
   auto Y = [this](int32_t r) { return StockMin.y + r * Cell; };
-  auto H = [this](int32_t c, int32_t r) { return static_cast<double>(height(c, r)); };
+  auto H = [this](int32_t c, int32_t r) { return static_cast<double>(HeightAt(c, r)); };
 
   for (int32_t r = 0; r < CellsY; ++r) {
     for (int32_t c = 0; c < CellsX; ++c) {

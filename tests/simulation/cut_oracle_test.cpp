@@ -152,7 +152,7 @@ TEST_P(RandomStepsTest, EveryWayOfCuttingGivesTheReferenceHeights) {
     if (step.stamp) direct->Stamp(step.p.x, step.p.y, step.p.z);
     else direct->MoveTo(step.p.x, step.p.y, step.p.z);
   }
-  EXPECT_EQ(FirstDifference(oracle.Heights(), direct->heights()), -1) << "direct calls";
+  EXPECT_EQ(FirstDifference(oracle.Heights(), direct->GetHeights()), -1) << "direct calls";
   for (int32_t threads : {1, 2, 3, 7, 16}) {
     auto stock = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
     TCutSession session(*stock, threads, {}, 0);
@@ -162,7 +162,7 @@ TEST_P(RandomStepsTest, EveryWayOfCuttingGivesTheReferenceHeights) {
       else session.MoveTo(step.p.x, step.p.y, step.p.z);
     }
     session.Finish();
-    EXPECT_EQ(FirstDifference(oracle.Heights(), stock->heights()), -1) << threads << " threads";
+    EXPECT_EQ(FirstDifference(oracle.Heights(), stock->GetHeights()), -1) << threads << " threads";
   }
 }
 
@@ -194,7 +194,7 @@ class DriverOracleTest : public testing::Test {
     platform::gl::GlDiscarder discard;
     TNoProgress progress;
     EXPECT_EQ(RunSimulation(build(), request, progress,
-                            [&](const TStock& s) { heights.assign(s.heights().begin(), s.heights().end()); }),
+                            [&](const TStock& s) { heights.assign(s.GetHeights().begin(), s.GetHeights().end()); }),
               TSimulationOutcome::Simulated);
     EXPECT_EQ(FirstDifference(oracle.Heights(), heights), -1) << threads << " threads";
   }

@@ -58,7 +58,7 @@ TEST(CutSession, ReportsProgressInOrderOnTheCallingThread) {
     TCutSession session(*stock, threads, [&](float f) {
       onCaller = onCaller && std::this_thread::get_id() == caller;
       reports.push_back(f);
-      heightsSeen.push_back(stock->height(40, int32_t(std::lround(f * 80))));
+      heightsSeen.push_back(stock->HeightAt(40, int32_t(std::lround(f * 80))));
     }, 0);
     session.SetTool(ball);
     // Three batches' worth of lines, each at the height its report names.
