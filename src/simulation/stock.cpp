@@ -10,21 +10,15 @@
 #include "shared/numerics.h"
 
 namespace simulation {
-namespace {
-
-bool Finite(const TPoint3D& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-}  // namespace
 
 TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
                int32_t cellsX, int32_t cellsY)
     : Cell(cell), StockMin(stockMin), StockMax(stockMax), CellsX(cellsX), CellsY(cellsY) {
   SampleCount = (CellsX + 1) * (CellsY + 1);
   // The array keeps the size its layout has always had: two spare samples
-  // past the last row, a margin that no cut writes and GetHeights never
-  // shows. Dropping them would change that layout for no gain.
+  // past the last row, which GetHeights never shows. The first takes the
+  // cutter's lowerings of positions outside the grid (TCutGrid::Sink), so
+  // that its blocks need no branch per sample; no cut writes the second.
   Heights.assign(size_t(SampleCount) + 2, 0.0f);
   std::fill_n(Heights.begin(), SampleCount, static_cast<float>(StockMax.z));
 }
@@ -32,7 +26,7 @@ TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
 std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D& stockMax,
                                        double cell, int32_t cellsX, int32_t cellsY) {
   if (cellsX < 1 || cellsY < 1 || !std::isfinite(cell) || !(cell > 0)) return nullptr;
-  if (!Finite(stockMin) || !Finite(stockMax)) return nullptr;
+  if (!shared::IsFinite(stockMin) || !shared::IsFinite(stockMax)) return nullptr;
   // The samples are singles: a top beyond their range would start as an
   // infinite height.
   if (!std::isfinite(static_cast<float>(stockMax.z))) return nullptr;
