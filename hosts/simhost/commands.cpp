@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "platform/core/ascii_case.h"
+
 namespace simhost {
 
 namespace {
@@ -12,11 +14,11 @@ constexpr CommandInfo kCommands[] = {
      "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},
     {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
      "simulate FILE and save the machined stock as a closed STL mesh"},
+    {Command::View, "view", "FILE --stock ... --count ... [--size WxH] [--screenshot DIR]",
+     "the interactive viewer of the machined stock (needs a display, e.g. xvfb-run)"},
     {Command::Describe, "describe", "FILE",
      "print FILE's extents, tools, counts by kind and its own text description"},
 };
-
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -24,7 +26,7 @@ std::span<const CommandInfo> Commands() { return kCommands; }
 
 const CommandInfo* FindCommand(std::string_view name) {
   for (const CommandInfo& info : kCommands) {
-    if (EqualsIgnoringCase(info.name, name)) return &info;
+    if (platform::SameNameIgnoringCase(info.name, name)) return &info;
   }
   return nullptr;
 }
@@ -34,14 +36,6 @@ const CommandInfo& InfoOf(Command command) {
     if (info.command == command) return info;
   }
   return kCommands[0];
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace simhost

@@ -7,7 +7,7 @@
 
 namespace simhost {
 
-enum class Command { Render, Heights, Stl, Describe };
+enum class Command { Render, Heights, Stl, View, Describe };
 
 struct CommandInfo {
   Command command;
@@ -38,7 +38,5 @@ class CommandSet {
   unsigned bits_ = 0;
 };
 
-// ASCII case folding for the words of a command line.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace simhost

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ascii_case.h"
+
 namespace simhost {
 
 namespace {
@@ -27,7 +29,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (EqualsIgnoringCase(text.substr(i, 1), std::string_view(&separator, 1))) {
+    if (platform::SameNameIgnoringCase(text.substr(i, 1), std::string_view(&separator, 1))) {
       parts.push_back(text.substr(start, i - start));
       start = i + 1;
     }
@@ -106,29 +108,41 @@ bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) 
   return true;
 }
 
+bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--screenshot takes the folder to save the views in";
+    return false;
+  }
+  arguments.screenshotDir = text;
+  return true;
+}
+
 bool HasPngExtension(std::string_view path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return false;
-  return EqualsIgnoringCase(path.substr(dot), ".png");
+  return platform::SameNameIgnoringCase(path.substr(dot), ".png");
 }
 
-constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl};
+constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl, Command::View};
+constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1", "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top)",
      kSimulating, kSimulating, ApplyStock},
     {"--count", "CX[,CY]", "samples requested across the stock; the larger count governs, CY defaults to CX",
      kSimulating, kSimulating, ApplyCount},
-    {"-o", "OUT", "the file to write; left as it was when the run fails", kSimulating, kSimulating,
+    {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting,
      ApplyOutput},
-    {"--size", "WxH", "picture size in pixels, 16 to 8192 each (default 1024x768)", {Command::Render},
-     {}, ApplySize},
+    {"--size", "WxH", "picture or window size in pixels, 16 to 8192 each (default 1024x768)",
+     {Command::Render, Command::View}, {}, ApplySize},
     {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
+     {Command::View}, {}, ApplyScreenshot},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -151,7 +165,7 @@ bool ParseView(std::string_view text, View& view) {
   } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
                 {"iso", View::Iso}};
   for (const auto& entry : kViews) {
-    if (EqualsIgnoringCase(text, entry.name)) {
+    if (platform::SameNameIgnoringCase(text, entry.name)) {
       view = entry.view;
       return true;
     }

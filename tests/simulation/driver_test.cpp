@@ -21,6 +21,7 @@
 #include "shared/geometry_defaults.h"
 #include "shared/numerics.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 namespace simulation {
 namespace {
@@ -99,14 +100,8 @@ class DriverTest : public ::testing::Test {
     shared::InitGeometryDefaults();
     shared::ResetNumerics();
     shared::SetEpsilon(1e-6);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("driver_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     shared::MailDir = dir_.string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   bool MailFileExists() const {
     return std::filesystem::exists(platform::NativePath(MailFileName()));
@@ -128,7 +123,8 @@ class DriverTest : public ::testing::Test {
     return heights;
   }
 
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
   RecordingProgress progress_;
   std::vector<platform::gl::GlCall> calls_;
 };
@@ -226,6 +222,33 @@ TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
   // Three entities count; only the two cut lines add progress.
   EXPECT_EQ(progress_.fractions.size(), 2u);
   EXPECT_FLOAT_EQ(progress_.fractions.back(), 2.0f / 3.0f);
+}
+
+// A host whose part zero is the stock bottom: the same toolpath 20 higher
+// over a stock from 0 to 20 cuts the same samples by the same depths as over
+// a stock from -20 to 0, since the tool cuts as wide as it is at the top.
+TEST_F(DriverTest, TheStockTopMayStandAtAnyHeight) {
+  const float depths[] = {1.9f, 0.6f};
+  for (float depth : depths) {
+    std::vector<std::vector<float>> results;
+    for (float top : {0.0f, 20.0f}) {
+      TToolpathBuilder builder;
+      builder.BeginGroup("G", 1, kBall6).BeginChain();
+      builder.Line({4, 5.1f, top - depth}, {16, 5.1f, top - depth});
+      builder.Line({16, 5.1f, top - depth}, {10, 15.3f, top - depth});
+      builder.EndChain();
+      Post(builder);
+      results.push_back(Simulate({40, 40, {0, 0, top - 20.0}, {20, 20, top}}));
+    }
+    ASSERT_EQ(results[0].size(), results[1].size());
+    int cut = 0;
+    for (size_t i = 0; i < results[0].size(); ++i) {
+      EXPECT_EQ(results[0][i] < 0, results[1][i] < 20) << "depth " << depth << " sample " << i;
+      EXPECT_NEAR(results[1][i] - 20, results[0][i], 1e-5) << "depth " << depth << " sample " << i;
+      cut += results[0][i] < 0;
+    }
+    EXPECT_GT(cut, 20) << depth;
+  }
 }
 
 TEST_F(DriverTest, ArcsAreCutAlongTheirChords) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace platform {
 namespace {
 
@@ -49,7 +51,8 @@ TEST(LanguageFileParse, ReadsAFileOfTheLargestSizeNamingALanguageInEveryLine) {
   std::string text = kHead;
   std::vector<std::string> expected;
   for (int i = 0;; ++i) {
-    const std::string language = "L" + std::to_string(i);
+    std::string language(1, 'L');
+    language += std::to_string(i);
     const std::string header = "[Key:" + language + "]\n";
     if (text.size() + header.size() > kMaxLanguageFileBytes) break;
     text += header;
@@ -149,14 +152,6 @@ TEST(LanguageFileParse, RefusesAMissingSignatureOrAnOverlongLine) {
 
 class LanguageFileReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torvix_lanread_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, std::size_t size) {
     const auto path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
@@ -164,7 +159,8 @@ class LanguageFileReadTest : public ::testing::Test {
     out << block;
     return path.string();
   }
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
 };
 
 TEST_F(LanguageFileReadTest, ReadsUpToTheLimitAndRefusesMore) {
