@@ -21,13 +21,19 @@ cmake --build build-sanitize
 # unknown module that no suppression can name. Leaks of system libraries we
 # cannot mend are listed, each with its reason, in the suppression file; none
 # of ours is. The layer checks only run the compiler and are left out here.
+# The viewer test runs under xvfb-run, whose X server must not get the
+# preload; it runs on its own, with the leak check off (its GLX driver and
+# D-Bus are unloaded before exit, see docs/reliability.md).
+xvfb_tests='^simhost_view_test$'
 preload="$(gcc -print-file-name=libasan.so)"
 mesa_driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
 if [ -e "$mesa_driver" ]; then preload="$preload $mesa_driver"; fi
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 LD_PRELOAD="$preload" \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions="$PWD/tests/lsan_suppressions.txt":print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^layers_'
+  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E "^layers_|$xvfb_tests"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -R "$xvfb_tests"
 
 scripts/fuzz.sh 30
