@@ -6,7 +6,11 @@
 // does not understand (comments, text outside a section, binary junk, a "["
 // without "]") are ignored by reads and survive every write unchanged. A new
 // key goes to the end of its section, a new section to the end of the file.
-// Every write replaces the file atomically (temporary file, then rename).
+// Every write replaces the file atomically (temporary file, then rename),
+// holding the file's profile lock from its read to the rename, so that
+// writers in other processes lose nothing (profile_lock.h). Reads parse a
+// file once and reuse the parse while the file is unchanged. A
+// ProfileSaveScope groups the writes of one save into one rename.
 //
 // fileName is a system-style name ("\" or "/" separators); a bare name
 // without any separator lies in the Windows directory.
@@ -14,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -35,6 +40,10 @@ std::string GetProfileString(const std::string& section, const std::string& key,
                              const std::string& defaultValue,
                              const std::string& fileName);
 
+// The same value, or nothing when the file, the section or the key is missing.
+std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
+                                             const std::string& fileName);
+
 // The value of section/key as a decimal integer (optional sign, then digits;
 // reading stops at the first other character and gives 0 without digits;
 // values beyond 32 bits saturate), or defaultValue when the key is missing.
@@ -48,6 +57,11 @@ int32_t GetProfileInt(const std::string& section, const std::string& key,
 // line break in the value).
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& fileName);
+
+// False when a write of these names and value would be refused for breaking
+// the line structure (see WriteProfileString).
+bool IsValidProfileEntry(const std::string& section, const std::string& key,
+                         const std::string& value);
 
 // The native path that a profile routine reads and writes for fileName.
 std::string ResolveProfileFileName(const std::string& fileName);

@@ -1,5 +1,8 @@
 #include "platform/profile_text.h"
 
+#include <iterator>
+#include <utility>
+
 #include "platform/file_names.h"
 
 namespace platform {
@@ -24,7 +27,7 @@ std::string StripQuotes(const std::string& s) {
 
 }  // namespace
 
-ProfileText::ProfileText(const std::string& text) {
+ProfileText::ProfileText(const std::string& text) : bytes_(text.size()) {
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t lf = text.find('\n', start);
@@ -99,38 +102,59 @@ bool ProfileText::Find(const std::string& sectionName, const std::string& keyNam
   return false;
 }
 
-void ProfileText::InsertLine(std::size_t at, std::string raw) {
-  // The line before the new one needs an ending of its own.
-  if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = newline_;
+ProfileText::SetResult ProfileText::InsertLines(std::size_t at,
+                                               const std::vector<std::string>& raws,
+                                               const ProfileTextLimits& limits) {
+  // The line before the new ones needs an ending of its own.
+  const bool endsPrevious = at > 0 && lines_[at - 1].ending.empty();
+  std::size_t added = endsPrevious ? newline_.size() : 0;
+  for (const std::string& raw : raws) added += raw.size() + newline_.size();
+  if (bytes_ + added > limits.bytes || lines_.size() + raws.size() > limits.lines) {
+    return SetResult::kTooLarge;
+  }
+  if (endsPrevious) lines_[at - 1].ending = newline_;
+  std::vector<Line> inserted;
+  inserted.reserve(raws.size());
+  for (const std::string& raw : raws) inserted.push_back(Classify(raw, newline_));
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                Classify(std::move(raw), newline_));
+                std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
+  bytes_ += added;
+  return SetResult::kChanged;
 }
 
-void ProfileText::Set(const std::string& sectionName, const std::string& keyName,
-                      const std::string& value) {
+ProfileText::SetResult ProfileText::Set(const std::string& sectionName,
+                                        const std::string& keyName, const std::string& value,
+                                        const ProfileTextLimits& limits) {
   const std::string section = Trim(sectionName), key = Trim(keyName);
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) {
-    if (!lines_.empty() && !Trim(lines_.back().raw).empty()) InsertLine(lines_.size(), "");
-    InsertLine(lines_.size(), "[" + section + "]");
-    InsertLine(lines_.size(), key + "=" + value);
-    return;
+    std::vector<std::string> added;
+    if (!lines_.empty() && !Trim(lines_.back().raw).empty()) added.emplace_back();
+    added.push_back("[" + section + "]");
+    added.push_back(key + "=" + value);
+    return InsertLines(lines_.size(), added, limits);
   }
   const std::size_t end = SectionEnd(header);
   std::size_t lastFilled = header;
   for (std::size_t i = header + 1; i < end; ++i) {
     Line& line = lines_[i];
     if (line.kind == Kind::kKey && SameNameIgnoringCase(line.name, key)) {
-      if (line.value != value) line = Classify(line.name + "=" + value, line.ending);
-      return;
+      if (line.value == value) return SetResult::kUnchanged;
+      std::string raw = line.name + "=" + value;
+      const std::size_t bytes = bytes_ - line.raw.size() + raw.size();
+      if (bytes > limits.bytes) return SetResult::kTooLarge;
+      bytes_ = bytes;
+      line = Classify(std::move(raw), line.ending);
+      return SetResult::kChanged;
     }
     if (!Trim(line.raw).empty()) lastFilled = i;
   }
-  InsertLine(lastFilled + 1, key + "=" + value);
+  return InsertLines(lastFilled + 1, {key + "=" + value}, limits);
 }
 
 std::string ProfileText::Text() const {
   std::string text;
+  text.reserve(bytes_);
   for (const Line& line : lines_) {
     text += line.raw;
     text += line.ending;

@@ -6,6 +6,7 @@
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
+#include "platform/profile_save_scope.h"
 #include "platform/windows_dir.h"
 #include "shared/numerics.h"
 #include "shared/setting_number.h"
@@ -119,6 +120,9 @@ void LocateSettingsFile() {
 }
 
 bool LoadSettings() {
+  // The write-backs of the whole load go to the file in one locked rename
+  // (none when every key holds its value already).
+  platform::ProfileSaveScope writeBacks(SettingsFileName);
   SystemDir = ReadStringSetting("Directories", "System", ".");
   MailDir = ReadStringSetting("Directories", "Mail", "mail-box");
   MailDataFile = platform::JoinFileName(MailDir, "mail.dat");
