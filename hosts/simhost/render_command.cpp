@@ -82,7 +82,7 @@ ShowSimulationFunction LoadShowSimulation(std::string& error) {
 int RunRender(int argc, char** argv) {
   SimulationArguments arguments;
   std::string error;
-  if (!ParseSimulationArguments(argc, argv, 2, true, arguments, error)) {
+  if (!ParseSimulationArguments(argc, argv, 2, Command::Render, arguments, error)) {
     std::fprintf(stderr, "simhost render: %s\n", error.c_str());
     return kExitBadArguments;
   }
