@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands.h"
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 #include "shared/settings.h"
 
 namespace prefhost {

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "mail_box.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/geometry_defaults.h"
 #include "simulation/driver.h"
 #include "simulation_commands.h"

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "../../include/simulator.h"
+#include "simulator.h"
 #include "geometry/objects/stream_load.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
-#include "platform/exe_path.h"
+#include "platform/core/exe_path.h"
 #include "scene.h"
 #include "simulation/driver.h"
 #include "simulation_arguments.h"

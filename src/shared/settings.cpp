@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/file_names.h"
-#include "platform/file_system.h"
-#include "platform/profile_file.h"
-#include "platform/profile_save_scope.h"
-#include "platform/windows_dir.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
+#include "platform/core/profile_file.h"
+#include "platform/core/profile_save_scope.h"
+#include "platform/core/windows_dir.h"
 #include "shared/numerics.h"
 #include "shared/setting_number.h"
 
