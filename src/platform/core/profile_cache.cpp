@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 #include "platform/core/profile_file.h"
 
@@ -32,16 +33,18 @@ long long Nanoseconds(const timespec& a, const timespec& b) {
   return seconds * kNanosecondsPerSecond + (b.tv_nsec - a.tv_nsec);
 }
 
-// Reads the rest of fd into text; false at an error or beyond kProfileFileMax bytes.
-bool ReadBounded(int fd, std::string& text) {
+enum class ReadResult { kDone, kError, kTooLarge };
+
+// Reads the rest of fd into text, up to kProfileFileMax bytes.
+ReadResult ReadBounded(int fd, std::string& text) {
   constexpr std::size_t kChunk = 64 * 1024;
   std::string chunk(kChunk, '\0');
   for (;;) {
     const ssize_t n = ::read(fd, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (text.size() + static_cast<std::size_t>(n) > kProfileFileMax) return false;
+    if (n < 0) return ReadResult::kError;
+    if (n == 0) return ReadResult::kDone;
+    if (text.size() + static_cast<std::size_t>(n) > kProfileFileMax) return ReadResult::kTooLarge;
     text.append(chunk.data(), static_cast<std::size_t>(n));
   }
 }
@@ -86,20 +89,27 @@ ProfileParse LoadProfile(const std::string& path) {
   // open; an ordinary file reads the same either way.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    parse.state = (errno == ENOENT || errno == ENOTDIR) ? ProfileFileState::kMissing
+    const int error = errno;
+    parse.state = (error == ENOENT || error == ENOTDIR) ? ProfileFileState::kMissing
                                                         : ProfileFileState::kUnreadable;
+    parse.failure = std::generic_category().message(error);
     return parse;
   }
   parse.state = ProfileFileState::kUnreadable;
+  parse.failure = kNotAProfileFile;
   struct stat status;
   std::string text;
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) <= kProfileFileMax && ReadBounded(fd, text) &&
-      WithinLineLimit(text)) {
-    parse.state = ProfileFileState::kRead;
-    parse.signature = SignatureOf(status);
-    parse.settled = ParseIsSettled(parse.signature, readTime);
-    parse.text = std::make_unique<ProfileText>(text);
+      static_cast<std::uintmax_t>(status.st_size) <= kProfileFileMax) {
+    const ReadResult read = ReadBounded(fd, text);
+    if (read == ReadResult::kError) parse.failure = std::generic_category().message(errno);
+    if (read == ReadResult::kDone && WithinLineLimit(text)) {
+      parse.state = ProfileFileState::kRead;
+      parse.failure.clear();
+      parse.signature = SignatureOf(status);
+      parse.settled = ParseIsSettled(parse.signature, readTime);
+      parse.text = std::make_unique<ProfileText>(text);
+    }
   }
   ::close(fd);
   return parse;

@@ -41,6 +41,7 @@ bool ParseIsSettled(const ProfileFileSignature& signature, const timespec& readT
 struct ProfileParse {
   ProfileFileState state = ProfileFileState::kMissing;
   std::unique_ptr<ProfileText> text;  // set when state is kRead
+  std::string failure;                // why, when state is kUnreadable
   ProfileFileSignature signature;
   bool settled = false;
 };

@@ -77,10 +77,20 @@ bool IsValidProfileEntry(const std::string& section, const std::string& key,
 
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& fileName) {
-  if (fileName.empty() || !IsValidProfileEntry(section, key, value)) return false;
-  const std::string path = StoredFileOf(fileName);
+  return WriteProfileString(section, key, value, fileName, nullptr);
+}
+
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& fileName,
+                        std::string* reason) {
+  if (fileName.empty()) return TellFailure(reason, "no file name");
+  if (!IsValidProfileEntry(section, key, value)) {
+    return TellFailure(reason, "the key or its value would break the lines of the file");
+  }
+  const std::string path = StoredFileOf(fileName, reason);
+  if (path.empty()) return false;
   PrepareWindowsDirectory(fileName, path);
-  return StoreValue(path, section, key, value);
+  return StoreValue(path, section, key, value, reason);
 }
 
 }  // namespace platform

@@ -33,6 +33,11 @@ inline constexpr std::size_t kProfileValueMax = 255;
 inline constexpr std::uintmax_t kProfileFileMax = 16u * 1024u * 1024u;
 inline constexpr std::size_t kProfileLinesMax = 256u * 1024u;
 
+// Why a write refuses a file that is not a profile file by the limits above
+// (or not an ordinary file at all).
+inline constexpr char kNotAProfileFile[] =
+    "not an ordinary file within the size and line limits of a settings file";
+
 // The value of section/key, or defaultValue when the file, the section or the
 // key is missing. The result holds at most kProfileValueMax characters and
 // ends at the first zero byte.
@@ -57,6 +62,11 @@ int32_t GetProfileInt(const std::string& section, const std::string& key,
 // line break in the value).
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& fileName);
+// The same; a failed write puts into *reason, when given, why it failed
+// ("Permission denied", "Not a directory", ...).
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& fileName,
+                        std::string* reason);
 
 // False when a write of these names and value would be refused for breaking
 // the line structure (see WriteProfileString).

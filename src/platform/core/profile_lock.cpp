@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <system_error>
 
 namespace platform {
 
@@ -26,17 +27,23 @@ ProfileLock::ProfileLock(const std::string& path) {
   constexpr mode_t kLockFileMode = 0666;  // less the umask, as for the profile file
   const int fd = ::open(LockFileName(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY,
                         kLockFileMode);
-  if (fd < 0) return;
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
   int result = 0;
   do {
     result = ::flock(fd, LOCK_EX);
   } while (result != 0 && errno == EINTR);
   if (result != 0) {
+    error_ = errno;
     ::close(fd);
     return;
   }
   fd_ = fd;
 }
+
+std::string ProfileLock::Failure() const { return std::generic_category().message(error_); }
 
 ProfileLock::~ProfileLock() {
   // Closing the descriptor releases the lock.

@@ -22,12 +22,15 @@ class ProfileLock {
   ProfileLock& operator=(const ProfileLock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
+  // Why the lock is not held, as the system tells it.
+  std::string Failure() const;
 
   // The name of the companion lock file of the profile file at path.
   static std::string LockFileName(const std::string& path);
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 }  // namespace platform

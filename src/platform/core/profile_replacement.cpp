@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
 
 namespace platform {
 
@@ -81,7 +82,15 @@ ProfileReplacement::ProfileReplacement(const std::string& path) : path_(path) {
   // can still be replaced.
   std::string name = directory + "/" + kTemporaryPrefix + std::string(kTemporaryUniqueLength, 'X');
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ >= 0) tempName_ = std::move(name);
+  if (fd_ >= 0) {
+    tempName_ = std::move(name);
+  } else {
+    error_ = errno;
+  }
+}
+
+std::string ProfileReplacement::Failure() const {
+  return std::generic_category().message(error_);
 }
 
 ProfileReplacement::~ProfileReplacement() {
@@ -90,14 +99,23 @@ ProfileReplacement::~ProfileReplacement() {
 }
 
 bool ProfileReplacement::Commit(const std::string& text, bool replacedExisting) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || renamed_) return false;
   mode_t mode = NewFileMode();
   struct stat status;
   if (replacedExisting && ::stat(path_.c_str(), &status) == 0) mode = status.st_mode & 07777;
+  errno = 0;
   bool ok = ::fchmod(fd_, mode) == 0 && WriteAll(fd_, text) && ::fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
+  // A short write without an error code is a full disk.
+  if (!ok) error_ = errno != 0 ? errno : ENOSPC;
+  if (::close(fd_) != 0 && ok) {
+    ok = false;
+    error_ = errno;
+  }
   fd_ = -1;
-  if (ok) ok = ::rename(tempName_.c_str(), path_.c_str()) == 0;
+  if (ok && ::rename(tempName_.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    error_ = errno;
+  }
   renamed_ = ok;
   return ok;
 }

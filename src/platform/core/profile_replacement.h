@@ -32,10 +32,15 @@ class ProfileReplacement {
   // Only the first call does anything.
   bool Commit(const std::string& text, bool replacedExisting);
 
+  // Why the temporary file could not be made, or the commit failed, as the
+  // system tells it.
+  std::string Failure() const;
+
  private:
   std::string path_;
   std::string tempName_;
   int fd_ = -1;
+  int error_ = 0;
   bool renamed_ = false;
 };
 

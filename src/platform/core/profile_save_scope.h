@@ -27,10 +27,12 @@ class ProfileSaveScope {
   // Closes the scope: writes what changed (nothing when nothing did) and
   // releases the lock. False when the file could not be written, or a write
   // within the scope was refused for want of access or room (the 16 MiB and
-  // line limits). Later calls return the first call's result.
-  bool Commit();
+  // line limits); *reason, when given, then says why. Later calls return
+  // the first call's result.
+  bool Commit(std::string* reason = nullptr);
 
  private:
+  std::string failure_;  // before path_, which its initialiser may explain
   std::string path_;
   bool open_ = true;
   bool result_ = false;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/profile_cache.h"
 #include "platform/core/profile_file.h"
@@ -25,11 +26,11 @@ struct SaveGroup {
   std::unique_ptr<ProfileReplacement> replacement;
   int depth = 1;
   bool changed = false;
-  // Set when nothing can be written (no lock, no temporary file); the
+  // Why nothing can be written (no lock, no temporary file), or empty; the
   // group's writes then fail as single writes would.
-  bool cannotWrite = false;
-  // Set when a write of the group was refused.
-  bool refused = false;
+  std::string cannotWrite;
+  // Why the first refused write of the group was refused, or empty.
+  std::string refusal;
 };
 
 struct Store {
@@ -51,9 +52,13 @@ Store& TheStore() {
 
 enum class EditResult { kRefused, kUnchanged, kChanged };
 
+// Applies one write to parse; a refusal leaves parse as it was and says why.
 EditResult Edit(ProfileParse& parse, const std::string& section, const std::string& key,
-                const std::string& value) {
-  if (parse.state == ProfileFileState::kUnreadable) return EditResult::kRefused;
+                const std::string& value, std::string& refusal) {
+  if (parse.state == ProfileFileState::kUnreadable) {
+    refusal = parse.failure;
+    return EditResult::kRefused;
+  }
   if (!parse.text) parse.text = std::make_unique<ProfileText>(std::string());
   switch (parse.text->Set(section, key, value, kLimits)) {
     case ProfileText::SetResult::kChanged:
@@ -63,6 +68,7 @@ EditResult Edit(ProfileParse& parse, const std::string& section, const std::stri
     case ProfileText::SetResult::kTooLarge:
       break;
   }
+  refusal = kNotAProfileFile;
   return EditResult::kRefused;
 }
 
@@ -73,19 +79,45 @@ bool HoldsAlready(const ProfileParse& parse, const std::string& section, const s
   return parse.text && parse.text->Find(section, key, current) && current == value;
 }
 
-bool WriteParse(const ProfileParse& parse, ProfileReplacement& replacement) {
-  return replacement.Commit(parse.text->Text(), parse.state == ProfileFileState::kRead);
+bool WriteParse(const ProfileParse& parse, ProfileReplacement& replacement, std::string* reason) {
+  if (!replacement.Ready()) return TellFailure(reason, replacement.Failure());
+  if (replacement.Commit(parse.text->Text(), parse.state == ProfileFileState::kRead)) return true;
+  return TellFailure(reason, replacement.Failure());
+}
+
+bool StoreInGroup(SaveGroup& group, const std::string& section, const std::string& key,
+                  const std::string& value, std::string* reason) {
+  std::string refusal;
+  EditResult result = EditResult::kRefused;
+  if (group.cannotWrite.empty()) {
+    result = Edit(group.parse, section, key, value, refusal);
+  } else if (HoldsAlready(group.parse, section, key, value)) {
+    result = EditResult::kUnchanged;
+  } else {
+    refusal = group.cannotWrite;
+  }
+  if (result == EditResult::kChanged) group.changed = true;
+  if (result != EditResult::kRefused) return true;
+  if (group.refusal.empty()) group.refusal = refusal;
+  return TellFailure(reason, std::move(refusal));
 }
 
 }  // namespace
 
-std::string StoredFileOf(const std::string& fileName) {
+bool TellFailure(std::string* reason, std::string text) {
+  if (reason != nullptr) *reason = std::move(text);
+  return false;
+}
+
+std::string StoredFileOf(const std::string& fileName, std::string* reason) {
   namespace fs = std::filesystem;
   const std::string path = ResolveProfileFileName(fileName);
   std::error_code ec;
   if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
   const fs::path target = fs::canonical(path, ec);
-  return ec ? std::string() : target.string();
+  if (!ec) return target.string();
+  TellFailure(reason, ec.message());
+  return std::string();
 }
 
 void PrepareWindowsDirectory(const std::string& fileName, const std::string& path) {
@@ -109,40 +141,29 @@ std::optional<std::string> LookUpStoredValue(const std::string& path, const std:
 }
 
 bool StoreValue(const std::string& path, const std::string& section, const std::string& key,
-                const std::string& value) {
-  if (path.empty()) return false;
+                const std::string& value, std::string* reason) {
   Store& store = TheStore();
   const std::lock_guard<std::mutex> guard(store.mutex);
-  if (SaveGroup* group = store.Group(path)) {
-    EditResult result = EditResult::kRefused;
-    if (!group->cannotWrite) {
-      result = Edit(group->parse, section, key, value);
-    } else if (HoldsAlready(group->parse, section, key, value)) {
-      result = EditResult::kUnchanged;
-    }
-    if (result == EditResult::kChanged) group->changed = true;
-    if (result == EditResult::kRefused) group->refused = true;
-    return result != EditResult::kRefused;
-  }
+  if (SaveGroup* group = store.Group(path)) return StoreInGroup(*group, section, key, value, reason);
   const ProfileLock lock(path);
   ProfileParse parse = store.cache.Take(path);
   if (!lock.Held()) {
     const bool holds = HoldsAlready(parse, section, key, value);
     store.cache.Keep(path, std::move(parse));
-    return holds;
+    return holds || TellFailure(reason, lock.Failure());
   }
-  const EditResult result = Edit(parse, section, key, value);
+  std::string refusal;
+  const EditResult result = Edit(parse, section, key, value, refusal);
   if (result != EditResult::kChanged) {
     // The parse is unchanged, or the refused edit left it as it was.
     store.cache.Keep(path, std::move(parse));
-    return result == EditResult::kUnchanged;
+    return result == EditResult::kUnchanged || TellFailure(reason, std::move(refusal));
   }
   ProfileReplacement replacement(path);
-  return WriteParse(parse, replacement);
+  return WriteParse(parse, replacement, reason);
 }
 
 void OpenSaveGroup(const std::string& path) {
-  if (path.empty()) return;
   Store& store = TheStore();
   const std::lock_guard<std::mutex> guard(store.mutex);
   if (SaveGroup* group = store.Group(path)) {
@@ -151,24 +172,32 @@ void OpenSaveGroup(const std::string& path) {
   }
   auto group = std::make_unique<SaveGroup>(path);
   group->parse = store.cache.Take(path);
-  if (group->lock.Held()) group->replacement = std::make_unique<ProfileReplacement>(path);
-  group->cannotWrite = !group->replacement || !group->replacement->Ready();
+  if (!group->lock.Held()) {
+    group->cannotWrite = group->lock.Failure();
+  } else {
+    group->replacement = std::make_unique<ProfileReplacement>(path);
+    if (!group->replacement->Ready()) group->cannotWrite = group->replacement->Failure();
+  }
   store.groups.emplace(path, std::move(group));
 }
 
-bool CloseSaveGroup(const std::string& path) {
+bool CloseSaveGroup(const std::string& path, std::string* reason) {
   Store& store = TheStore();
   const std::lock_guard<std::mutex> guard(store.mutex);
   const auto found = store.groups.find(path);
-  if (found == store.groups.end()) return false;
-  if (--found->second->depth > 0) return !found->second->refused;
+  if (found == store.groups.end()) return TellFailure(reason, "no save is open for " + path);
+  SaveGroup& open = *found->second;
+  if (--open.depth > 0) return open.refusal.empty() || TellFailure(reason, open.refusal);
   const std::unique_ptr<SaveGroup> group = std::move(found->second);
   store.groups.erase(found);
-  if (!group->changed) {
+  bool written = true;
+  if (group->changed) {
+    written = WriteParse(group->parse, *group->replacement, reason);
+  } else {
     store.cache.Keep(path, std::move(group->parse));
-    return !group->refused;
   }
-  return WriteParse(group->parse, *group->replacement) && !group->refused;
+  if (!group->refusal.empty()) return TellFailure(reason, group->refusal);
+  return written;
 }
 
 }  // namespace platform

@@ -9,10 +9,14 @@
 
 namespace platform {
 
+// Puts text into *reason when reason is given; returns false, for the
+// failures of the profile routines.
+bool TellFailure(std::string* reason, std::string text);
+
 // The native path of the file that the profile routines read and replace
 // for fileName: the file that a link points to rather than the link. Empty
-// when a link cannot be followed.
-std::string StoredFileOf(const std::string& fileName);
+// when a link cannot be followed, and *reason, when given, says why.
+std::string StoredFileOf(const std::string& fileName, std::string* reason = nullptr);
 
 // For a bare fileName, creates the Windows directory when it is missing, so
 // that a first write can create the file (and its lock file) there.
@@ -27,15 +31,17 @@ std::optional<std::string> LookUpStoredValue(const std::string& path, const std:
 // Sets section/key under the profile lock with one read, edit and rename;
 // inside an open group, in the group's pending text. False when the write is
 // refused: an unreadable file, a result beyond the size limits, a lock or
-// temporary file that cannot be made, a failed rename.
+// temporary file that cannot be made, a failed rename; *reason, when given,
+// then says why.
 bool StoreValue(const std::string& path, const std::string& section, const std::string& key,
-                const std::string& value);
+                const std::string& value, std::string* reason);
 
 // Opens the save group of path, or joins the one open already (groups nest).
 void OpenSaveGroup(const std::string& path);
 // Leaves the group; the outermost close writes what changed with one rename
 // and releases the lock. False when a write of the group was refused or the
-// final write failed, so that the file does not hold every value written.
-bool CloseSaveGroup(const std::string& path);
+// final write failed, so that the file does not hold every value written;
+// *reason, when given, then says why (the first refusal's reason).
+bool CloseSaveGroup(const std::string& path, std::string* reason);
 
 }  // namespace platform
