@@ -6,7 +6,6 @@
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
 #include "platform/core/profile_file.h"
-#include "platform/core/profile_save_scope.h"
 #include "platform/core/windows_dir.h"
 #include "shared/numerics.h"
 #include "shared/setting_number.h"
@@ -95,6 +94,13 @@ TSettingsWriteCheck::TSettingsWriteCheck() : outer_(activeWriteCheck) { activeWr
 
 TSettingsWriteCheck::~TSettingsWriteCheck() { activeWriteCheck = outer_; }
 
+TSettingsSave::TSettingsSave() : scope_(SettingsFileName) {}
+
+TSettingsSave::~TSettingsSave() {
+  std::string reason;
+  if (!scope_.Commit(&reason) && activeWriteCheck != nullptr) activeWriteCheck->Report(reason);
+}
+
 void TSettingsWriteCheck::Report(const std::string& reason) {
   if (failed_) return;
   failed_ = true;
@@ -142,7 +148,7 @@ void LocateSettingsFile() {
 bool LoadSettings() {
   // The write-backs of the whole load go to the file in one locked rename
   // (none when every key holds its value already).
-  platform::ProfileSaveScope writeBacks(SettingsFileName);
+  const TSettingsSave writeBacks;
   SystemDir = ReadStringSetting("Directories", "System", ".");
   MailDir = ReadStringSetting("Directories", "Mail", "mail-box");
   MailDataFile = platform::JoinFileName(MailDir, "mail.dat");
