@@ -57,6 +57,9 @@ class ProfileText {
                         const ProfileTextLimits& limits);
 
   std::vector<Line> lines_;
+  // Indices of the section headers in lines_, ascending, so that a lookup
+  // passes the sections instead of every line of a large file.
+  std::vector<std::size_t> sections_;
   std::size_t bytes_ = 0;
   std::string newline_ = "\n";
 };
