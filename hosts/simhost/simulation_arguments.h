@@ -1,6 +1,6 @@
 // The command line shared by the simulating commands of simhost:
 //   FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT
-// with, for render, [--size WxH] [--view top|front|right|iso], and
+// with, for render, [--size WxH] [--view top|front|right|iso] [--axes], and
 // for stl, [--ascii]. Option values are read without regard to case.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene.h"
+#include "camera.h"
 #include "simulation/driver.h"
 
 namespace simhost {
@@ -23,6 +23,7 @@ struct SimulationArguments {
   int width = 1024;
   int height = 768;
   View view = View::Iso;
+  bool axes = false;
   bool asciiStl = false;
 };
 

@@ -1,12 +1,14 @@
 #include "simulation/driver.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "geometry/kernel/arc_approximation.h"
 #include "geometry/kernel/points.h"
 #include "geometry/objects/arc.h"
 #include "geometry/objects/chain_line_sink.h"
+#include "geometry/objects/line.h"
 #include "geometry/objects/stream_loader.h"
 #include "platform/core/file_system.h"
 #include "platform/core/gl_seam.h"
@@ -44,26 +46,26 @@ class Cutter {
     TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
     tool.Assign(group.Tool);
     stock_.SetTool(tool);
-    WalkChain(*group.RootChain);
+    Walk(*group.RootChain);
   }
 
  private:
-  void WalkChain(const TCommonChain& chain) {
-    lastPos_ = kFarPosition;
-    for (int i = 0; i < chain.SubChains.Count(); ++i) {
-      if (const TCommonChain* sub = chain.SubChain(i)) WalkChain(*sub);
-    }
-    for (int i = 0; i < chain.Entities.Count(); ++i) {
-      if (TCommonGraphObj* entity = TCommonChain::EntityAt(chain.Entities, i)) CutEntity(*entity);
-    }
+  // Every chain starts away from wherever the previous one ended.
+  void Walk(const TCommonChain& chain) {
+    objects::WalkChain(
+        chain, [this](TCommonGraphObj& entity) { CutEntity(entity); },
+        [this](const TCommonChain&) { lastPos_ = kFarPosition; });
   }
 
+  // The object's class decides how it is cut, never the kind field read
+  // from the file with it: a line is cut as a line and an arc as an arc,
+  // whatever their heads say. No other class is cut, not even the
+  // five-axis line, which derives from the line.
   void CutEntity(TCommonGraphObj& entity) {
-    if (entity.Kind == objects::kKindLine) {
+    if (typeid(entity) == typeid(objects::TCommonLine)) {
       CutLine(entity);
-    } else if (entity.Kind == objects::kKindArc) {
-      // The kind is stored as read; only a real arc carries a bulge.
-      if (auto* arc = dynamic_cast<objects::TCommonArc*>(&entity)) CutArc(*arc);
+    } else if (typeid(entity) == typeid(objects::TCommonArc)) {
+      CutArc(static_cast<objects::TCommonArc&>(entity));
     }
   }
 
@@ -86,10 +88,11 @@ class Cutter {
   void CutArc(const objects::TCommonArc& arc) {
     TPoint3F s = arc.StartPoint, e = arc.EndPoint;
     if (!IsFinite(s) || !IsFinite(e) || !std::isfinite(arc.Bulge)) return;
-    TCommonChain chords(-999, -999, -999, 0);
+    TCommonChain chords(objects::kChainPlaceholder, objects::kChainPlaceholder,
+                        objects::kChainPlaceholder, 0);
     objects::TChainLineSink sink(chords);
     kernel::AddBulgeSegment(sink, s.x, s.y, e.x, e.y, s.z, arc.Bulge, cell_, cell_);
-    WalkChain(chords);
+    Walk(chords);
   }
 
   TStock& stock_;
