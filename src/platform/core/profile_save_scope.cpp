@@ -4,8 +4,22 @@
 
 namespace platform {
 
+namespace {
+
+// As for the profile routines, no file name names no file: such a scope
+// groups nothing.
+std::string GroupedFileOf(const std::string& fileName, std::string* reason) {
+  if (fileName.empty()) {
+    TellFailure(reason, "no file name");
+    return std::string();
+  }
+  return StoredFileOf(fileName, reason);
+}
+
+}  // namespace
+
 ProfileSaveScope::ProfileSaveScope(const std::string& fileName)
-    : path_(StoredFileOf(fileName, &failure_)) {
+    : path_(GroupedFileOf(fileName, &failure_)) {
   if (path_.empty()) return;
   PrepareWindowsDirectory(fileName, path_);
   OpenSaveGroup(path_);

@@ -159,5 +159,18 @@ TEST(ProfileSaveScopeTest, AScopeThatCannotWriteFailsOnlyTheWritesThatChangeSome
   EXPECT_EQ(ReadOrMissing(dir, "gone/t.ini"), kMissing);
 }
 
+TEST(ProfileSaveScopeTest, AScopeWithoutAFileNameGroupsNothing) {
+  TempDir dir;
+  ::setenv("WINDIR", dir.Path().c_str(), 1);
+  ProfileSaveScope scope("");
+  ASSERT_TRUE(WriteProfileString("S", "k", "1", "t.ini"));
+  EXPECT_EQ(dir.Read("t.ini"), "[S]\nk=1\n");
+  std::string reason;
+  EXPECT_FALSE(scope.Commit(&reason));
+  EXPECT_EQ(reason, "no file name");
+  ::unsetenv("WINDIR");
+  EXPECT_FALSE(std::filesystem::exists(dir / ".lock"));
+}
+
 }  // namespace
 }  // namespace platform
