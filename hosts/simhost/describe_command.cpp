@@ -1,43 +1,74 @@
-// Prints three parts: "result: " and the loader's result, "entities: " and the
-// galaxy's entity count, then the galaxy's own description.
-#include "describe_command.h"
-
+// `simhost describe FILE`: "result: " and the loader's result, "entities: "
+// and the galaxy's entity count, then in aligned columns the extents of the
+// motions that would be cut, the counts by kind and the tools of the groups,
+// and last the galaxy's own description.
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "exit_status.h"
 #include "geometry/objects/stream_loader.h"
-#include "platform/core/stream_error.h"
-#include "shared/geometry_defaults.h"
+#include "report.h"
 #include "simulation_commands.h"
+#include "text_table.h"
+#include "toolpath_file.h"
+#include "toolpath_survey.h"
 
 namespace simhost {
 
-int RunDescribe(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: simhost describe FILE\n";
-    return kExitBadArguments;
+namespace {
+
+std::string RangeText(double low, double high) { return NumberText(low) + " .. " + NumberText(high); }
+
+std::vector<TextRow> Counts(const ToolpathSurvey& survey) {
+  std::vector<TextRow> rows;
+  if (survey.hasExtent) {
+    rows.push_back({"x extent", RangeText(survey.min.x, survey.max.x)});
+    rows.push_back({"y extent", RangeText(survey.min.y, survey.max.y)});
+    rows.push_back({"z extent", RangeText(survey.min.z, survey.max.z)});
+  } else {
+    rows.push_back({"extent", "none (no motion to cut)"});
   }
-  const std::string path = argv[2];
-  // Groups of files before version 5.0 take the default tool and parameters.
-  shared::InitGeometryDefaults();
+  rows.push_back({"groups", std::to_string(survey.groups)});
+  rows.push_back({"chains", std::to_string(survey.chains)});
+  for (const auto& [kind, count] : survey.entitiesByKind)
+    rows.push_back({KindName(kind) + " entities", std::to_string(count)});
+  rows.push_back({"lines to cut", std::to_string(survey.cutLines)});
+  rows.push_back({"arcs to cut", std::to_string(survey.cutArcs)});
+  return rows;
+}
+
+std::vector<TextRow> Tools(const ToolpathSurvey& survey) {
+  std::vector<TextRow> rows{{"group", "tool", "D", "C", "A", "H", "flutes", "label"}};
+  for (const GroupTool& groupTool : survey.tools) {
+    const shared::TToolRecord& tool = groupTool.tool;
+    std::string label(tool.Label, strnlen(tool.Label, sizeof tool.Label));
+    rows.push_back({groupTool.group, ToolShape(tool), NumberText(tool.D), NumberText(tool.C),
+                    NumberText(tool.A), NumberText(tool.H), std::to_string(tool.Flutes), label});
+  }
+  return rows;
+}
+
+}  // namespace
+
+int RunDescribe(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::Describe;
+  const std::string& path = arguments.toolpath;
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
-  int32_t result;
-  try {
-    result = objects::LoadToolpath(path, galaxy, true);
-  } catch (const platform::EStreamError& e) {
-    std::cerr << e.what() << '\n';
-    return kExitReadError;
-  }
-  if (!galaxy) {
-    std::cerr << "simhost: no such file: " << path << '\n';
-    return kExitBadArguments;
-  }
+  int32_t result = objects::kLoadFailed;
+  if (const int status = LoadToolpathFile(kCommand, path, galaxy, result); status != kExitDone)
+    return status;
+  const ToolpathSurvey survey = SurveyToolpath(*galaxy);
   std::cout << "result: " << std::to_string(result) << '\n';
   std::cout << "entities: " << std::to_string(galaxy->CountEntities()) << '\n';
+  std::cout << '\n' << AlignedColumns(Counts(survey));
+  if (!survey.tools.empty()) std::cout << '\n' << AlignedColumns(Tools(survey));
+  std::cout << '\n';
   galaxy->PrintDescription();
   std::cout.flush();
-  return result == objects::kLoadSucceeded ? kExitDone : kExitNothingToSimulate;
+  if (result != objects::kLoadSucceeded) return FailNothingToCut(kCommand, path, galaxy.get());
+  return kExitDone;
 }
 
 }  // namespace simhost

@@ -1,20 +1,16 @@
-// The command line shared by the simulating commands of simhost:
-//   FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT
-// with, for render, [--size WxH] [--view top|front|right|iso] [--axes], and
-// for stl, [--ascii]. Option values are read without regard to case.
+// The command line of the simhost commands: FILE and the named options of
+// the table in simulation_arguments.cpp, which also drives the help text.
 #pragma once
 
-#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "commands.h"
 #include "camera.h"
 #include "simulation/driver.h"
 
 namespace simhost {
-
-// Which command the arguments are for: each admits its own options.
-enum class Command { Render, Heights, Stl };
 
 struct SimulationArguments {
   std::string toolpath;
@@ -30,8 +26,28 @@ struct SimulationArguments {
 // "top", "front", "right" or "iso", in any case.
 bool ParseView(std::string_view text, View& view);
 
-// Parses argv[first..argc); on failure returns false with a message.
-bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
-                              SimulationArguments& arguments, std::string& error);
+// One named option. Its handler reads the value (empty for a switch) into
+// the arguments, or returns false with what the value should have been.
+struct OptionInfo {
+  std::string_view name;       // "--stock"
+  std::string_view valueName;  // "X0,Y0,Z0,X1,Y1,Z1"; empty for a switch
+  std::string_view help;       // one line
+  CommandSet acceptedBy;
+  CommandSet requiredBy;
+  bool (*apply)(std::string_view value, SimulationArguments& arguments, std::string& error);
+};
+
+std::span<const OptionInfo> Options();
+
+enum class ParseResult {
+  Run,      // the arguments are complete
+  Help,     // -h or --help among them
+  Failed,   // error says what is wrong
+};
+
+// Reads the words after the command name: FILE and the options the command
+// accepts, as "--name VALUE" or "--name=VALUE"; values without regard to case.
+ParseResult ParseSimulationArguments(Command command, std::span<char* const> words,
+                                     SimulationArguments& arguments, std::string& error);
 
 }  // namespace simhost
