@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/file_names.h"
+#include "platform/core/ascii_case.h"
 
 namespace platform {
 
