@@ -37,7 +37,7 @@ TEST_F(DialogTest, OkBesideAnotherWriterLosesNeitherSidesKeys) {
   std::string lastDpi;
   for (; ::waitpid(writer, &status, WNOHANG) == 0; ++rounds) {
     const auto dialog = ShownDialog();
-    dialog->DPIEdit->SetValue(100 + rounds);
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(100 + rounds);
     dialog->OKBitBtn->click();
     lastDpi = std::to_string(100 + rounds);
   }
@@ -45,7 +45,9 @@ TEST_F(DialogTest, OkBesideAnotherWriterLosesNeitherSidesKeys) {
   int lost = 0;
   for (int i = 0; i < kOtherKeys; ++i) lost += Key("Other", "key" + std::to_string(i)) != OtherValue(i);
   EXPECT_EQ(lost, 0) << rounds << " rounds";
-  if (rounds > 0) EXPECT_EQ(Key("Trace", "DPI"), lastDpi);
+  if (rounds > 0) {
+    EXPECT_EQ(Key("Trace", "DPI"), lastDpi);
+  }
   for (const KeyCase c : {KeyCase{"Directories", "Mail", "mail-box"}, KeyCase{"Mill", "Send", "FILE"},
                           KeyCase{"IMC", "TolByUnits", "Y"}, KeyCase{"Draftor", "Font", "Arial"}}) {
     EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
