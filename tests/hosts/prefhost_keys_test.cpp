@@ -1,46 +1,16 @@
 // prefhost get and set: one key of the settings file from a script.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/core/profile_file.h"
-#include "support/temp_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct HostRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs a shell command with WINDIR set to dir; $PREFHOST names the host.
-HostRun RunShell(const TempDir& dir, const std::string& command) {
-  const std::string line = "WINDIR=" + Quoted(dir.Path()) + " PREFHOST=" + Quoted(PREFHOST_PATH) +
-                           " sh -c " + Quoted(command) + " 2>/dev/null";
-  HostRun run;
-  FILE* pipe = ::popen(line.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[256];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-HostRun RunHost(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = "\"$PREFHOST\"";
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  return RunShell(dir, command);
-}
+using host_test::ProgramRun;
+using host_test::ScratchFolder;
 
 struct KeyStep {
   std::vector<std::string> args;
@@ -70,23 +40,29 @@ const KeyStep kSteps[] = {
     {{"get", "S", "k", "v"}, 2, ""},
 };
 
+std::string SettingsFile(const ScratchFolder& folder) {
+  return (folder.Work() / "windows" / "torvix5.ini").string();
+}
+
 TEST(PrefhostKeysTest, GetAndSetReadAndWriteOneKey) {
-  TempDir dir;
+  const ScratchFolder folder;
   for (const KeyStep& step : kSteps) {
-    const HostRun run = RunHost(dir, step.args);
-    EXPECT_EQ(run.exitCode, step.exitCode) << step.args[0] << " " << step.args[1];
-    EXPECT_EQ(run.output, step.output) << step.args[0] << " " << step.args[1];
+    const ProgramRun run = folder.Run(PREFHOST_PATH, step.args);
+    EXPECT_EQ(run.status, step.exitCode) << step.args[0] << " " << step.args[1];
+    EXPECT_EQ(run.out, step.output) << step.args[0] << " " << step.args[1];
+    // Every failure says why in one line.
+    EXPECT_EQ(run.err.empty(), step.exitCode == 0) << step.args[0] << " " << step.args[1];
   }
-  EXPECT_EQ(dir.Read("torvix5.ini"),
+  EXPECT_EQ(host_test::ReadText(SettingsFile(folder)),
             "[System]\nUnits=MM\n\n[Mill]\nTools= tool lib.tdb \nQuoted=\"a;b\"\nEmpty=\n");
 }
 
 TEST(PrefhostKeysTest, ThreeConcurrentLoopsOfSetLoseNothing) {
   constexpr int kLoops = 3;
   constexpr int kKeysPerLoop = 25;
-  TempDir dir;
+  const ScratchFolder folder;
   // Each loop writes keys of its own into a section that all three share.
-  std::string script;
+  std::string script = "PREFHOST='" + std::string(PREFHOST_PATH) + "'; ";
   for (int loop = 1; loop <= kLoops; ++loop) {
     script += "(i=1; while [ $i -le " + std::to_string(kKeysPerLoop) + " ]; do "
               "\"$PREFHOST\" set Shared loop" + std::to_string(loop) + "key$i " +
@@ -94,8 +70,8 @@ TEST(PrefhostKeysTest, ThreeConcurrentLoopsOfSetLoseNothing) {
               std::to_string(loop) + "=$!; ";
   }
   script += "wait $p1 && wait $p2 && wait $p3";
-  ASSERT_EQ(RunShell(dir, script).exitCode, 0);
-  const std::string file = dir / "torvix5.ini";
+  ASSERT_EQ(folder.Run("/bin/sh", {"-c", script}).status, 0);
+  const std::string file = SettingsFile(folder);
   int lost = 0;
   for (int loop = 1; loop <= kLoops; ++loop) {
     for (int i = 1; i <= kKeysPerLoop; ++i) {
