@@ -7,7 +7,7 @@
 
 namespace simhost {
 
-enum class Command { Render, Heights, Stl, Describe };
+enum class Command { Render, Heights, Stl, View, Describe };
 
 struct CommandInfo {
   Command command;

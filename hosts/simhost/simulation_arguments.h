@@ -21,6 +21,7 @@ struct SimulationArguments {
   View view = View::Iso;
   bool axes = false;
   bool asciiStl = false;
+  std::string screenshotDir;  // view: save the four standard views there and exit
 };
 
 // "top", "front", "right" or "iso", in any case.

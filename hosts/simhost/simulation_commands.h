@@ -9,6 +9,7 @@ namespace simhost {
 int RunRender(const SimulationArguments& arguments);
 int RunHeights(const SimulationArguments& arguments);
 int RunStl(const SimulationArguments& arguments);
+int RunView(const SimulationArguments& arguments);
 int RunDescribe(const SimulationArguments& arguments);
 
 }  // namespace simhost
