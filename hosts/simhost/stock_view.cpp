@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -88,7 +89,14 @@ void StockView::SetView(View view) {
 }
 
 void StockView::FitAll() {
-  camera_.Fit(box_, FitWidth(width()), height());
+  // The lines of text at the top left need room above the part, and the
+  // scale bar below it.
+  constexpr int kTextReserve = 70;
+  const int w = width(), h = height();
+  camera_.Fit(box_, w, h);
+  const double factor = std::max(double(w) / FitWidth(w),
+                                 double(h) / std::max(h / 2, h - 2 * kTextReserve));
+  camera_.ZoomAbout(factor, w / 2.0, h / 2.0, w, h);
   update();
 }
 
