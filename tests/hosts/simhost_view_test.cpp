@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stock_view.h"
 
@@ -69,7 +70,7 @@ class StockViewTest : public testing::Test {
     view->resize(400, 300);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    ASSERT_TRUE(view->Load(kBox, DrawBlock));
+    ASSERT_TRUE(view->Load(kBox, DrawBlock, StockView::kProxySamples + 1));
   }
   static constexpr StockBox kBox{{0, 0, -10}, {40, 30, 0}};
   std::unique_ptr<StockView> view;
@@ -116,6 +117,38 @@ TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
   ASSERT_TRUE(view->ViewCamera().Project({40, 30, -5}, view->width(), view->height(), x1, y1));
   EXPECT_NEAR(x1, x, 1e-6);
   EXPECT_NEAR(y1, y, 1e-6);
+}
+
+TEST_F(StockViewTest, ProxyStandsInWhileTheViewMoves) {
+  view->SetView(simhost::View::Iso);
+  EXPECT_FALSE(view->moving());
+  Send(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
+  Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {120, 100});
+  EXPECT_TRUE(view->moving());
+  QTest::qWait(600);  // still held: the proxy stays
+  EXPECT_TRUE(view->moving());
+  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->moving(); }, 5000));
+}
+
+TEST_F(StockViewTest, ProxyHasTheHeightsOfTheStockSeenFromAbove) {
+  view->makeCurrent();
+  const unsigned proxy = simhost::BuildProxyList(kBox, DrawBlock, 80);
+  ASSERT_NE(proxy, 0u);
+  // 80 x 60 samples over 40 x 30: the left half at the top, the right
+  // half 4 below it, both for the proxy seen from above again.
+  const std::vector<float> heights = simhost::HeightsFromAbove(
+      kBox, [&] { glCallList(proxy); }, 40, 30, simhost::SurfaceKept::Highest);
+  ASSERT_EQ(heights.size(), 40u * 30u);
+  for (const int row : {3, 15, 26}) {
+    EXPECT_NEAR(heights[size_t(row) * 40 + 5], 0, 1e-3) << row;
+    EXPECT_NEAR(heights[size_t(row) * 40 + 34], -4, 1e-3) << row;
+  }
+  const simhost::DepthScale scale = simhost::MeasureDepthScale(kBox, [&] { glCallList(proxy); });
+  EXPECT_NEAR(scale.deepest, 4, 1e-3);
+  EXPECT_EQ(scale.range, 4);
+  glDeleteLists(proxy, 1);
+  view->doneCurrent();
 }
 
 // Share of the picture's pixels within 3 of the colour in each channel.
