@@ -33,7 +33,7 @@ class StockView : public QOpenGLWidget {
   bool Load(const StockBox& box, const DrawStock& drawStock, int64_t samples);
   static constexpr int64_t kProxySamples = int64_t(kViewerProxySide) * kViewerProxySide;
   // True while the view moves and the proxy stands in for the stock.
-  bool moving() const { return moving_; }
+  bool IsMoving() const { return moving_; }
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
 
