@@ -1,7 +1,7 @@
 // fuzz_profile: the settings file parser on arbitrary text. Parsing and
 // writing back unchanged keeps every byte; a key set through the parser is
 // found again, also after the text is parsed anew; keys already there keep
-// their values.
+// their values; an edit beyond the size limits changes nothing.
 #include <cstdint>
 #include <string>
 
@@ -34,8 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string before;
   const bool otherWasThere = unchanged.Find(otherSection, otherKey, before);
 
+  // Limits a little above the text's own size and line count, taken from
+  // the input, so that some edits are refused for size.
+  const size_t slack = size > 0 ? data[0] : 0;
+  const platform::ProfileTextLimits limits{unchanged.Bytes() + slack % 64, unchanged.LineCount() + slack % 4};
+  fuzz::Require(unchanged.Bytes() == text.size(), "the byte count differs from the text");
+
   platform::ProfileText edited(text);
-  edited.Set(section, key, "written value");
+  const platform::ProfileText::SetResult result = edited.Set(section, key, "written value", limits);
+  if (result == platform::ProfileText::SetResult::kTooLarge) {
+    fuzz::Require(edited.Text() == text, "an edit refused for size changed the text");
+    return 0;
+  }
+  fuzz::Require(edited.Bytes() == edited.Text().size(), "the byte count differs from the edited text");
+  fuzz::Require(edited.Bytes() <= limits.bytes && edited.LineCount() <= limits.lines,
+                "an edit left the text beyond its limits");
   std::string value;
   fuzz::Require(edited.Find(section, key, value) && value == "written value", "a set key is not found");
   const platform::ProfileText reread(edited.Text());
