@@ -11,7 +11,7 @@ cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 sanitized_tests="platform_test platform_files_test platform_stream_test shared_test
-  shared_settings_test shared_startup_order_test kernel_test objects_test toolpath_stream_test toolpath_corpus_test
+  shared_settings_test shared_startup_order_test kernel_test objects_test toolpath_stream_test toolpath_corpus_test gcode_test
   simulation_stock_tests simulation_driver_test components_calculator_test options_rules_test"
 cmake -S . -B build-sanitize -G Ninja -DTORVIX_SANITIZE=ON
 # shellcheck disable=SC2086
