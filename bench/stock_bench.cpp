@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "simulation/stock.h"
 

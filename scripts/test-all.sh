@@ -10,12 +10,11 @@ cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-sanitized_tests="platform_test platform_files_test platform_stream_test shared_test
-  shared_settings_test shared_startup_order_test kernel_test objects_test toolpath_stream_test toolpath_corpus_test gcode_test
-  simulation_stock_tests simulation_driver_test components_calculator_test options_rules_test"
 cmake -S . -B build-sanitize -G Ninja -DTORVIX_SANITIZE=ON
-# shellcheck disable=SC2086
-cmake --build build-sanitize --target $sanitized_tests
+# The configure step lists the tests that link no Qt and run no program of the
+# build; the target "sanitized_tests" builds exactly those.
+sanitized_tests=$(cat build-sanitize/sanitized_tests.txt)
+cmake --build build-sanitize --target sanitized_tests
 for t in $sanitized_tests; do
   echo "== $t (sanitized)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

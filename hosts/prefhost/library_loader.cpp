@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "platform/exe_path.h"
+#include "platform/core/exe_path.h"
 
 namespace prefhost {
 

@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "dialog_driver.h"
 #include "library_loader.h"
-#include "platform/application_guard.h"
+#include "platform/qt/application_guard.h"
 #include "prefdlg.h"
 
 namespace prefhost {

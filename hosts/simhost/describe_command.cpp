@@ -7,7 +7,7 @@
 #include <string>
 
 #include "geometry/objects/stream_load.h"
-#include "platform/stream_error.h"
+#include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 #include "simulation_commands.h"
 

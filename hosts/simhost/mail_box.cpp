@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/file_names.h"
-#include "platform/file_system.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
 #include "shared/settings.h"
 
 namespace simhost {

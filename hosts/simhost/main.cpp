@@ -11,8 +11,9 @@ int Usage() {
   std::fputs(
       "usage:\n"
       "  simhost render FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.png\n"
-      "                 [--size WxH] [--view iso|top]\n"
+      "                 [--size WxH] [--view top|front|right|iso]\n"
       "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n"
+      "  simhost stl FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.stl [--ascii]\n"
       "  simhost describe FILE\n",
       stderr);
   return simhost::kExitBadArguments;
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "render") == 0) return simhost::RunRender(argc, argv);
   if (std::strcmp(argv[1], "heights") == 0) return simhost::RunHeights(argc, argv);
+  if (std::strcmp(argv[1], "stl") == 0) return simhost::RunStl(argc, argv);
   if (std::strcmp(argv[1], "describe") == 0) return simhost::RunDescribe(argc, argv);
   return Usage();
 }

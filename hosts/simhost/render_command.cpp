@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "../../include/simulator.h"
+#include "simulator.h"
 #include "geometry/objects/stream_load.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
-#include "platform/exe_path.h"
+#include "platform/core/exe_path.h"
 #include "scene.h"
 #include "simulation/driver.h"
 #include "simulation_arguments.h"
@@ -82,7 +82,7 @@ ShowSimulationFunction LoadShowSimulation(std::string& error) {
 int RunRender(int argc, char** argv) {
   SimulationArguments arguments;
   std::string error;
-  if (!ParseSimulationArguments(argc, argv, 2, true, arguments, error)) {
+  if (!ParseSimulationArguments(argc, argv, 2, Command::Render, arguments, error)) {
     std::fprintf(stderr, "simhost render: %s\n", error.c_str());
     return kExitBadArguments;
   }

@@ -88,12 +88,19 @@ void SetUpCamera(const StockBox& box, View view, int width, int height) {
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  if (view == View::Top) {
-    double halfW = size[0] / 2 * 1.08, halfH = size[1] / 2 * 1.08;
+  if (view != View::Iso) {
+    // Orthographic along an axis: the top from above (x right, y up), the
+    // front from -y and the right side from +x (z up in both).
+    const int across = view == View::Right ? 1 : 0;
+    const int up = view == View::Top ? 1 : 2;
+    double halfW = size[across] / 2 * 1.08, halfH = size[up] / 2 * 1.08;
+    if (!(halfW > 0) || !(halfH > 0)) halfW = halfH = radius;
     if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
     glMatrixMode(GL_PROJECTION);
-    glOrtho(-halfW, halfW, -halfH, halfH, -4 * radius - size[2], 4 * radius + size[2]);
+    glOrtho(-halfW, halfW, -halfH, halfH, -4 * radius, 4 * radius);
     glMatrixMode(GL_MODELVIEW);
+    if (view != View::Top) glRotated(-90, 1, 0, 0);
+    if (view == View::Right) glRotated(-90, 0, 0, 1);
     glTranslated(-centre[0], -centre[1], -centre[2]);
     return;
   }

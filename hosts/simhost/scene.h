@@ -5,7 +5,7 @@
 
 namespace simhost {
 
-enum class View { Iso, Top };
+enum class View { Top, Front, Right, Iso };
 
 struct StockBox {
   double min[3];

@@ -9,6 +9,16 @@ namespace simhost {
 
 namespace {
 
+// ASCII letters compared without regard to case.
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 bool ParseNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -65,10 +75,34 @@ bool ParseSize(std::string_view text, SimulationArguments& arguments) {
   return true;
 }
 
+bool HasPngExtension(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return false;
+  return SameLetters(path.substr(dot), ".png");
+}
+
 }  // namespace
 
-bool ParseSimulationArguments(int argc, char** argv, int first, bool allowPicture,
+bool ParseView(std::string_view text, View& view) {
+  static constexpr struct {
+    std::string_view name;
+    View view;
+  } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
+                {"iso", View::Iso}};
+  for (const auto& entry : kViews) {
+    if (SameLetters(text, entry.name)) {
+      view = entry.view;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
                               SimulationArguments& arguments, std::string& error) {
+  const bool picture = command == Command::Render;
   bool haveStock = false, haveCount = false;
   for (int i = first; i < argc; ++i) {
     const std::string_view option = argv[i];
@@ -87,21 +121,18 @@ bool ParseSimulationArguments(int argc, char** argv, int first, bool allowPictur
       haveCount = true;
     } else if (option == "-o" && hasValue) {
       arguments.output = argv[++i];
-    } else if (allowPicture && option == "--size" && hasValue) {
+    } else if (picture && option == "--size" && hasValue) {
       if (!ParseSize(argv[++i], arguments)) {
         error = "--size takes WxH, each from 16 to 8192";
         return false;
       }
-    } else if (allowPicture && option == "--view" && hasValue) {
-      const std::string_view view = argv[++i];
-      if (view == "iso") {
-        arguments.view = View::Iso;
-      } else if (view == "top") {
-        arguments.view = View::Top;
-      } else {
-        error = "--view takes iso or top";
+    } else if (picture && option == "--view" && hasValue) {
+      if (!ParseView(argv[++i], arguments.view)) {
+        error = "--view takes top, front, right or iso";
         return false;
       }
+    } else if (command == Command::Stl && option == "--ascii") {
+      arguments.asciiStl = true;
     } else if (!option.starts_with("-") && arguments.toolpath.empty()) {
       arguments.toolpath = argv[i];
     } else {
@@ -111,6 +142,10 @@ bool ParseSimulationArguments(int argc, char** argv, int first, bool allowPictur
   }
   if (arguments.toolpath.empty() || !haveStock || !haveCount || arguments.output.empty()) {
     error = "a toolpath file, --stock, --count and -o are required";
+    return false;
+  }
+  if (picture && !HasPngExtension(arguments.output)) {
+    error = "-o takes a .png file name";
     return false;
   }
   return true;

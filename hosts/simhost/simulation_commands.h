@@ -1,4 +1,4 @@
-// `simhost render` and `simhost heights`. Both return the process exit status:
+// `simhost render`, `simhost heights` and `simhost stl`. Both return the process exit status:
 // 0 done, 2 bad arguments, 3 no group or no entity, 4 a stream read error,
 // 5 an undefined grid.
 #pragma once
@@ -14,5 +14,6 @@ inline constexpr int kExitNoGrid = 5;
 // argv[0] is the program, argv[1] the subcommand.
 int RunRender(int argc, char** argv);
 int RunHeights(int argc, char** argv);
+int RunStl(int argc, char** argv);
 
 }  // namespace simhost

@@ -13,7 +13,7 @@
 #include "options/lower_case_edit.h"
 #include "options/pictures.h"
 #include "options/sys_dlg.h"
-#include "platform/multi_lang.h"
+#include "platform/qt/multi_lang.h"
 
 namespace options {
 

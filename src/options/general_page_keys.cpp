@@ -9,10 +9,10 @@
 #include "options/lower_case_edit.h"
 #include "options/number_text.h"
 #include "options/sys_dlg.h"
-#include "platform/file_names.h"
-#include "platform/file_system.h"
-#include "platform/multi_lang.h"
-#include "platform/window_messages.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
+#include "platform/qt/multi_lang.h"
+#include "platform/qt/window_messages.h"
 #include "shared/settings.h"
 
 namespace options {

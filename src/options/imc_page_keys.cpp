@@ -6,7 +6,7 @@
 #include "options/key_rules.h"
 #include "options/number_text.h"
 #include "options/sys_dlg.h"
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 #include "shared/setting_number.h"
 #include "shared/settings.h"
 

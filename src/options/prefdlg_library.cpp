@@ -5,7 +5,7 @@
 
 #include "options/run_setup.h"
 #include "options/sys_dlg.h"
-#include "platform/application_guard.h"
+#include "platform/qt/application_guard.h"
 #include "shared/library_startup.h"
 
 namespace {

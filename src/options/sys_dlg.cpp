@@ -13,9 +13,9 @@
 #include "options/components/browse_folder.h"
 #include "options/control_layout.h"
 #include "options/pictures.h"
-#include "platform/file_system.h"
-#include "platform/form_font.h"
-#include "platform/multi_lang.h"
+#include "platform/core/file_system.h"
+#include "platform/qt/form_font.h"
+#include "platform/qt/multi_lang.h"
 
 namespace options {
 

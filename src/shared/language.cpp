@@ -4,9 +4,9 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "platform/form_font.h"
-#include "platform/multi_lang.h"
-#include "platform/show_message.h"
+#include "platform/qt/form_font.h"
+#include "platform/qt/multi_lang.h"
+#include "platform/qt/show_message.h"
 #include "shared/settings.h"
 
 namespace shared {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/file_names.h"
-#include "platform/file_system.h"
-#include "platform/profile_file.h"
-#include "platform/windows_dir.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
+#include "platform/core/profile_file.h"
+#include "platform/core/windows_dir.h"
 #include "shared/numerics.h"
 #include "shared/setting_number.h"
 

@@ -9,8 +9,8 @@
 #include <QShowEvent>
 #include <cmath>
 
-#include "platform/form_font.h"
-#include "platform/multi_lang.h"
+#include "platform/qt/form_font.h"
+#include "platform/qt/multi_lang.h"
 #include "shared/language.h"
 
 namespace simulation {

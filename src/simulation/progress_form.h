@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "platform/gauge.h"
+#include "platform/qt/gauge.h"
 
 namespace platform {
 class TMultLang;

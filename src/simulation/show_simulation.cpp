@@ -1,8 +1,8 @@
 // The export of libSimulator.so.
 #include <memory>
 
-#include "../../include/simulator.h"
-#include "platform/application_guard.h"
+#include "simulator.h"
+#include "platform/qt/application_guard.h"
 #include "shared/settings.h"
 #include "simulation/driver.h"
 #include "simulation/form_progress.h"

@@ -6,7 +6,7 @@
 
 #include "geometry/kernel/lines.h"
 #include "geometry/kernel/vectors.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 
 namespace simulation {

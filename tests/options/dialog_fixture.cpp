@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/file_names.h"
-#include "platform/file_system.h"
-#include "platform/profile_file.h"
-#include "platform/show_message.h"
-#include "platform/windows_dir.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
+#include "platform/core/profile_file.h"
+#include "platform/qt/show_message.h"
+#include "platform/core/windows_dir.h"
 #include "shared/palette.h"
 #include "shared/settings.h"
 

@@ -20,8 +20,8 @@
 #include "options/components/font_list_box.h"
 #include "options/components/post_combo_box.h"
 #include "options/lower_case_edit.h"
-#include "platform/file_system.h"
-#include "platform/multi_lang.h"
+#include "platform/core/file_system.h"
+#include "platform/qt/multi_lang.h"
 #include "shared/settings.h"
 
 namespace options {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "platform/exe_path.h"
-#include "platform/language_file.h"
-#include "platform/multi_lang.h"
+#include "platform/core/exe_path.h"
+#include "platform/qt/language_file.h"
+#include "platform/qt/multi_lang.h"
 
 namespace options {
 namespace {

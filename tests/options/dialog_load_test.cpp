@@ -14,8 +14,8 @@
 #include "options/components/material_library.h"
 #include "options/components/post_combo_box.h"
 #include "options/lower_case_edit.h"
-#include "platform/file_names.h"
-#include "platform/file_system.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
 #include "shared/settings.h"
 
 namespace options {

@@ -13,8 +13,8 @@
 #include "options/components/calc_edit.h"
 #include "options/components/color_combo.h"
 #include "options/lower_case_edit.h"
-#include "platform/multi_lang.h"
-#include "platform/window_messages.h"
+#include "platform/qt/multi_lang.h"
+#include "platform/qt/window_messages.h"
 
 namespace options {
 namespace {

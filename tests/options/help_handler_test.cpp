@@ -1,10 +1,10 @@
-#include "platform/help_handler.h"
+#include "platform/qt/help_handler.h"
 
 #include <QPushButton>
 #include <string>
 
 #include "dialog_fixture.h"
-#include "platform/file_names.h"
+#include "platform/core/file_names.h"
 #include "shared/settings.h"
 
 namespace options {

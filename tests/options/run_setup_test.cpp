@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "dialog_fixture.h"
-#include "platform/file_system.h"
+#include "platform/core/file_system.h"
 
 namespace options {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "shared/ex_list.h"
 #include "shared/library_startup.h"
 #include "shared/palette.h"

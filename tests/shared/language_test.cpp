@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../platform/test_form.h"
-#include "platform/exe_path.h"
-#include "platform/multi_lang.h"
-#include "platform/show_message.h"
+#include "support/test_form.h"
+#include "platform/core/exe_path.h"
+#include "platform/qt/multi_lang.h"
+#include "platform/qt/show_message.h"
 #include "shared/settings.h"
 
 namespace shared {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 

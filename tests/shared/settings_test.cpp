@@ -9,8 +9,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "../platform/temp_dir.h"
-#include "platform/profile_file.h"
+#include "support/temp_dir.h"
+#include "platform/core/profile_file.h"
 #include "shared/numerics.h"
 
 namespace shared {

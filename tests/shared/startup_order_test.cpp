@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "shared/library_startup.h"
 #include "shared/settings.h"
 

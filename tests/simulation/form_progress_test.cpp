@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "shared/settings.h"
 
 namespace simulation {

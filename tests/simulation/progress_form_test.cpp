@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/multi_lang.h"
+#include "platform/qt/multi_lang.h"
 #include "shared/settings.h"
 
 namespace simulation {

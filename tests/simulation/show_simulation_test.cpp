@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "../../include/simulator.h"
-#include "../platform/temp_dir.h"
+#include "simulator.h"
+#include "support/temp_dir.h"
 #include "geometry/objects/stream_write.h"
 #include "geometry/objects/toolpath_builder.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "simulation/stock.h"
 

@@ -1,7 +1,7 @@
 #include "geometry/objects/galaxy.h"
 
 #include "geometry/objects/point_ops.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/geometry_defaults.h"
 #include "shared/palette.h"
 #include "shared/settings.h"

@@ -11,7 +11,7 @@
 #include "geometry/objects/description_format.h"
 #include "geometry/objects/offset_corner.h"
 #include "geometry/objects/point_ops.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 
 namespace objects {

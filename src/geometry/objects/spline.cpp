@@ -9,7 +9,7 @@
 #include "geometry/kernel/vectors.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/point_ops.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 
 namespace objects {

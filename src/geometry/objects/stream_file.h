@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "geometry/objects/byte_stream.h"
-#include "platform/buffered_reader.h"
-#include "platform/buffered_writer.h"
+#include "platform/core/buffered_reader.h"
+#include "platform/core/buffered_writer.h"
 
 namespace objects {
 

@@ -12,7 +12,7 @@
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
 #include "geometry/objects/stream_format.h"
-#include "platform/stream_error.h"
+#include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 
 namespace objects {

@@ -12,8 +12,8 @@
 #include <QStandardPaths>
 
 #include "options/components/shorten_path.h"
-#include "platform/file_names.h"
-#include "platform/file_system.h"
+#include "platform/core/file_names.h"
+#include "platform/core/file_system.h"
 
 namespace components {
 namespace {

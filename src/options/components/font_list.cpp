@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "options/components/file_text.h"
-#include "platform/dir_search.h"
-#include "platform/file_names.h"
+#include "platform/core/dir_search.h"
+#include "platform/core/file_names.h"
 #include "shared/settings.h"
 
 namespace components {

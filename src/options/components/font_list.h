@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_families.h"
+#include "platform/qt/font_families.h"
 #include "shared/ex_list.h"
 
 namespace components {

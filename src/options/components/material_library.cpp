@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/file_names.h"
+#include "platform/core/file_names.h"
 #include "shared/settings.h"
 
 namespace components {

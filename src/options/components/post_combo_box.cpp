@@ -4,8 +4,8 @@
 
 #include "options/components/file_text.h"
 #include "options/components/fixed_height_delegate.h"
-#include "platform/dir_search.h"
-#include "platform/file_names.h"
+#include "platform/core/dir_search.h"
+#include "platform/core/file_names.h"
 
 namespace components {
 

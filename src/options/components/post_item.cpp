@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/file_names.h"
+#include "platform/core/file_names.h"
 #include "shared/setting_number.h"
 
 namespace components {

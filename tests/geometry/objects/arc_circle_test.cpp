@@ -7,7 +7,7 @@
 #include "geometry/objects/arc.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/line.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "shared/settings.h"
 #include "test_support.h"

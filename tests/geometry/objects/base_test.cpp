@@ -19,7 +19,7 @@
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
 #include "shared/numerics.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "test_support.h"
 
 namespace objects::test {

@@ -12,7 +12,7 @@
 #include "geometry/objects/circle.h"
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 
 namespace objects::test {

@@ -9,7 +9,7 @@
 #include "geometry/objects/galaxy.h"
 #include "geometry/objects/group.h"
 #include "geometry/objects/point.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/geometry_defaults.h"
 #include "shared/palette.h"
 #include "shared/settings.h"

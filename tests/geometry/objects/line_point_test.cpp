@@ -7,7 +7,7 @@
 #include "geometry/objects/arc.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/point.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "test_support.h"
 

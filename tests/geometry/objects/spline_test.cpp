@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "geometry/objects/spline.h"
-#include "platform/gl_seam.h"
+#include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "test_support.h"
 

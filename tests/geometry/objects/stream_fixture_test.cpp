@@ -12,7 +12,7 @@
 #include "geometry/objects/stream_file.h"
 #include "geometry/objects/stream_load.h"
 #include "geometry/objects/stream_write.h"
-#include "platform/stream_error.h"
+#include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"
 

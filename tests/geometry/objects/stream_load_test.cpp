@@ -17,7 +17,7 @@
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
 #include "geometry/objects/stream_load.h"
-#include "platform/stream_error.h"
+#include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"
 

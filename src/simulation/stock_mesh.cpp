@@ -1,0 +1,132 @@
+#include "simulation/stock_mesh.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace simulation {
+namespace {
+
+class MeshBuilder {
+ public:
+  MeshBuilder(const TStock& stock, TMeshSink& sink)
+      : stock_(stock), sink_(sink), floor_(stock.stockMin().z) {}
+
+  void EmitTop();
+  void EmitWallsAndFloor();
+
+ private:
+  // Grid coordinates as Draw computes them, then rounded to single.
+  float X(int32_t c) const { return float(stock_.stockMin().x + c * stock_.cell()); }
+  float Y(int32_t r) const { return float(stock_.stockMin().y + r * stock_.cell()); }
+  // The sample, never below the floor.
+  float H(int32_t c, int32_t r) const { return std::max(stock_.height(c, r), floor_); }
+  TMeshVertex Top(int32_t c, int32_t r) const { return {X(c), Y(r), H(c, r)}; }
+  TMeshVertex Bottom(int32_t c, int32_t r) const { return {X(c), Y(r), floor_}; }
+
+  // All four corners of the cell at one height.
+  bool FlatAt(int32_t c, int32_t r, float height) const {
+    return H(c, r) == height && H(c + 1, r) == height && H(c + 1, r + 1) == height &&
+           H(c, r + 1) == height;
+  }
+  void Emit(const TMeshVertex& a, const TMeshVertex& b, const TMeshVertex& c) {
+    if (a == b || b == c || c == a) return;
+    sink_.Triangle(a, b, c);
+  }
+  void EmitCell(int32_t c, int32_t r) {
+    const TMeshVertex v0 = Top(c, r), v1 = Top(c + 1, r), v2 = Top(c + 1, r + 1),
+                      v3 = Top(c, r + 1);
+    Emit(v0, v1, v2);
+    Emit(v0, v2, v3);
+  }
+  void EmitRectangle(int32_t c0, int32_t r0, int32_t c1, int32_t r1, float height);
+
+  const TStock& stock_;
+  TMeshSink& sink_;
+  const float floor_;
+};
+
+// Greedy cover of the top in row order: from each cell not yet covered, the
+// widest run of flat cells at its height, then as many rows below as match
+// over the whole run. coveredUntil[c] is the first row of column c that no
+// emitted rectangle covers; rectangles start in row order, so that one
+// number per column says whether a cell is taken.
+void MeshBuilder::EmitTop() {
+  const int32_t cellsX = stock_.cellsX(), cellsY = stock_.cellsY();
+  std::vector<int32_t> coveredUntil(size_t(cellsX), 0);
+  for (int32_t r = 0; r < cellsY; ++r) {
+    for (int32_t c = 0; c < cellsX; ++c) {
+      if (coveredUntil[size_t(c)] > r) continue;
+      const float height = H(c, r);
+      int32_t c1 = c;
+      while (c1 < cellsX && coveredUntil[size_t(c1)] <= r && FlatAt(c1, r, height)) ++c1;
+      int32_t r1 = r + 1;
+      if (c1 - c >= 2) {
+        for (;; ++r1) {
+          if (r1 == cellsY) break;
+          int32_t k = c;
+          while (k < c1 && FlatAt(k, r1, height)) ++k;
+          if (k < c1) break;
+        }
+      }
+      const int64_t width = c1 - c, rows = r1 - r;
+      // A rectangle's fan has one triangle per border segment; it pays
+      // only where that is fewer than two per cell.
+      if (width * rows > width + rows) {
+        EmitRectangle(c, r, c1, r1, height);
+        std::fill(coveredUntil.begin() + c, coveredUntil.begin() + c1, r1);
+        c = c1 - 1;
+      } else {
+        // The run as single cells; trying again from each of its cells
+        // would cost the square of its length.
+        const int32_t end = std::max(c1, c + 1);
+        for (int32_t k = c; k < end; ++k) EmitCell(k, r);
+        std::fill(coveredUntil.begin() + c, coveredUntil.begin() + end, r + 1);
+        c = end - 1;
+      }
+    }
+  }
+}
+
+void MeshBuilder::EmitRectangle(int32_t c0, int32_t r0, int32_t c1, int32_t r1, float height) {
+  const TMeshVertex centre{float((double(X(c0)) + X(c1)) / 2),
+                           float((double(Y(r0)) + Y(r1)) / 2), height};
+  auto at = [&](int32_t c, int32_t r) { return TMeshVertex{X(c), Y(r), height}; };
+  // The border counter-clockwise seen from above, one grid segment at a time.
+  for (int32_t c = c0; c < c1; ++c) Emit(centre, at(c, r0), at(c + 1, r0));
+  for (int32_t r = r0; r < r1; ++r) Emit(centre, at(c1, r), at(c1, r + 1));
+  for (int32_t c = c1; c > c0; --c) Emit(centre, at(c, r1), at(c - 1, r1));
+  for (int32_t r = r1; r > r0; --r) Emit(centre, at(c0, r), at(c0, r - 1));
+}
+
+// The stock's border counter-clockwise seen from above: along the front,
+// up the right side, back along the far side and down the left. Each border
+// segment gives a wall (floor to top, two triangles) and a floor triangle
+// to a point a quarter cell off the centre, which lies on no grid line, so
+// no floor edge can coincide with an edge of a top at floor height.
+void MeshBuilder::EmitWallsAndFloor() {
+  const int32_t cellsX = stock_.cellsX(), cellsY = stock_.cellsY();
+  const double quarter = stock_.cell() / 4;
+  const TMeshVertex hub{float((double(X(0)) + X(cellsX)) / 2 + quarter),
+                        float((double(Y(0)) + Y(cellsY)) / 2 + quarter), floor_};
+  auto segment = [&](int32_t c, int32_t r, int32_t nextC, int32_t nextR) {
+    const TMeshVertex a = Bottom(c, r), b = Bottom(nextC, nextR);
+    const TMeshVertex ta = Top(c, r), tb = Top(nextC, nextR);
+    Emit(a, b, tb);
+    Emit(a, tb, ta);
+    Emit(hub, b, a);
+  };
+  for (int32_t c = 0; c < cellsX; ++c) segment(c, 0, c + 1, 0);
+  for (int32_t r = 0; r < cellsY; ++r) segment(cellsX, r, cellsX, r + 1);
+  for (int32_t c = cellsX; c > 0; --c) segment(c, cellsY, c - 1, cellsY);
+  for (int32_t r = cellsY; r > 0; --r) segment(0, r, 0, r - 1);
+}
+
+}  // namespace
+
+void EmitStockMesh(const TStock& stock, TMeshSink& sink) {
+  MeshBuilder builder(stock, sink);
+  builder.EmitTop();
+  builder.EmitWallsAndFloor();
+}
+
+}  // namespace simulation

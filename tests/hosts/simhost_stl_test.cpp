@@ -1,0 +1,169 @@
+// Runs `simhost stl` on the pocket sample as a user would and reads the file
+// back: a closed, outward-facing mesh that holds the volume of the height
+// grid `simhost heights` reports, in far fewer triangles than the grid has
+// cells.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPocket = std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim";
+const std::string kPocketGrid = "--stock 0,0,-20,100,70,0 --count 500";
+
+class SimhostStl : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("simhost_stl_" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "windows");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs simhost in the scratch folder with its own settings; the exit status.
+  int Run(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.string() + "' && WINDIR='" +
+                                (dir_ / "windows").string() + "' '" + SIMHOST_PATH + "' " +
+                                arguments + " 2>'" + (dir_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path dir_;
+};
+
+using Vertex = std::tuple<float, float, float>;
+using Triangle = std::array<Vertex, 3>;
+
+std::vector<Triangle> ParseBinary(const std::string& bytes, uint32_t& count) {
+  std::vector<Triangle> mesh;
+  count = 0;
+  if (bytes.size() < 84) return mesh;
+  std::memcpy(&count, bytes.data() + 80, 4);
+  for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+    float f[12];
+    std::memcpy(f, bytes.data() + at, sizeof f);
+    mesh.push_back({Vertex{f[3], f[4], f[5]}, Vertex{f[6], f[7], f[8]}, Vertex{f[9], f[10], f[11]}});
+  }
+  return mesh;
+}
+
+// The grid of `simhost heights`: each cell's area times the mean of its
+// four heights above the floor (the floor where a height is below it).
+double GridVolume(const std::string& bytes, double floor) {
+  int32_t cellsX = 0, cellsY = 0;
+  double cell = 0;
+  std::memcpy(&cellsX, bytes.data(), 4);
+  std::memcpy(&cellsY, bytes.data() + 4, 4);
+  std::memcpy(&cell, bytes.data() + 8, 8);
+  std::vector<float> h(size_t(cellsX + 1) * (cellsY + 1));
+  std::memcpy(h.data(), bytes.data() + 16, h.size() * 4);
+  auto at = [&](int c, int r) { return std::max(double(h[size_t(r) * (cellsX + 1) + c]), floor) - floor; };
+  double volume = 0;
+  for (int r = 0; r < cellsY; ++r) {
+    for (int c = 0; c < cellsX; ++c) volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
+  }
+  return volume / 4 * cell * cell;
+}
+
+TEST_F(SimhostStl, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
+  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl"), 0) << Read("err");
+  ASSERT_EQ(Run("heights '" + kPocket + "' " + kPocketGrid + " -o pocket.bin"), 0) << Read("err");
+  const std::string bytes = Read("pocket.stl");
+  uint32_t count = 0;
+  const std::vector<Triangle> mesh = ParseBinary(bytes, count);
+  ASSERT_EQ(bytes.size(), 84 + 50 * size_t(count));
+  ASSERT_EQ(mesh.size(), count);
+
+  std::map<std::pair<Vertex, Vertex>, int> directed;
+  double volume = 0;
+  for (const Triangle& t : mesh) {
+    for (int i = 0; i < 3; ++i) ++directed[{t[i], t[(i + 1) % 3]}];
+    const auto [ax, ay, az] = t[0];
+    const auto [bx, by, bz] = t[1];
+    const auto [cx, cy, cz] = t[2];
+    volume += (double(ax) * (double(by) * cz - double(bz) * cy) -
+               double(ay) * (double(bx) * cz - double(bz) * cx) +
+               double(az) * (double(bx) * cy - double(by) * cx)) / 6;
+  }
+  int unpaired = 0;
+  for (const auto& [edge, n] : directed) {
+    const auto reverse = directed.find({edge.second, edge.first});
+    if (n != 1 || reverse == directed.end() || reverse->second != 1) ++unpaired;
+  }
+  EXPECT_EQ(unpaired, 0);
+  const double grid = GridVolume(Read("pocket.bin"), -20);
+  EXPECT_NEAR(volume, grid, grid * 0.005);
+
+  // Two triangles for each of the 357 x 250 cells would be the plain mesh;
+  // the flat top and pocket floors make it less than a fifth of that.
+  const size_t plainCells = 357 * 250;
+  EXPECT_LT(count, 2 * plainCells / 5);
+}
+
+TEST_F(SimhostStl, AsciiOnRequest) {
+  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl --ascii"), 0) << Read("err");
+  const std::string text = Read("pocket.stl");
+  EXPECT_EQ(text.rfind("solid ", 0), 0u);
+  EXPECT_NE(text.find("endsolid"), std::string::npos);
+}
+
+TEST_F(SimhostStl, FailuresLeaveNoFile) {
+  const struct {
+    std::string arguments;
+    int status;
+  } cases[] = {
+      {"stl '" + kPocket + "' " + kPocketGrid, 2},                                  // no -o
+      {"stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl --view top", 2},  // render's option
+      {"stl '" + kPocket + "' " + kPocketGrid + " -o missing/pocket.stl", 2},     // no such folder
+      {"stl '" + kPocket + "' --stock 0,0,-20,0,70,0 --count 500 -o pocket.stl", 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
+    if (c.status == 2) {
+      EXPECT_FALSE(Read("err").empty()) << c.arguments;
+    }
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      EXPECT_EQ(entry.path().filename().string().find("pocket.stl"), std::string::npos)
+          << c.arguments;
+    }
+  }
+}
+
+TEST_F(SimhostStl, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
+  const struct {
+    std::string options;
+    int status;
+  } cases[] = {
+      {"-o p.png --view FRONT", 0}, {"-o p.png --view Right", 0}, {"-o p.PNG --view top", 0},
+      {"-o p.png --view iso", 0},   {"-o p.png --view side", 2},  {"-o p.jpg", 2},
+      {"-o png", 2},                {"-o p.png.bmp", 2},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "p.png");
+    fs::remove_all(dir_ / "p.PNG");
+    EXPECT_EQ(Run("render '" + kPocket + "' " + kPocketGrid + " --size 64x48 " + c.options),
+              c.status)
+        << c.options;
+    EXPECT_EQ(fs::exists(dir_ / "p.png") || fs::exists(dir_ / "p.PNG"), c.status == 0)
+        << c.options;
+  }
+}
+
+}  // namespace

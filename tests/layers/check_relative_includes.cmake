@@ -1,0 +1,13 @@
+# Fails when a file under SOURCE_DIR includes a header through "../".
+file(GLOB_RECURSE files ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(offenders "")
+foreach(file IN LISTS files)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+  foreach(line IN LISTS lines)
+    list(APPEND offenders "${file}: ${line}")
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "includes that leave their folder:\n${text}")
+endif()
