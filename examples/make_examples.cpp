@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_writer.h"
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "geometry/objects/objects_state.h"
-#include "geometry/objects/stream_file.h"
-#include "geometry/objects/stream_load.h"
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/byte_stream.h"
+#include "geometry/objects/stream_loader.h"
+#include "geometry/objects/stream_writer.h"
 #include "platform/core/stream_error.h"
 
 namespace fuzz {

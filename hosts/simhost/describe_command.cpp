@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 #include "simulation_commands.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "simulator.h"
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "mail_box.h"
 #include "offscreen_gl.h"
 #include "platform/core/exe_path.h"

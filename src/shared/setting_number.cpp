@@ -70,13 +70,21 @@ std::string FormatSettingNumber(double value) {
     if (e > 0) {
       text.append(digits, 0, static_cast<std::size_t>(std::min(e, count)));
       if (count < e) text.append(static_cast<std::size_t>(e - count), '0');
-      if (count > e) text += "." + digits.substr(static_cast<std::size_t>(e));
+      if (count > e) {
+        text += '.';
+        text.append(digits, static_cast<std::size_t>(e));
+      }
     } else {
-      text += "0." + std::string(static_cast<std::size_t>(-e), '0') + digits;
+      text += "0.";
+      text.append(static_cast<std::size_t>(-e), '0');
+      text += digits;
     }
   } else {
     text += digits[0];
-    if (count > 1) text += "." + digits.substr(1);
+    if (count > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
     text += "E";
     if (e - 1 < 0) text += "-";
     text += std::to_string(std::abs(e - 1));

@@ -7,7 +7,7 @@
 #include "geometry/kernel/points.h"
 #include "geometry/objects/arc.h"
 #include "geometry/objects/chain_line_sink.h"
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "platform/core/file_system.h"
 #include "platform/core/gl_seam.h"
 #include "shared/numerics.h"

@@ -5,7 +5,7 @@
 #include "platform/qt/application_guard.h"
 #include "shared/settings.h"
 #include "simulation/driver.h"
-#include "simulation/form_progress.h"
+#include "simulation/progress_form_reporter.h"
 
 namespace simulation {
 
@@ -45,7 +45,7 @@ extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, doub
   // Without widgets (a host running a plain Qt core application) the
   // simulation still runs, only without its window.
   if (application.WidgetsAvailable()) ProgressForm = new TProgressForm;
-  TFormProgress progress(ProgressForm);
+  TProgressFormReporter progress(ProgressForm);
   const TSimulationRequest request{CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}};
   SimulateMailFile(request, progress);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geometry/objects/line.h"
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "platform/core/file_names.h"
 #include "platform/core/gl_seam.h"

@@ -26,8 +26,8 @@
 
 #include "geometry/kernel/arc_approximation.h"
 #include "geometry/objects/arc.h"
-#include "geometry/objects/stream_load.h"
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_loader.h"
+#include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"

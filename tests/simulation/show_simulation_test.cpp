@@ -12,7 +12,7 @@
 
 #include "simulator.h"
 #include "support/temp_dir.h"
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
 
 namespace {

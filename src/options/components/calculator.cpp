@@ -151,9 +151,13 @@ class Evaluator {
     }
   }
 
+  // Back to the number "0". Assigning one character instead of a literal
+  // keeps GCC 12's -Wrestrict false positive out of optimised builds.
+  void ResetNumber() { number_.assign(1, '0'); }
+
   void Clear() {
     v_ = 0;
-    number_ = "0";
+    ResetNumber();
     negate_ = false;
     level_ = 1;
     levels_ = {};
@@ -168,7 +172,7 @@ class Evaluator {
   int32_t Operand(unsigned char c) {
     if ((c >= '0' && c <= '9') || c == '.' || c == 'N') {
       if (operandFlag_) {
-        number_ = "0";
+        ResetNumber();
         operandFlag_ = false;
       }
       if (c == 'N') {
@@ -354,7 +358,7 @@ class Evaluator {
       }
     }
     negate_ = false;
-    if (c != '(' && c != ')') number_ = "0";
+    if (c != '(' && c != ')') ResetNumber();
     return code;
   }
 

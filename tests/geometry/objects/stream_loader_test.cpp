@@ -16,7 +16,7 @@
 #include "geometry/objects/objects_state.h"
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 #include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"

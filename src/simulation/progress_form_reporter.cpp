@@ -1,8 +1,8 @@
-#include "simulation/form_progress.h"
+#include "simulation/progress_form_reporter.h"
 
 namespace simulation {
 
-void TFormProgress::Start() {
+void TProgressFormReporter::Start() {
   if (form_ == nullptr) return;
   form_->RangeLow = 0.0f;
   form_->RangeHigh = 1.0f;
@@ -11,11 +11,11 @@ void TFormProgress::Start() {
   form_->show();
 }
 
-void TFormProgress::SetFraction(float fraction) {
+void TProgressFormReporter::SetFraction(float fraction) {
   if (form_ != nullptr) form_->SetFraction(fraction);
 }
 
-void TFormProgress::Finish() {
+void TProgressFormReporter::Finish() {
   if (form_ == nullptr) return;
   form_->SetFraction(1.0f);
   form_->hide();

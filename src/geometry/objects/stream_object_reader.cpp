@@ -1,4 +1,4 @@
-#include "geometry/objects/stream_read.h"
+#include "geometry/objects/stream_object_reader.h"
 
 #include <bit>
 #include <memory>
@@ -30,7 +30,7 @@ static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(shared::TToolRecord) == 104);
 static_assert(sizeof(shared::TGroupParameters) == 336);
 
-void ReadObjectHead(TStreamIn& in, TCommonGraphObj& obj) {
+void ReadObjectHead(TValueReader& in, TCommonGraphObj& obj) {
   obj.Id = in.Word();
   obj.Reference = in.Wide() ? in.Int32() : -1;
   // Stored as read: the record's tag, never the kind, decides the class.
@@ -41,7 +41,7 @@ void ReadObjectHead(TStreamIn& in, TCommonGraphObj& obj) {
 }
 
 // Creates the entity that tag announces and reads its record into it.
-std::unique_ptr<TCommonGraphObj> ReadEntity(TStreamIn& in, int16_t tag) {
+std::unique_ptr<TCommonGraphObj> ReadEntity(TValueReader& in, int16_t tag) {
   constexpr shared::TPoint3F origin{};
   switch (tag) {
     case kTagArc: {
@@ -88,7 +88,7 @@ std::unique_ptr<TCommonGraphObj> ReadEntity(TStreamIn& in, int16_t tag) {
 
 // An entity list; every entity is read completely, and kept only while
 // KeepEntities is true, so that the stream position stays right either way.
-void ReadEntityList(TStreamIn& in, shared::TExList& list) {
+void ReadEntityList(TValueReader& in, shared::TExList& list) {
   const TListHead head = in.ListHead();
   if (KeepEntities) in.Reserve(list, head.Capacity);
   for (int32_t i = 0; i < head.Count; ++i) {
@@ -102,7 +102,7 @@ void ReadEntityList(TStreamIn& in, shared::TExList& list) {
 }
 
 // A chain record up to its sub-chain list; returns that list's head.
-TListHead ReadChainStart(TStreamIn& in, TCommonChain& chain) {
+TListHead ReadChainStart(TValueReader& in, TCommonChain& chain) {
   ReadObjectHead(in, chain);
   chain.Level = in.Word();
   const TListHead subChains = in.ListHead();
@@ -111,7 +111,7 @@ TListHead ReadChainStart(TStreamIn& in, TCommonChain& chain) {
 }
 
 // The rest of a chain record, after its sub-chains.
-void ReadChainEnd(TStreamIn& in, TCommonChain& chain) {
+void ReadChainEnd(TValueReader& in, TCommonChain& chain) {
   chain.Attribute = in.Word();
   chain.Colour = in.Word();
   chain.BoxMin = in.Point64();
@@ -127,7 +127,7 @@ void ReadChainEnd(TStreamIn& in, TCommonChain& chain) {
 // A chain record with every chain nested in it. The stream is a depth-first
 // walk of the tree; it is read with an explicit stack of the chains whose
 // sub-chain lists are still open, so a deep file cannot exhaust the call stack.
-void ReadChainTree(TStreamIn& in, TCommonChain& root) {
+void ReadChainTree(TValueReader& in, TCommonChain& root) {
   struct OpenChain {
     TCommonChain* chain;
     int32_t itemsLeft;  // sub-chain list items still to read
@@ -157,7 +157,7 @@ void ReadChainTree(TStreamIn& in, TCommonChain& root) {
   }
 }
 
-void ReadGroupRecord(TStreamIn& in, TCommonGroup& group) {
+void ReadGroupRecord(TValueReader& in, TCommonGroup& group) {
   static_assert(sizeof group.Name == 41);
   ReadObjectHead(in, group);
   in.Raw(group.Name, sizeof group.Name);
@@ -189,7 +189,7 @@ void ReadGroupRecord(TStreamIn& in, TCommonGroup& group) {
 
 }  // namespace
 
-void ReadGalaxyStream(TStreamIn& In, TCommonGalaxy& Galaxy) {
+void ReadGalaxyStream(TValueReader& In, TCommonGalaxy& Galaxy) {
   Galaxy.ReplaceHeader(new TCommonHeader(static_cast<float>(kWideVersion)));
   // Any tag but kNoTag: the galaxy tag in front of the header is skipped.
   Galaxy.Header->ReadFrom(In.Bytes(), kWrittenGalaxyTag);

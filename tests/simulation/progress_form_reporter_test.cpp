@@ -1,4 +1,4 @@
-#include "simulation/form_progress.h"
+#include "simulation/progress_form_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ namespace simulation {
 namespace {
 
 // The window as the driver moves it through one simulation.
-TEST(FormProgressTest, ShowsTheGaugeWithoutAbortAndHidesAtTheEnd) {
+TEST(ProgressFormReporterTest, ShowsTheGaugeWithoutAbortAndHidesAtTheEnd) {
   TempDir windir;
   ::setenv("WINDIR", windir.Path().c_str(), 1);
   shared::LocateSettingsFile();
   TProgressForm form;
   form.RangeLow = 0.25f;  // left over from an earlier use
-  TFormProgress progress(&form);
+  TProgressFormReporter progress(&form);
 
   progress.Start();
   EXPECT_TRUE(form.isVisible());
@@ -38,8 +38,8 @@ TEST(FormProgressTest, ShowsTheGaugeWithoutAbortAndHidesAtTheEnd) {
   EXPECT_FALSE(form.isVisible());
 }
 
-TEST(FormProgressTest, WithoutAWindowNothingHappens) {
-  TFormProgress progress(nullptr);
+TEST(ProgressFormReporterTest, WithoutAWindowNothingHappens) {
+  TProgressFormReporter progress(nullptr);
   progress.Start();
   progress.SetFraction(0.5f);
   progress.Finish();

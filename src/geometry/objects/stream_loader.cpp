@@ -1,9 +1,9 @@
-#include "geometry/objects/stream_load.h"
+#include "geometry/objects/stream_loader.h"
 
 #include "geometry/objects/objects_state.h"
-#include "geometry/objects/stream_file.h"
-#include "geometry/objects/stream_in.h"
-#include "geometry/objects/stream_read.h"
+#include "geometry/objects/byte_stream.h"
+#include "geometry/objects/stream_values.h"
+#include "geometry/objects/stream_object_reader.h"
 #include "shared/settings.h"
 
 namespace objects {
@@ -28,7 +28,7 @@ int32_t LoadToolpath(const std::string& Path, std::unique_ptr<TCommonGalaxy>& Ga
   // then the file is closed.
   const KeepEntitiesScope keep(Keep);
   Galaxy = std::make_unique<TCommonGalaxy>(0, static_cast<float>(FileVersion));
-  TStreamIn in(file, file.SizeHint());
+  TValueReader in(file, file.SizeHint());
   ReadGalaxyStream(in, *Galaxy);
   if (Galaxy->Groups.Count() == 0) return kLoadFailed;
   if (Keep && Galaxy->CountEntities() == 0) return kLoadFailed;

@@ -8,10 +8,10 @@
 #include "geometry/objects/chain.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/objects_state.h"
-#include "geometry/objects/stream_file.h"
+#include "geometry/objects/byte_stream.h"
 #include "geometry/objects/toolpath_builder.h"
-#include "geometry/objects/stream_load.h"
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_loader.h"
+#include "geometry/objects/stream_writer.h"
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"
 

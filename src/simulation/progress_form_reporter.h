@@ -1,4 +1,5 @@
-// The progress window as the simulation driver drives it.
+// Reports the driver's progress events to the progress window: started,
+// the fraction done, finished.
 #pragma once
 
 #include "simulation/driver.h"
@@ -6,10 +7,10 @@
 
 namespace simulation {
 
-class TFormProgress : public TSimulationProgress {
+class TProgressFormReporter : public TSimulationProgress {
  public:
   // form may be null (a host without widgets): then nothing is shown.
-  explicit TFormProgress(TProgressForm* form) : form_(form) {}
+  explicit TProgressFormReporter(TProgressForm* form) : form_(form) {}
 
   // Range 0..1 at fraction 0, the Abort button hidden, shown without being modal.
   void Start() override;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "geometry/objects/galaxy.h"
-#include "geometry/objects/stream_in.h"
+#include "geometry/objects/stream_values.h"
 
 namespace objects {
 
@@ -13,6 +13,6 @@ namespace objects {
 // as it exists, so a read error leaves a consistent, partly filled galaxy.
 // Raises platform::EStreamError at the end of the stream, and when chains
 // nest deeper than kMaxChainNesting below a group's root chain.
-void ReadGalaxyStream(TStreamIn& In, TCommonGalaxy& Galaxy);
+void ReadGalaxyStream(TValueReader& In, TCommonGalaxy& Galaxy);
 
 }  // namespace objects

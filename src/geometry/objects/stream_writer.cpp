@@ -1,4 +1,4 @@
-#include "geometry/objects/stream_write.h"
+#include "geometry/objects/stream_writer.h"
 
 #include <vector>
 
@@ -8,15 +8,15 @@
 #include "geometry/objects/line.h"
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
-#include "geometry/objects/stream_file.h"
+#include "geometry/objects/byte_stream.h"
 #include "geometry/objects/stream_format.h"
-#include "geometry/objects/stream_out.h"
+#include "geometry/objects/stream_values.h"
 
 namespace objects {
 
 namespace {
 
-void WriteObjectHead(TStreamOut& out, const TCommonGraphObj& obj) {
+void WriteObjectHead(TValueWriter& out, const TCommonGraphObj& obj) {
   out.Word(obj.Id);
   if (out.Wide()) out.Int32(obj.Reference);
   out.Word(obj.Kind);
@@ -37,7 +37,7 @@ int16_t EntityTag(const TCommonGraphObj& entity) {
   return 0;
 }
 
-void WriteEntity(TStreamOut& out, int16_t tag, const TCommonGraphObj& entity) {
+void WriteEntity(TValueWriter& out, int16_t tag, const TCommonGraphObj& entity) {
   out.Int16(tag);
   WriteObjectHead(out, entity);
   switch (tag) {
@@ -68,7 +68,7 @@ void WriteEntity(TStreamOut& out, int16_t tag, const TCommonGraphObj& entity) {
 }
 
 // Empty slots and objects without an entity record are left out.
-void WriteEntityList(TStreamOut& out, const shared::TExList& list) {
+void WriteEntityList(TValueWriter& out, const shared::TExList& list) {
   std::vector<std::pair<int16_t, const TCommonGraphObj*>> entities;
   for (int32_t i = 0; i < list.Count(); ++i) {
     const TCommonGraphObj* entity = TCommonChain::EntityAt(list, i);
@@ -87,13 +87,13 @@ std::vector<const TCommonChain*> SubChainsOf(const TCommonChain& chain) {
   return subChains;
 }
 
-void WriteChainStart(TStreamOut& out, const TCommonChain& chain, int32_t subChainCount) {
+void WriteChainStart(TValueWriter& out, const TCommonChain& chain, int32_t subChainCount) {
   WriteObjectHead(out, chain);
   out.Word(chain.Level);
   out.ListHead(subChainCount);
 }
 
-void WriteChainEnd(TStreamOut& out, const TCommonChain& chain) {
+void WriteChainEnd(TValueWriter& out, const TCommonChain& chain) {
   out.Word(chain.Attribute);
   out.Word(chain.Colour);
   out.Point64(chain.BoxMin);
@@ -107,7 +107,7 @@ void WriteChainEnd(TStreamOut& out, const TCommonChain& chain) {
 }
 
 // Depth first, with an explicit stack like the reader.
-void WriteChainTree(TStreamOut& out, const TCommonChain& root) {
+void WriteChainTree(TValueWriter& out, const TCommonChain& root) {
   struct OpenChain {
     const TCommonChain* chain;
     std::vector<const TCommonChain*> subChains;
@@ -132,7 +132,7 @@ void WriteChainTree(TStreamOut& out, const TCommonChain& root) {
   }
 }
 
-void WriteGroupRecord(TStreamOut& out, const TCommonGroup& group) {
+void WriteGroupRecord(TValueWriter& out, const TCommonGroup& group) {
   WriteObjectHead(out, group);
   out.Raw(group.Name, sizeof group.Name);
   out.Int16(group.Highlight);
@@ -153,7 +153,7 @@ void WriteGroupRecord(TStreamOut& out, const TCommonGroup& group) {
 }  // namespace
 
 bool WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy) {
-  TStreamOut out(Writer, IsWideVersion(Galaxy.Header->Version));
+  TValueWriter out(Writer, IsWideVersion(Galaxy.Header->Version));
   Galaxy.Header->WriteTo(Writer, kWrittenGalaxyTag);
   WriteObjectHead(out, Galaxy);
   out.Point64(Galaxy.BoxMin);
