@@ -4,7 +4,10 @@
  * a process without a QApplication gets one for the duration of the call.
  * The dialog reads the settings file when it is first shown and writes it on
  * OK. Returns 1 when the user pressed OK, 2 when the dialog was cancelled or
- * closed. */
+ * closed. Without a display (the call would have to create its application
+ * on Qt's offscreen platform, where nobody sees the dialog) it returns 2 at
+ * once, changes nothing and says why on stderr; a host running its own
+ * offscreen application still gets the dialog, to drive it itself. */
 #ifndef TORVIX_PREFDLG_H
 #define TORVIX_PREFDLG_H
 

@@ -61,14 +61,7 @@ int runSetup(const RunSetupOptions& options) {
 
 int RunSetupCommand(const Arguments& args) {
   if (!args.empty()) return kExitBadArguments;
-  // Nobody could answer a dialog on the offscreen platform: it would wait
-  // for ever.
-  const std::string plugins = platform::ChoosePlatformPlugins(
-      std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-  if (plugins == "offscreen") {
-    std::cerr << "prefhost: no display to show the dialog on; use --auto ok|cancel or --screenshot DIR\n";
-    return kExitFailed;
-  }
+  // Without a display the library refuses at once and says why.
   return runSetup({});
 }
 

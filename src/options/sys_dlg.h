@@ -83,6 +83,8 @@ class TSysDlg : public QDialog {
   void SaveMillPage();
   void SaveIMCPage();
   void SaveTracePage();
+  // Writes every page in the order of the file: OK's one save.
+  void SavePages();
 
   // Cancel, Escape and closing the window end the dialog with kModalCancel.
   void reject() override;

@@ -18,6 +18,7 @@
 #include "platform/qt/help_handler.h"
 #include "platform/qt/multi_lang.h"
 #include "platform/core/profile_file.h"
+#include "platform/qt/show_message.h"
 #include "shared/language.h"
 #include "shared/settings.h"
 
@@ -64,6 +65,15 @@ void TSysDlg::FormShow() {
 void TSysDlg::FormHide() { platform::SetCurrentDirectory(SavedCurrentDir); }
 
 void TSysDlg::OKBitBtnClick() {
+  const shared::TSettingsWriteCheck check;
+  SavePages();
+  // Told once, however many keys failed; the dialog still ends with OK.
+  if (check.Failed())
+    platform::ShowMessage("The settings could not be saved to " +
+                          platform::ResolveProfileFileName(shared::SettingsFileName) + ": " + check.Reason() + ".");
+}
+
+void TSysDlg::SavePages() {
   SaveGeneralPage();
   SaveDraftorPage();
   SaveMillPage();

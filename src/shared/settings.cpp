@@ -58,6 +58,17 @@ bool NamesInches(const std::string& units) {
   return upper.find("IN") != std::string::npos;
 }
 
+// The innermost check that is alive.
+constinit TSettingsWriteCheck* activeWriteCheck = nullptr;
+
+void WriteSettingText(const std::string& section, const std::string& key, const std::string& text) {
+  // A failed write (for example a read-only file) leaves the values read in
+  // effect; a check that is alive learns of it.
+  std::string reason;
+  if (!platform::WriteProfileString(section, key, text, SettingsFileName, &reason) && activeWriteCheck != nullptr)
+    activeWriteCheck->Report(reason);
+}
+
 // Integer keys of this kind are read without write-back.
 int32_t ReadIntSetting(const std::string& section, const std::string& key,
                        int32_t defaultValue) {
@@ -76,8 +87,17 @@ std::string ReadStringSetting(const std::string& section, const std::string& key
 
 void WriteStringSetting(const std::string& section, const std::string& key,
                         const std::string& value) {
-  // A failed write (for example a read-only file) leaves the values read in effect.
-  platform::WriteProfileString(section, key, value, SettingsFileName);
+  WriteSettingText(section, key, value);
+}
+
+TSettingsWriteCheck::TSettingsWriteCheck() : outer_(activeWriteCheck) { activeWriteCheck = this; }
+
+TSettingsWriteCheck::~TSettingsWriteCheck() { activeWriteCheck = outer_; }
+
+void TSettingsWriteCheck::Report(const std::string& reason) {
+  if (failed_) return;
+  failed_ = true;
+  reason_ = reason;
 }
 
 double ReadFloatSetting(const std::string& section, const std::string& key,
@@ -92,7 +112,7 @@ double ReadFloatSetting(const std::string& section, const std::string& key,
 }
 
 double WriteFloatSetting(const std::string& section, const std::string& key, double value) {
-  platform::WriteProfileString(section, key, FormatSettingNumber(value), SettingsFileName);
+  WriteSettingText(section, key, FormatSettingNumber(value));
   return value;
 }
 

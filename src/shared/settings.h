@@ -68,6 +68,30 @@ std::string ReadStringSetting(const std::string& section, const std::string& key
 void WriteStringSetting(const std::string& section, const std::string& key,
                         const std::string& value);
 
+// While a check lives, it keeps the first write of the settings file that
+// failed, and why, so that a caller making many writes (the dialog's OK) can
+// tell the user once. Checks nest: a write is reported to the innermost one.
+// The check of one thread; the settings are written from one thread.
+class TSettingsWriteCheck {
+ public:
+  TSettingsWriteCheck();
+  ~TSettingsWriteCheck();
+  TSettingsWriteCheck(const TSettingsWriteCheck&) = delete;
+  TSettingsWriteCheck& operator=(const TSettingsWriteCheck&) = delete;
+
+  bool Failed() const { return failed_; }
+  // Why the first failed write failed, as the system tells it.
+  const std::string& Reason() const { return reason_; }
+
+  // Called by the writes of this file.
+  void Report(const std::string& reason);
+
+ private:
+  TSettingsWriteCheck* outer_;
+  bool failed_ = false;
+  std::string reason_;
+};
+
 // True when name holds neither "*" nor "?" and an ordinary file of that name
 // exists. A wildcard name never touches the file system.
 bool FileExistsPlain(const std::string& name);

@@ -16,6 +16,14 @@ bool Finite(const TPoint3D& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// Calls visit with start, start + step, ... while below axis, then with
+// axis itself, so that a raster ending on the tool axis always reaches it.
+template <typename Visit>
+void ForEachRasterValue(double start, double axis, double step, Visit visit) {
+  for (double value = start; value < axis; value += step) visit(value);
+  visit(axis);
+}
+
 }  // namespace
 
 TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
@@ -98,23 +106,25 @@ void TStock::Stamp(float x, float y, float z) {
   LastPos = {x, y, z};
   if (!canCut_ || OutOfReach(x, y)) return;
   const double R = ToolRadius;
-  const double reachAtZ = CurrentTool->RadiusAtHeight(z);
-  // One quadrant of the footprint; each raster point stands for four
-  // mirrored samples.
-  for (double j = y - R; j < y; j += Cell) {
+  // The tool cuts as wide as it is where it crosses the top of the stock.
+  const double reachAtTop = CurrentTool->RadiusAtHeight(StockMax.z - static_cast<double>(z));
+  // One quadrant of the footprint, up to and including the axis row and
+  // column; each raster point stands for four mirrored samples, which
+  // coincide on the axis.
+  ForEachRasterValue(y - R, y, Cell, [&](double j) {
     const double dy = j - y;
-    if (OutsideY(y + dy) && OutsideY(y - dy)) continue;  // no sample of this row is inside
-    for (double i = x - R; i < x; i += Cell) {
+    if (OutsideY(y + dy) && OutsideY(y - dy)) return;  // no sample of this row is inside
+    ForEachRasterValue(x - R, x, Cell, [&](double i) {
       const double d = shared::Dist2D(i, j, x, y);
-      if (d > R || d > reachAtZ) continue;
+      if (d > R || d > reachAtTop) return;
       const double K = static_cast<double>(Cutter->LookupFraction(static_cast<float>(d / R))) + z;
       const double dx = i - x;
       LowerToDouble(x + dx, y + dy, K);
       LowerToDouble(x - dx, y - dy, K);
       LowerToDouble(x + dx, y - dy, K);
       LowerToDouble(x - dx, y + dy, K);
-    }
-  }
+    });
+  });
 }
 
 void TStock::MoveTo(float x, float y, float z) {
@@ -143,7 +153,7 @@ void TStock::Sweep(const TPoint3D& start, const TPoint3D& end, double length) {
     if (OutOfReach(cx, cy)) continue;
     double ox, oy;
     kernel::OffsetPoint(plan, ToolRadius, cx, cy, ox, oy);
-    const double rz = CurrentTool->RadiusAtHeight(cz);
+    const double rz = CurrentTool->RadiusAtHeight(StockMax.z - cz);
     int32_t k = 0;
     for (double s = 0; s <= 1; s += stepS, ++k) {
       const double qx = cx + s * (ox - cx);

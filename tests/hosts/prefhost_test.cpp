@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/profile_file.h"
 
@@ -13,22 +16,40 @@ namespace {
 struct HostRun {
   int exitCode = -1;
   std::string output;
+  std::string errors;
 };
+
+// Environment variables a run sets (a null value removes the variable).
+using Variables = std::vector<std::pair<const char*, const char*>>;
+
+// Far beyond any run: a host that waits for an answer nobody can give
+// fails the test instead of hanging it.
+constexpr int kHungHostMilliseconds = 120000;
 
 class PrefhostTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-  HostRun Run(const QStringList& args) {
+  HostRun Run(const QStringList& args, const Variables& variables = {{"QT_QPA_PLATFORM", "offscreen"}}) {
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WINDIR", dir_.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : variables) {
+      if (value != nullptr)
+        environment.insert(name, value);
+      else
+        environment.remove(name);
+    }
     host.setProcessEnvironment(environment);
     host.setWorkingDirectory(dir_.path());
     host.start(QStringLiteral(PREFHOST_PATH), args);
-    EXPECT_TRUE(host.waitForFinished(-1));
-    return {host.exitCode(), host.readAllStandardOutput().toStdString()};
+    if (!host.waitForFinished(kHungHostMilliseconds)) {
+      ADD_FAILURE() << "prefhost " << args.join(' ').toStdString() << " did not end";
+      host.kill();
+      host.waitForFinished();
+    }
+    return {host.exitCode(), host.readAllStandardOutput().toStdString(),
+            host.readAllStandardError().toStdString()};
   }
 
   std::string Key(const char* section, const char* key) const {
@@ -67,11 +88,24 @@ TEST_F(PrefhostTest, ScreenshotSavesOnePicturePerPageThenCancels) {
   }
 }
 
-TEST_F(PrefhostTest, WithoutADisplayNobodyIsAskedAndNothingIsSaved) {
-  const HostRun run = Run({});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.output, "");
-  EXPECT_EQ(Key("IMC", "TolByUnits"), "<missing>");
+// Without a display the library would have to bring its own application on
+// the offscreen platform, where nobody sees the dialog: RunSetup refuses at
+// once, says why, and the first show never loads a page.
+TEST_F(PrefhostTest, WithoutADisplayRunSetupReturnsTwoAtOnceAndSaysWhy) {
+  const std::pair<const char*, Variables> cases[] = {
+      {"nothing set", {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+      {"offscreen asked for", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+      // No X server listens on display 97.
+      {"unreachable display", {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", nullptr}}},
+  };
+  for (const auto& [name, variables] : cases) {
+    const HostRun run = Run({}, variables);
+    EXPECT_EQ(run.exitCode, 0) << name;
+    EXPECT_EQ(run.output, "modal result: 2\n") << name;
+    EXPECT_NE(run.errors.find("RunSetup: no display to show the \"System Options\" dialog on"), std::string::npos)
+        << name << ": " << run.errors;
+    EXPECT_EQ(Key("IMC", "TolValue"), "<missing>") << name;
+  }
 }
 
 TEST_F(PrefhostTest, BadArgumentsAreRefused) {

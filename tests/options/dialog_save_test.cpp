@@ -7,14 +7,20 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "dialog_fixture.h"
 #include "options/components/calc_edit.h"
 #include "options/components/color_combo.h"
 #include "options/lower_case_edit.h"
+#include "options/run_setup.h"
 #include "platform/qt/multi_lang.h"
 #include "platform/qt/window_messages.h"
+#include "platform/core/windows_dir.h"
 
 namespace options {
 namespace {
@@ -140,6 +146,54 @@ TEST_F(DialogTest, CancelWritesNothingBeyondTheLoad) {
   EXPECT_EQ(Key("Trace", "DPI"), "300");
   EXPECT_EQ(Key("System", "Units"), "MM");
   EXPECT_EQ(Key("IMC", "TolByUnits"), kMissing);
+}
+
+struct UnwritableCase {
+  const char* name;
+  // Makes the settings file unwritable; returns the name OK must report.
+  std::function<std::string(const std::string& windowsDir)> spoil;
+  const char* reason;
+};
+
+// OK on a settings file that cannot be written: one message through the
+// replaceable handler names the file and the reason, and the dialog still
+// ends with OK (the user's values stay what the dialog showed).
+TEST_F(DialogTest, OkOnAnUnwritableSettingsFileSaysSoOnceAndStillEndsWithOk) {
+  const UnwritableCase cases[] = {
+      {"folder in place of the file",
+       [](const std::string& windowsDir) {
+         const std::string file = windowsDir + "/torvix5.ini";
+         std::filesystem::remove(file);
+         std::filesystem::create_directory(file);
+         return file;
+       },
+       "not an ordinary file within the size and line limits of a settings file"},
+      // Root may write anywhere, but not below a plain file.
+      {"Windows directory that is a file",
+       [](const std::string& windowsDir) {
+         const std::string plain = windowsDir + "/plain";
+         std::ofstream(plain) << "no folder";
+         setenv("WINDIR", plain.c_str(), 1);
+         return plain + "/torvix5.ini";
+       },
+       "Not a directory"},
+  };
+  for (const UnwritableCase& c : cases) {
+    messages.clear();
+    const std::string file = c.spoil(platform::WindowsDirectory());
+    QTimer::singleShot(0, [] {
+      SysDlg()->DPIEdit->SetValue(1200);
+      SysDlg()->OKBitBtn->click();
+    });
+    EXPECT_EQ(RunSetupDialog(), kModalOk) << c.name;
+    EXPECT_EQ(messages, std::vector<std::string>{"The settings could not be saved to " + file + ": " + c.reason + "."})
+        << c.name;
+  }
+}
+
+TEST_F(DialogTest, OkOnAWritableFileSaysNothing) {
+  ShowAndPressOk();
+  EXPECT_TRUE(messages.empty());
 }
 
 // A top-level window of the host: on the settings-changed message it reads

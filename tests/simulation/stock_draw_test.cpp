@@ -36,6 +36,17 @@ void ExpectCalls(const std::vector<GlCall>& actual, const std::vector<GlCall>& e
   }
 }
 
+// Lowers the samples (column, 0), (column + 1, 0), (column, 1) and
+// (column + 1, 1) of a stock with cells of 1 to -1, and no other: a pin of
+// diameter 0.2 plunges on each of them.
+void CutSquarePocket(TStock& stock, int column) {
+  const TToolGeometry pin(1, 10, 0, 0, 0.2f, 2, "", "");
+  stock.SetTool(pin);
+  for (int row = 0; row <= 1; ++row) {
+    for (int c = column; c <= column + 1; ++c) stock.Stamp(float(c), float(row), -1);
+  }
+}
+
 class StockDraw : public testing::Test {
  protected:
   void SetUp() override { shared::SetEpsilon(1e-6); }
@@ -62,13 +73,11 @@ TEST_F(StockDraw, UncutTwoByTwoCallByCall) {
   });
 }
 
-// A flat mill of diameter 3 stamped at (1.5, 0.5) lowers exactly the samples
-// (1, 0), (2, 0), (1, 1) and (2, 1) to -1: a pocket against the far x wall.
+// The samples (1, 0), (2, 0), (1, 1) and (2, 1) at -1: a pocket against the
+// far x wall.
 TEST_F(StockDraw, PocketAgainstTheFarWallCallByCall) {
   const auto stock = TStock::Create({0, 0, -5}, {2, 2, 0}, 1, 2, 2);
-  const TToolGeometry tool(1, 10, 0, 0, 3, 2, "", "");
-  stock->SetTool(tool);
-  stock->Stamp(1.5f, 0.5f, -1);
+  CutSquarePocket(*stock, 1);
   const std::vector<float> expectedHeights = {0, -1, -1, 0, -1, -1, 0, 0, 0};
   ASSERT_EQ(std::vector<float>(stock->heights().begin(), stock->heights().end()),
             expectedHeights);
@@ -147,14 +156,16 @@ struct FloorCase {
 
 class HolesBelowTheFloor : public testing::TestWithParam<FloorCase> {};
 
-// A 3 x 3 stock; the stamp of the pocket test at (2.5, 0.5) takes samples
-// (2, 0), (3, 0), (2, 1) and (3, 1) to -1, touching four of the nine cells.
+// A 3 x 3 stock; the pocket of the pocket test one column further takes
+// samples (2, 0), (3, 0), (2, 1) and (3, 1) to -1, touching four of the nine
+// cells.
 TEST_P(HolesBelowTheFloor, CellsBelowAreSkippedWallsStay) {
   shared::SetEpsilon(1e-6);
   const auto stock = TStock::Create({0, 0, GetParam().floor}, {3, 3, 0}, 1, 3, 3);
-  const TToolGeometry tool(1, 10, 0, 0, 3, 2, "", "");
-  stock->SetTool(tool);
-  stock->Stamp(2.5f, 0.5f, -1);
+  CutSquarePocket(*stock, 2);
+  const std::vector<float> expectedHeights = {0, 0, -1, -1, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(std::vector<float>(stock->heights().begin(), stock->heights().end()),
+            expectedHeights);
   GlRecorder recorder;
   stock->Draw();
   EXPECT_EQ(recorder.Calls().size(), 5 * (GetParam().topQuads + 12));

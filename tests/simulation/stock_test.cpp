@@ -114,20 +114,31 @@ TEST(StockCellAt, NearestSampleOrRefusal) {
   }
 }
 
-// A flat mill of radius 2 at a raster-aligned position: every sample within
-// 2 of the axis is lowered, except on the two axis lines, which the strict
-// quadrant bounds never reach (the sweep covers them).
-TEST_F(StockTest, FlatStampLowersTheFootprint) {
-  const TToolGeometry tool = Flat(4);
-  stock->SetTool(tool);
-  stock->Stamp(5, 5, -1);
-  EXPECT_EQ(stock->lastPos(), (TPoint3D{5, 5, -1}));
-  for (int r = 0; r <= 20; ++r) {
-    for (int c = 0; c <= 20; ++c) {
-      const double dx = X(c) - 5, dy = Y(r) - 5;
-      const bool cut = dx != 0 && dy != 0 && std::hypot(dx, dy) <= 2;
-      EXPECT_EQ(stock->height(c, r), cut ? -1.0f : 0.0f) << c << "," << r;
+struct PlungeCase {
+  float diameter;  // a radius of a whole number of cells
+  float x, y;      // on a sample
+};
+
+// A lone plunge of a flat mill whose raster falls on the samples lowers every
+// sample within its radius of the axis, the axis row and column included.
+TEST_F(StockTest, FlatStampLowersTheWholeFootprint) {
+  const PlungeCase cases[] = {{4, 5, 5}, {2, 5, 5}, {1, 5, 5}, {3, 5, 5}, {4, 3.5f, 6}};
+  for (const PlungeCase& p : cases) {
+    auto fresh = MakeStock();
+    const TToolGeometry tool = Flat(p.diameter);
+    fresh->SetTool(tool);
+    fresh->Stamp(p.x, p.y, -1);
+    EXPECT_EQ(fresh->lastPos(), (TPoint3D{p.x, p.y, -1}));
+    int cutCount = 0;
+    for (int r = 0; r <= 20; ++r) {
+      for (int c = 0; c <= 20; ++c) {
+        const bool cut = std::hypot(X(c) - p.x, Y(r) - p.y) <= p.diameter / 2;
+        EXPECT_EQ(fresh->height(c, r), cut ? -1.0f : 0.0f)
+            << "D " << p.diameter << " at " << p.x << "," << p.y << ": " << c << "," << r;
+        cutCount += cut;
+      }
     }
+    EXPECT_GT(cutCount, 0);
   }
 }
 
@@ -138,7 +149,8 @@ TEST_F(StockTest, BallStampFollowsTheProfileTable) {
   struct {
     int c, r;
     double tableRadius;  // radius of the entry Round(12 * d / 3) * 0.25
-  } cases[] = {{9, 9, 0.75}, {8, 8, 1.5}, {12, 12, 1.5}, {8, 12, 1.5}, {7, 12, 1.75}};
+  } cases[] = {{9, 9, 0.75}, {8, 8, 1.5}, {12, 12, 1.5}, {8, 12, 1.5}, {7, 12, 1.75},
+               {10, 10, 0}, {10, 7, 1.5}, {13, 10, 1.5}, {10, 14, 2}};
   for (const auto& s : cases) {
     const float entry = static_cast<float>(3 - std::sqrt(9 - s.tableRadius * s.tableRadius));
     EXPECT_FLOAT_EQ(stock->height(s.c, s.r), static_cast<float>(entry - 2.0)) << s.c << "," << s.r;
@@ -184,7 +196,7 @@ TEST_F(StockTest, StampAcrossTheBorderKeepsToTheStock) {
     for (int r = 0; r <= 20; ++r) {
       for (int c = 0; c <= 20; ++c) {
         const double dx = X(c) - b.x, dy = Y(r) - b.y;
-        const bool cut = dx != 0 && dy != 0 && std::hypot(dx, dy) <= 2;
+        const bool cut = std::hypot(dx, dy) <= 2;
         EXPECT_EQ(fresh->height(c, r), cut ? -1.0f : 0.0f) << b.x << "," << b.y;
         cutCount += cut;
       }
@@ -235,8 +247,8 @@ struct ShortMotion {
   bool cuts;
 };
 
-// An aligned stamp leaves the two axis lines uncut; any sweep from there
-// lowers the axis column or row, so every cut shows.
+// The start is set by a stamp before any tool is installed, so the stock is
+// uncut when the motion begins and any cut shows.
 TEST_F(StockTest, MotionsOfTol4OrLessOnlyMoveLastPos) {
   const TToolGeometry tool = Flat(4);
   const ShortMotion cases[] = {
@@ -245,13 +257,13 @@ TEST_F(StockTest, MotionsOfTol4OrLessOnlyMoveLastPos) {
       {5, 5, -1.0001f, true}};
   for (const ShortMotion& m : cases) {
     auto fresh = MakeStock();
-    fresh->SetTool(tool);
     fresh->Stamp(5, 5, -1);
-    const std::vector<float> stamped(fresh->heights().begin(), fresh->heights().end());
+    fresh->SetTool(tool);
     fresh->MoveTo(m.x, m.y, m.z);
     EXPECT_EQ(fresh->lastPos(), (TPoint3D{m.x, m.y, m.z}));
     const std::vector<float> moved(fresh->heights().begin(), fresh->heights().end());
-    EXPECT_EQ(moved != stamped, m.cuts) << m.x << "," << m.y << "," << m.z;
+    const bool cut = moved != std::vector<float>(moved.size(), 0.0f);
+    EXPECT_EQ(cut, m.cuts) << m.x << "," << m.y << "," << m.z;
   }
 }
 
@@ -269,10 +281,10 @@ TEST_F(StockTest, PlungeStraightDown) {
       const float h = stock->height(c, r);
       if (dx == 0 && std::fabs(dy) <= 2) {
         EXPECT_NEAR(h, -1, 1e-5) << "axis column " << r;  // tip height at the last sweep step
-      } else if (dx != 0 && dy != 0 && std::hypot(dx, dy) <= 2) {
+      } else if (std::hypot(dx, dy) <= 2) {
         EXPECT_EQ(h, -1.0f) << c << "," << r;
       } else {
-        EXPECT_EQ(h, 0.0f) << c << "," << r;  // includes the axis row beside the axis
+        EXPECT_EQ(h, 0.0f) << c << "," << r;
       }
     }
   }
@@ -313,6 +325,97 @@ TEST_F(StockTest, BallSweepTakesTheProfileAcrossThePath) {
   EXPECT_FLOAT_EQ(stock->height(10, 8), expected(4));   // mirrored steps 4 and 5
 }
 
+// A stock whose part zero is its floor: its top stands at z = 20. The tool
+// cuts as wide as it is where it crosses that top, so the groove's width
+// follows from the depth below the top, not from the tip's own z.
+std::unique_ptr<TStock> MakeTallStock() {
+  return TStock::Create({0, 0, 0}, {10, 10, 20}, 0.5, 20, 20);
+}
+
+struct ReachCase {
+  const char* name;
+  float height, angle, corner, diameter;
+  float tipZ;
+  // Half the groove's width at the top: the ball's chord, or the V's depth
+  // times the tangent of its flank angle.
+  double halfWidth;
+};
+
+// Radii of whole cells, so that the stamp's raster falls on the samples, and
+// depths chosen so that no sample lies on the groove's edge and the profile
+// entry next to the rim stands below the top: a reach taken at the tip's own
+// z lets that entry cut samples outside the groove.
+const ReachCase kReachCases[] = {
+    {"Ball", 20, 0, 3, 6, 18.1f, std::sqrt(6 * (20 - double(18.1f)) - std::pow(20 - double(18.1f), 2))},
+    {"V", 2, 45, 0, 0, 18.2f, (20 - double(18.2f)) * std::tan(M_PI / 4)},
+};
+
+TEST(StockReach, StampCutsAGrooveAsWideAsTheToolAtTheTop) {
+  shared::SetEpsilon(1e-6);
+  for (const ReachCase& t : kReachCases) {
+    auto stock = MakeTallStock();
+    ASSERT_NE(stock, nullptr);
+    const TToolGeometry tool(1, t.height, t.angle, t.corner, t.diameter, 2, "", "");
+    stock->SetTool(tool);
+    stock->Stamp(5, 5, t.tipZ);
+    int cutCount = 0;
+    for (int r = 0; r <= 20; ++r) {
+      for (int c = 0; c <= 20; ++c) {
+        const double d = std::hypot(c * 0.5 - 5, r * 0.5 - 5);
+        const float h = stock->height(c, r);
+        if (d < t.halfWidth) {
+          EXPECT_LT(h, 20.0f) << t.name << " " << c << "," << r;
+          EXPECT_GE(h, t.tipZ) << t.name << " " << c << "," << r;
+          ++cutCount;
+        } else {
+          EXPECT_EQ(h, 20.0f) << t.name << " " << c << "," << r << " at " << d;
+        }
+      }
+    }
+    EXPECT_GT(cutCount, 20) << t.name;
+  }
+}
+
+// The same stamp below a top at z = 0 cuts the same samples by the same
+// depths: only the depth below the top matters.
+TEST(StockReach, GrooveDependsOnlyOnTheDepthBelowTheTop) {
+  shared::SetEpsilon(1e-6);
+  for (const ReachCase& t : kReachCases) {
+    auto tall = MakeTallStock();
+    auto flush = TStock::Create({0, 0, -20}, {10, 10, 0}, 0.5, 20, 20);
+    const TToolGeometry tool(1, t.height, t.angle, t.corner, t.diameter, 2, "", "");
+    tall->SetTool(tool);
+    flush->SetTool(tool);
+    tall->Stamp(5, 5, t.tipZ);
+    flush->Stamp(5, 5, t.tipZ - 20);
+    for (int i = 0; i < tall->sampleCount(); ++i) {
+      EXPECT_NEAR(tall->heights()[i] - 20, flush->heights()[i], 1e-5) << t.name << " " << i;
+    }
+  }
+}
+
+// A level ball sweep at 1.9 below the top of the tall stock, along y = 5.1,
+// at x = 5 where neither end stamp reaches: rows well inside the groove are
+// cut, rows farther than its half width plus half a cell are not.
+TEST(StockReach, SweepCutsABandAsWideAsTheToolAtTheTop) {
+  shared::SetEpsilon(1e-6);
+  const ReachCase& ball = kReachCases[0];
+  auto stock = MakeTallStock();
+  const TToolGeometry tool(1, ball.height, ball.angle, ball.corner, ball.diameter, 2, "", "");
+  stock->SetTool(tool);
+  stock->Stamp(1, 5.1f, ball.tipZ);
+  stock->MoveTo(9, 5.1f, ball.tipZ);
+  for (int r = 0; r <= 20; ++r) {
+    const double d = std::fabs(r * 0.5 - double(5.1f));
+    const float h = stock->height(10, r);
+    if (d <= ball.halfWidth - 0.25) {
+      EXPECT_LT(h, 20.0f) << "row " << r;
+    } else if (d > ball.halfWidth + 0.25) {
+      EXPECT_EQ(h, 20.0f) << "row " << r;
+    }
+  }
+}
+
 // The motion starts before the stock and ends far beyond it; the part over
 // the stock is cut like any other.
 TEST_F(StockTest, LongMotionCutsItsBandInside) {
@@ -325,7 +428,7 @@ TEST_F(StockTest, LongMotionCutsItsBandInside) {
 }
 
 // Motions too long to sweep in bounded time keep only their closing stamp:
-// the stamp leaves the axis row through (5, 5) uncut, a sweep would not.
+// the band a sweep along y = 5 would cut stays uncut beyond the stamp.
 TEST_F(StockTest, MotionsTooLongToSweepOnlyStamp) {
   const TToolGeometry tool = Flat(4);
   const float starts[] = {-2e7f, 3e38f, -3e38f};
@@ -334,10 +437,12 @@ TEST_F(StockTest, MotionsTooLongToSweepOnlyStamp) {
     fresh->SetTool(tool);
     fresh->Stamp(start, 5, -1);
     fresh->MoveTo(5, 5, -1);
-    EXPECT_EQ(fresh->height(9, 10), 0.0f) << start;
+    EXPECT_EQ(fresh->height(4, 10), 0.0f) << start;   // x = 2, beyond the stamp
+    EXPECT_EQ(fresh->height(16, 10), 0.0f) << start;  // x = 8
+    EXPECT_EQ(fresh->height(10, 10), -1.0f) << start;
     EXPECT_EQ(fresh->height(9, 9), -1.0f) << start;
     fresh->MoveTo(start, 5, -1);  // and back out: nothing more is cut
-    EXPECT_EQ(fresh->height(9, 10), 0.0f) << start;
+    EXPECT_EQ(fresh->height(4, 10), 0.0f) << start;
   }
 }
 

@@ -26,8 +26,8 @@ class ColorEntryDelegate : public FixedHeightDelegate {
 
 }  // namespace
 
-TColorCombo::TColorCombo(QWidget* parent) : QComboBox(parent), itemHeight_(fontMetrics().height()) {
-  setItemDelegate(new ColorEntryDelegate(this, itemHeight_));
+TColorCombo::TColorCombo(QWidget* parent) : QComboBox(parent) {
+  setItemDelegate(new ColorEntryDelegate(this, fontMetrics().height()));
   while (count() < shared::PaletteCount) addItem(QString());
   setCurrentIndex(-1);
   colorIdx_ = 0;
@@ -35,7 +35,6 @@ TColorCombo::TColorCombo(QWidget* parent) : QComboBox(parent), itemHeight_(fontM
 }
 
 void TColorCombo::SetItemHeight(int height) {
-  itemHeight_ = height;
   static_cast<FixedHeightDelegate*>(itemDelegate())->SetHeight(height);
 }
 

@@ -23,7 +23,7 @@ class TColorCombo : public QComboBox {
   // leaves no entry selected.
   void SetColorIdx(int32_t v);
 
-  int ItemHeight() const { return itemHeight_; }
+  // Height of every entry of the dropped list.
   void SetItemHeight(int height);
 
   // Draws entry index (-1: the closed list with nothing selected) into r:
@@ -36,7 +36,6 @@ class TColorCombo : public QComboBox {
 
  private:
   int32_t colorIdx_ = 0;
-  int itemHeight_;
 };
 
 }  // namespace components

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/file_names.h"
 #include "platform/core/profile_text.h"
@@ -36,18 +37,43 @@ bool WithinLimits(const std::string& text) {
   return lines <= kProfileLinesMax;
 }
 
+// Keeps why an operation failed; failing always returns false.
+class TFailure {
+ public:
+  explicit TFailure(std::string* reason) : reason_(reason) {}
+  bool Because(std::string text) const {
+    if (reason_ != nullptr) *reason_ = std::move(text);
+    return false;
+  }
+  bool BecauseOfErrno() const { return Because(std::generic_category().message(errno)); }
+
+ private:
+  std::string* reason_;
+};
+
+constexpr char kNotAProfileFile[] =
+    "not an ordinary file within the size and line limits of a settings file";
+
 // Reads the whole file when it is an ordinary file within the limits.
-FileState ReadWholeFile(const std::string& path, std::string& text) {
+FileState ReadWholeFile(const std::string& path, std::string& text,
+                        const TFailure& failure = TFailure(nullptr)) {
+  const auto unreadable = [&failure](std::string reason) {
+    failure.Because(std::move(reason));
+    return FileState::kUnreadable;
+  };
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return FileState::kMissing;
-  if (ec || !fs::is_regular_file(status)) return FileState::kUnreadable;
+  if (ec) return unreadable(ec.message());
+  if (!fs::is_regular_file(status)) return unreadable(kNotAProfileFile);
   const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kProfileFileMax) return FileState::kUnreadable;
+  if (ec) return unreadable(ec.message());
+  if (size > kProfileFileMax) return unreadable(kNotAProfileFile);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return FileState::kUnreadable;
+  if (!in) return unreadable(std::generic_category().message(errno));
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad() || !WithinLimits(text)) return FileState::kUnreadable;
+  if (in.bad()) return unreadable(std::generic_category().message(errno));
+  if (!WithinLimits(text)) return unreadable(kNotAProfileFile);
   return FileState::kRead;
 }
 
@@ -64,7 +90,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Writes text to a temporary file beside path and renames it over path, so
 // that readers see either the old or the new file, never a partial one.
-bool ReplaceFile(const std::string& path, const std::string& text, bool existed) {
+bool ReplaceFile(const std::string& path, const std::string& text, bool existed, const TFailure& failure) {
   // A short name, so that a file whose own name is near the length limit
   // can still be replaced.
   const std::size_t slash = path.rfind('/');
@@ -72,7 +98,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, bool existed)
       (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
       ".profile-XXXXXX";
   const int fd = ::mkstemp(tempName.data());
-  if (fd < 0) return false;
+  if (fd < 0) return failure.BecauseOfErrno();
   mode_t mode = 0644;
   struct stat st;
   if (existed && ::stat(path.c_str(), &st) == 0) {
@@ -83,10 +109,20 @@ bool ReplaceFile(const std::string& path, const std::string& text, bool existed)
     mode = 0666 & ~mask;
   }
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tempName.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tempName.c_str());
-  return ok;
+  // A short write without an error code is a full disk.
+  int error = ok ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(tempName.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (ok) return true;
+  ::unlink(tempName.c_str());
+  errno = error;
+  return failure.BecauseOfErrno();
 }
 
 bool BreaksLines(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -141,28 +177,36 @@ int32_t GetProfileInt(const std::string& section, const std::string& key,
 
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& fileName) {
-  if (fileName.empty()) return false;
-  if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return false;
+  return WriteProfileString(section, key, value, fileName, nullptr);
+}
+
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& fileName,
+                        std::string* reason) {
+  const TFailure failure(reason);
+  if (fileName.empty()) return failure.Because("no file name");
+  const char kBadEntry[] = "the key or its value would break the lines of the file";
+  if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return failure.Because(kBadEntry);
   if (section.find(']') != std::string::npos || key.find('=') != std::string::npos) {
-    return false;
+    return failure.Because(kBadEntry);
   }
   // Names are written without their surrounding blanks; a key line must not
   // read as a comment or a section header.
   const std::size_t sectionStart = section.find_first_not_of(" \t");
   const std::size_t keyStart = key.find_first_not_of(" \t");
-  if (sectionStart == std::string::npos || keyStart == std::string::npos) return false;
-  if (key[keyStart] == ';' || key[keyStart] == '[') return false;
+  if (sectionStart == std::string::npos || keyStart == std::string::npos) return failure.Because(kBadEntry);
+  if (key[keyStart] == ';' || key[keyStart] == '[') return failure.Because(kBadEntry);
 
   std::string path = ResolveProfileFileName(fileName);
   std::error_code ec;
   // Replace the file a link points to, not the link.
   if (fs::is_symlink(fs::symlink_status(path, ec))) {
     const fs::path target = fs::canonical(path, ec);
-    if (ec) return false;
+    if (ec) return failure.Because(ec.message());
     path = target.string();
   }
   std::string text;
-  const FileState state = ReadWholeFile(path, text);
+  const FileState state = ReadWholeFile(path, text, failure);
   if (state == FileState::kUnreadable) return false;
   if (state == FileState::kMissing && IsBareName(fileName)) {
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -171,8 +215,8 @@ bool WriteProfileString(const std::string& section, const std::string& key,
   profile.Set(section, key, value);
   const std::string updated = profile.Text();
   if (state == FileState::kRead && updated == text) return true;
-  if (!WithinLimits(updated)) return false;
-  return ReplaceFile(path, updated, state == FileState::kRead);
+  if (!WithinLimits(updated)) return failure.Because(kNotAProfileFile);
+  return ReplaceFile(path, updated, state == FileState::kRead, failure);
 }
 
 }  // namespace platform

@@ -48,6 +48,11 @@ int32_t GetProfileInt(const std::string& section, const std::string& key,
 // line break in the value).
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& fileName);
+// The same; a failed write puts into *reason, when given, why it failed
+// ("Permission denied", "Not a directory", ...).
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& fileName,
+                        std::string* reason);
 
 // The native path that a profile routine reads and writes for fileName.
 std::string ResolveProfileFileName(const std::string& fileName);

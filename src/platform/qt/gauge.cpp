@@ -7,6 +7,13 @@
 
 namespace platform {
 
+namespace {
+
+// The ground of the bar; the percentage over the filled part is drawn in it.
+constexpr Qt::GlobalColor kGroundColor = Qt::white;
+
+}  // namespace
+
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {
   // The gauge paints every pixel of itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -46,17 +53,12 @@ void TGauge::SetForeColor(const QColor& color) {
   update();
 }
 
-void TGauge::SetBackColor(const QColor& color) {
-  backColor_ = color;
-  update();
-}
-
 void TGauge::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect frame = rect();
   painter.fillRect(frame, Qt::black);
   const QRect inner = frame.adjusted(1, 1, -1, -1);
-  painter.fillRect(inner, backColor_);
+  painter.fillRect(inner, kGroundColor);
   const int filledWidth = inner.width() * PercentDone() / 100;
   const QRect filled(inner.left(), inner.top(), filledWidth, inner.height());
   painter.fillRect(filled, foreColor_);
@@ -69,7 +71,7 @@ void TGauge::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::black);
   painter.drawText(inner, Qt::AlignCenter, text);
   painter.setClipRect(filled);
-  painter.setPen(backColor_);
+  painter.setPen(kGroundColor);
   painter.drawText(inner, Qt::AlignCenter, text);
 }
 

@@ -35,8 +35,6 @@ class TGauge : public QWidget {
 
   QColor ForeColor() const { return foreColor_; }
   void SetForeColor(const QColor& color);
-  QColor BackColor() const { return backColor_; }
-  void SetBackColor(const QColor& color);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,7 +44,6 @@ class TGauge : public QWidget {
   int maxValue_ = 100;
   int progress_ = 0;
   QColor foreColor_ = Qt::black;
-  QColor backColor_ = Qt::white;
 };
 
 }  // namespace platform

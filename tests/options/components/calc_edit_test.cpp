@@ -169,6 +169,49 @@ TEST_F(CalcEditForm, InfiniteResultIsNotAccepted) {
   EXPECT_DOUBLE_EQ(edit_->Value(), 2.0);
 }
 
+struct CalculateCase {
+  const char* text;
+  const char* shown;
+  double value;
+  int32_t errorCode;
+  bool focusTakenBack;
+};
+
+// Calculating the text on request, as the form does for a field it checks
+// without the focus moving: an accepted result replaces text and value, a
+// refused one leaves both and gives the focus back to the field.
+TEST_F(CalcEditForm, CalculateTextAcceptsOrRefusesTheCurrentText) {
+  const CalculateCase cases[] = {
+      {"(2+3)*4", "20", 20, 0, false},
+      {"2^-1*5", "2.5", 2.5, 0, false},
+      {"1/0", "1/0", 9, 1, true},
+      {"2*Z", "2*Z", 9, -1, true},
+      // Beyond the limits 1..100.
+      {"500", "500", 9, 0, true},
+  };
+  edit_->SetDecimals(2);
+  edit_->SetMinValue(1);
+  edit_->SetMaxValue(100);
+  for (const CalculateCase& c : cases) {
+    edit_->SetValue(9);
+    // The focus elsewhere first: leaving the field calculates it too.
+    other_->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), other_);
+    edit_->setText(QString::fromLatin1(c.text));
+    edit_->CalculateText();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit_->text(), QString::fromLatin1(c.shown)) << c.text;
+    EXPECT_DOUBLE_EQ(edit_->Value(), c.value) << c.text;
+    EXPECT_EQ(edit_->ErrorCode(), c.errorCode) << c.text;
+    EXPECT_EQ(QApplication::focusWidget() == edit_, c.focusTakenBack) << c.text;
+    if (!c.focusTakenBack) {
+      EXPECT_EQ(edit_->LastText(), QString::fromLatin1(c.text)) << c.text;
+      EXPECT_TRUE(edit_->JustCalculated()) << c.text;
+    }
+  }
+}
+
 struct FormatCase {
   double value;
   int32_t decimals;

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 
 #include "shared/palette.h"
 
@@ -46,6 +48,16 @@ TEST_F(ColorComboTest, StartsWithoutSelectionShowingEveryEntryWhenDropped) {
   EXPECT_EQ(combo.currentIndex(), -1);
   EXPECT_EQ(combo.maxVisibleItems(), shared::PaletteCount + 1);
   for (int i = 0; i < combo.count(); ++i) EXPECT_EQ(combo.itemText(i), "");
+}
+
+TEST_F(ColorComboTest, EveryEntryTakesTheItemHeightSet) {
+  TColorCombo combo;
+  for (const int height : {14, 30}) {
+    combo.SetItemHeight(height);
+    const QStyleOptionViewItem option;
+    for (const int row : {0, 19})
+      EXPECT_EQ(combo.itemDelegate()->sizeHint(option, combo.model()->index(row, 0)).height(), height) << row;
+  }
 }
 
 QColor PaletteColor(int i) {

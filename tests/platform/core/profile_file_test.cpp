@@ -243,6 +243,35 @@ TEST(ProfileFileTest, ADirectoryInPlaceOfTheFileIsRefused) {
   EXPECT_FALSE(WriteProfileString("A", "k", "1", dir / "t.ini"));
 }
 
+// A refused write says why, in the system's words where the system refused.
+TEST(ProfileFileTest, ARefusedWriteTellsWhy) {
+  TempDir dir;
+  dir.Write("plain", "not a folder");
+  std::filesystem::create_directory(dir / "folder.ini");
+  dir.Write("good.ini", "[A]\nk=1\n");
+  const struct {
+    std::string fileName;
+    const char* key;
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {dir / "plain/t.ini", "k", "1", "Not a directory"},
+      {dir / "missing/t.ini", "k", "1", "No such file or directory"},
+      {dir / "folder.ini", "k", "1", "not an ordinary file within the size and line limits of a settings file"},
+      {dir / "good.ini", "k", "one\ntwo", "the key or its value would break the lines of the file"},
+      {"", "k", "1", "no file name"},
+  };
+  for (const auto& c : cases) {
+    std::string reason = "<none>";
+    EXPECT_FALSE(WriteProfileString("A", c.key, c.value, c.fileName, &reason)) << c.fileName;
+    EXPECT_EQ(reason, c.reason) << c.fileName;
+  }
+  std::string reason = "<untouched>";
+  EXPECT_TRUE(WriteProfileString("A", "k", "2", dir / "good.ini", &reason));
+  EXPECT_EQ(reason, "<untouched>");
+  EXPECT_EQ(dir.Read("good.ini"), "[A]\nk=2\n");
+}
+
 TEST(ProfileFileTest, ABareNameLiesInTheWindowsDirectory) {
   TempDir dir;
   const std::string windir = dir / "win";
