@@ -33,19 +33,19 @@ bool DialogDriver::eventFilter(QObject* watched, QEvent* event) {
       // After the show has finished, which loads the pages.
       const QPointer<QWidget> shown(dialog);
       QTimer::singleShot(0, this, [this, shown] {
-        if (shown) act(shown);
+        if (shown) Act(shown);
       });
     }
   }
   return QObject::eventFilter(watched, event);
 }
 
-void DialogDriver::act(QWidget* dialog) {
-  if (!screenshotDir_.isEmpty()) savePages(dialog);
+void DialogDriver::Act(QWidget* dialog) {
+  if (!screenshotDir_.isEmpty()) SavePages(dialog);
   if (auto* button = dialog->findChild<QAbstractButton*>(button_)) button->click();
 }
 
-void DialogDriver::savePages(QWidget* dialog) {
+void DialogDriver::SavePages(QWidget* dialog) {
   auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   if (pages == nullptr || !QDir().mkpath(screenshotDir_)) {
     succeeded_ = false;

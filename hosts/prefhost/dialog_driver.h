@@ -25,8 +25,8 @@ class DialogDriver : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void act(QWidget* dialog);
-  void savePages(QWidget* dialog);
+  void Act(QWidget* dialog);
+  void SavePages(QWidget* dialog);
 
   QString button_;
   QString screenshotDir_;

@@ -19,7 +19,7 @@ struct RunSetupOptions {
   QString screenshotDir;
 };
 
-int callRunSetup(const LoadedLibrary& library) {
+int CallRunSetup(const LoadedLibrary& library) {
   const auto runSetup = reinterpret_cast<RunSetupFunction>(library.Symbol("RunSetup"));
   if (runSetup == nullptr) {
     std::cerr << "prefhost: " << kLibraryName << " has no RunSetup\n";
@@ -30,7 +30,7 @@ int callRunSetup(const LoadedLibrary& library) {
   return result;
 }
 
-int runSetup(const RunSetupOptions& options) {
+int RunDialog(const RunSetupOptions& options) {
   // Loaded first so that it is unloaded only after our application is gone.
   const LoadedLibrary library;
   if (!library.Loaded()) {
@@ -39,7 +39,7 @@ int runSetup(const RunSetupOptions& options) {
   }
   if (options.button.isEmpty()) {
     // Like a host without Qt: the library brings its own application.
-    return callRunSetup(library) < 0 ? kExitFailed : kExitDone;
+    return CallRunSetup(library) < 0 ? kExitFailed : kExitDone;
   }
   // Like a Qt host: our application, which lets us drive the dialog.
   const std::string plugins = platform::ChoosePlatformPlugins(
@@ -50,7 +50,7 @@ int runSetup(const RunSetupOptions& options) {
   char* argv[] = {programName, nullptr};
   QApplication application(argc, argv);
   DialogDriver driver(options.button, options.screenshotDir);
-  const int result = callRunSetup(library);
+  const int result = CallRunSetup(library);
   // Deliver what the dialog posted while its library is still loaded.
   QCoreApplication::sendPostedEvents();
   if (result < 0 || !driver.Succeeded()) return kExitFailed;
@@ -62,19 +62,19 @@ int runSetup(const RunSetupOptions& options) {
 int RunSetupCommand(const Arguments& args) {
   if (!args.empty()) return kExitBadArguments;
   // Without a display the library refuses at once and says why.
-  return runSetup({});
+  return RunDialog({});
 }
 
 int RunSetupAuto(const Arguments& args) {
-  if (args.size() == 1 && args[0] == "ok") return runSetup({QStringLiteral("OKBitBtn"), {}});
-  if (args.size() == 1 && args[0] == "cancel") return runSetup({QStringLiteral("CancelBitBtn"), {}});
+  if (args.size() == 1 && args[0] == "ok") return RunDialog({QStringLiteral("OKBitBtn"), {}});
+  if (args.size() == 1 && args[0] == "cancel") return RunDialog({QStringLiteral("CancelBitBtn"), {}});
   std::cerr << "usage: prefhost --auto ok|cancel\n";
   return kExitBadArguments;
 }
 
 int RunSetupScreenshot(const Arguments& args) {
   if (args.size() == 1 && !args[0].empty())
-    return runSetup({QStringLiteral("CancelBitBtn"), QString::fromStdString(args[0])});
+    return RunDialog({QStringLiteral("CancelBitBtn"), QString::fromStdString(args[0])});
   std::cerr << "usage: prefhost --screenshot DIR\n";
   return kExitBadArguments;
 }

@@ -13,7 +13,7 @@ std::string upperCased(const std::string& value) {
   return out;
 }
 
-bool isNonEmptyPartOf(const std::string& part, const std::string& word) {
+bool IsNonEmptyPartOf(const std::string& part, const std::string& word) {
   return !part.empty() && word.find(part) != std::string::npos;
 }
 
@@ -29,8 +29,8 @@ int KerningIndex(const std::string& value) {
   std::string lowered = value;
   for (char& c : lowered) c = lower(c);
   // The parts of "constant" are tried first, so "t" selects Constant.
-  if (isNonEmptyPartOf(lowered, "constant")) return 2;
-  if (isNonEmptyPartOf(lowered, "width")) return 1;
+  if (IsNonEmptyPartOf(lowered, "constant")) return 2;
+  if (IsNonEmptyPartOf(lowered, "width")) return 1;
   return 0;
 }
 

@@ -5,7 +5,7 @@
 namespace options {
 
 TLowerCaseEdit::TLowerCaseEdit(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textChanged, this, &TLowerCaseEdit::lowerText);
+  connect(this, &QLineEdit::textChanged, this, &TLowerCaseEdit::LowerText);
 }
 
 void TLowerCaseEdit::focusInEvent(QFocusEvent* event) {
@@ -18,7 +18,7 @@ void TLowerCaseEdit::focusInEvent(QFocusEvent* event) {
   }
 }
 
-void TLowerCaseEdit::lowerText(const QString& text) {
+void TLowerCaseEdit::LowerText(const QString& text) {
   const QString lowered = text.toLower();
   if (lowered == text) return;
   const int caret = cursorPosition();

@@ -16,7 +16,7 @@ class TLowerCaseEdit : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
-  void lowerText(const QString& text);
+  void LowerText(const QString& text);
 };
 
 }  // namespace options

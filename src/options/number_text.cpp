@@ -13,7 +13,7 @@ namespace {
 constexpr int kGeneralDigits = 15;
 
 template <typename T>
-T roundSaturated(double value) {
+T RoundSaturated(double value) {
   if (std::isnan(value)) return 0;
   const double rounded = std::nearbyint(value);
   if (rounded <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
@@ -21,7 +21,7 @@ T roundSaturated(double value) {
   return static_cast<T>(rounded);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ std::string FormatGeneral(double value) {
   const std::size_t ePos = text.find('e');
   std::string digits;
   for (char c : text.substr(0, ePos))
-    if (isDigit(c)) digits += c;
+    if (IsDigit(c)) digits += c;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
 
@@ -84,8 +84,8 @@ std::string FormatFixed(double value, int decimals) {
   return out;
 }
 
-int32_t RoundToInt32(double value) { return roundSaturated<int32_t>(value); }
+int32_t RoundToInt32(double value) { return RoundSaturated<int32_t>(value); }
 
-int16_t RoundToInt16(double value) { return roundSaturated<int16_t>(value); }
+int16_t RoundToInt16(double value) { return RoundSaturated<int16_t>(value); }
 
 }  // namespace options

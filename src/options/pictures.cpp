@@ -12,13 +12,13 @@ namespace {
 
 constexpr int kIconSize = 16;
 
-QPixmap blankPixmap(int width, int height) {
+QPixmap BlankPixmap(int width, int height) {
   QPixmap pixmap(width, height);
   pixmap.fill(Qt::transparent);
   return pixmap;
 }
 
-void drawFolder(QPainter& p) {
+void DrawFolder(QPainter& p) {
   const QColor edge(150, 110, 20);
   p.setPen(QPen(edge, 1));
   p.setBrush(QColor(230, 190, 80));
@@ -30,7 +30,7 @@ void drawFolder(QPainter& p) {
 }  // namespace
 
 QIcon OkPicture() {
-  QPixmap pixmap = blankPixmap(kIconSize, kIconSize);
+  QPixmap pixmap = BlankPixmap(kIconSize, kIconSize);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0, 140, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -39,7 +39,7 @@ QIcon OkPicture() {
 }
 
 QIcon CancelPicture() {
-  QPixmap pixmap = blankPixmap(kIconSize, kIconSize);
+  QPixmap pixmap = BlankPixmap(kIconSize, kIconSize);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
@@ -49,7 +49,7 @@ QIcon CancelPicture() {
 }
 
 QIcon HelpPicture() {
-  QPixmap pixmap = blankPixmap(kIconSize, kIconSize);
+  QPixmap pixmap = BlankPixmap(kIconSize, kIconSize);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -65,16 +65,16 @@ QIcon HelpPicture() {
 }
 
 QIcon FolderPicture() {
-  QPixmap pixmap = blankPixmap(kIconSize, kIconSize);
+  QPixmap pixmap = BlankPixmap(kIconSize, kIconSize);
   QPainter p(&pixmap);
-  drawFolder(p);
+  DrawFolder(p);
   return QIcon(pixmap);
 }
 
 QIcon ToolLibraryPicture() {
-  QPixmap pixmap = blankPixmap(kIconSize, kIconSize);
+  QPixmap pixmap = BlankPixmap(kIconSize, kIconSize);
   QPainter p(&pixmap);
-  drawFolder(p);
+  DrawFolder(p);
   // A cutter standing in the folder: shank and fluted tip.
   p.setPen(QPen(QColor(60, 60, 70), 1));
   p.setBrush(QColor(170, 175, 185));
@@ -87,7 +87,7 @@ QIcon ToolLibraryPicture() {
 QPixmap ScalesPicture() {
   constexpr int kSize = 65;
   constexpr int kRuler = 9;
-  QPixmap pixmap = blankPixmap(kSize, kSize);
+  QPixmap pixmap = BlankPixmap(kSize, kSize);
   QPainter p(&pixmap);
   // The drawing sheet.
   p.setPen(QColor(90, 90, 90));

@@ -28,11 +28,11 @@ class TSimTool {
   // Lookup of n * f rounded to nearest, halves to even.
   float LookupFraction(float f) const;
 
-  int32_t steps() const { return Steps; }
-  // All n + 2 entries; entries from filledCount() on were never written and
+  int32_t StepCount() const { return Steps; }
+  // All n + 2 entries; entries from FilledCount() on were never written and
   // hold 0.
-  std::span<const float> profile() const { return {Profile.get(), size_t(Steps) + 2}; }
-  int32_t filledCount() const { return filled_; }
+  std::span<const float> Entries() const { return {Profile.get(), size_t(Steps) + 2}; }
+  int32_t FilledCount() const { return filled_; }
 
  private:
   TSimTool(int32_t steps);

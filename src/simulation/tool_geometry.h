@@ -37,7 +37,7 @@ class TToolGeometry {
   // A tool with a negative or non-finite dimension, or with a flank angle of
   // 90 degrees or more, has no usable shape: it measures 0 everywhere, so a
   // stock given it cuts nothing. Set by Recalc.
-  bool cutsNothing() const { return cutsNothing_; }
+  bool CutsNothing() const { return cutsNothing_; }
 
   // Stored fields, in the order of the tool record.
   int16_t ToolType = 0;

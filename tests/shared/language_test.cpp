@@ -42,17 +42,17 @@ class LanguageTest : public ::testing::Test {
     platform::SetMessageHandler(previousHandler_);
     std::filesystem::remove_all(dir_);
   }
-  void setLanguage(const std::string& language) {
+  void SetLanguage(const std::string& language) {
     std::ofstream(dir_ / "torvix5.ini") << "[System]\nLanguage=" << language << "\n";
     LocateSettingsFile();
   }
-  std::string settingsText() const {
+  std::string SettingsText() const {
     std::ifstream in(dir_ / "torvix5.ini");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  std::string write(const std::string& name, const std::string& text) {
+  std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name) << text;
     return (dir_ / name).string();
   }
@@ -81,14 +81,14 @@ TEST_F(LanguageTest, AMissingLanguageKeyIsWrittenAsEnglish) {
     TTestForm form;
     TMultLang* lang = c.withComponent ? new TMultLang(&form) : nullptr;
     ApplyLanguage(kFormsLanguageFile, kTestFormKey, &form, lang);
-    EXPECT_EQ(settingsText(), "[System]\nLanguage=English\n") << c.what;
+    EXPECT_EQ(SettingsText(), "[System]\nLanguage=English\n") << c.what;
     EXPECT_EQ(form.font().family(), kWesternFontName) << c.what;
   }
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LanguageTest, JapaneseGivesEveryControlTheJapaneseFont) {
-  setLanguage("Japanese");
+  SetLanguage("Japanese");
   TTestForm form;
   TMultLang* lang = nullptr;
   AttachLanguage(kFormsLanguageFile, kTestFormKey, &form, lang);
@@ -117,7 +117,7 @@ TEST_F(LanguageTest, OtherLanguagesKeepTheControlsFonts) {
   } cases[] = {{"japanese", kFormsLanguageFile}, {"JAPANESE", kFormsLanguageFile}, {"Italian", kFormsLanguageFile},
                {"English", kFormsLanguageFile},  {"Klingon", kFormsLanguageFile},  {"Japanese", withoutJapanese}};
   for (const auto& [language, file] : cases) {
-    setLanguage(language);
+    SetLanguage(language);
     TTestForm form;
     TMultLang* lang = nullptr;
     AttachLanguage(file, kTestFormKey, &form, lang);
@@ -131,7 +131,7 @@ TEST_F(LanguageTest, OtherLanguagesKeepTheControlsFonts) {
 }
 
 TEST_F(LanguageTest, AFormWithTheJapaneseFontKeepsItsFonts) {
-  setLanguage("Japanese");
+  SetLanguage("Japanese");
   TTestForm form;
   auto* lang = new TMultLang(&form);
   ApplyLanguage(kFormsLanguageFile, kTestFormKey, &form, lang);
@@ -145,7 +145,7 @@ TEST_F(LanguageTest, AFormWithTheJapaneseFontKeepsItsFonts) {
   EXPECT_EQ(form.title->font().family(), "Marked Face");
 
   // Another language translates the form but leaves the Japanese fonts.
-  setLanguage("Italian");
+  SetLanguage("Italian");
   ApplyLanguage(kFormsLanguageFile, kTestFormKey, &form, lang);
   EXPECT_EQ(lang->CurrentLanguage(), "Italian");
   EXPECT_EQ(form.windowTitle(), "Modulo di prova");
@@ -170,7 +170,7 @@ TEST_F(LanguageTest, AdaptControlFontComparesTheLanguageExactly) {
 }
 
 TEST_F(LanguageTest, ApplyLanguageSettingSwitchesEverySelector) {
-  setLanguage("Italian");
+  SetLanguage("Italian");
   TTestForm first, second;
   auto* firstLang = new TMultLang(&first);
   auto* secondLang = new TMultLang(&second);
@@ -187,7 +187,7 @@ TEST_F(LanguageTest, ApplyLanguageSettingSwitchesEverySelector) {
 }
 
 TEST_F(LanguageTest, DetachLanguageBringsEverySelectorBackToEnglish) {
-  setLanguage("Italian");
+  SetLanguage("Italian");
   TTestForm form, other;
   auto* otherLang = new TMultLang(&other);
   otherLang->SetLanguageFile(kFormsLanguageFile);
@@ -229,7 +229,7 @@ TEST_F(LanguageTest, LoadLanguageFileReportsItsThreeProblems) {
       {"system-style name", dir_.string() + "\\..\\" + dir_.filename().string() + "\\COPY.LAN", "Italian",
        "English", {}, "Italian"},
   };
-  write("copy.lan", [] {
+  Write("copy.lan", [] {
     std::ifstream in(kFormsLanguageFile);
     std::stringstream text;
     text << in.rdbuf();

@@ -37,7 +37,7 @@ class ProgressFormTest : public ::testing::Test {
     shared::LocateSettingsFile();
   }
   ~ProgressFormTest() override { std::filesystem::remove_all(dir_); }
-  void setLanguage(const std::string& language) {
+  void SetLanguage(const std::string& language) {
     std::ofstream(dir_ / "torvix5.ini") << "[System]\nLanguage=" << language << "\n";
     shared::LocateSettingsFile();
   }
@@ -116,7 +116,7 @@ TEST_F(ProgressFormTest, SetFractionShowsTheRoundedPercentage) {
 }
 
 TEST_F(ProgressFormTest, EveryShowAttachesAndEveryHideReleasesASelector) {
-  setLanguage("Italian");
+  SetLanguage("Italian");
   TProgressForm form;
   EXPECT_EQ(form.Translator, nullptr);
   for (int showing = 0; showing < 2; ++showing) {
@@ -187,7 +187,7 @@ TEST_F(ProgressFormTest, TheGaugeMovesWithoutAnEventLoop) {
 }
 
 TEST_F(ProgressFormTest, DestroyedWhileShownStillReleasesItsSelector) {
-  setLanguage("Italian");
+  SetLanguage("Italian");
   QWidget other;
   auto* otherLang = new platform::TMultLang(&other);
   otherLang->SetLanguageFile("%EXEPath%Common.lan");

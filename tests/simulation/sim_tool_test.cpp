@@ -22,20 +22,20 @@ TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter,
 TEST_F(SimToolTest, FlatMillTableIsZero) {
   const auto table = TSimTool::Create(Flat(10), 0.5);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->steps(), 10);
-  EXPECT_EQ(table->profile().size(), 12u);
-  EXPECT_EQ(table->filledCount(), 11);
-  for (float entry : table->profile()) EXPECT_EQ(entry, 0);
+  EXPECT_EQ(table->StepCount(), 10);
+  EXPECT_EQ(table->Entries().size(), 12u);
+  EXPECT_EQ(table->FilledCount(), 11);
+  for (float entry : table->Entries()) EXPECT_EQ(entry, 0);
 }
 
 TEST_F(SimToolTest, BallMillEntriesFollowTheSphere) {
   const auto table = TSimTool::Create(Ball(6), 0.5);
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->steps(), 6);
-  EXPECT_EQ(table->filledCount(), 7);
+  ASSERT_EQ(table->StepCount(), 6);
+  EXPECT_EQ(table->FilledCount(), 7);
   for (int i = 0; i <= 6; ++i) {
     const double r = i * 0.5;
-    EXPECT_FLOAT_EQ(table->profile()[i], static_cast<float>(3 - std::sqrt(9 - r * r))) << i;
+    EXPECT_FLOAT_EQ(table->Entries()[i], static_cast<float>(3 - std::sqrt(9 - r * r))) << i;
   }
   // The full radius is never looked up: k is limited to n - 1.
   const float last = static_cast<float>(3 - std::sqrt(2.75));
@@ -45,11 +45,11 @@ TEST_F(SimToolTest, BallMillEntriesFollowTheSphere) {
 TEST_F(SimToolTest, SmallToolKeepsTwoSteps) {
   const auto table = TSimTool::Create(Ball(0.5), 0.5);  // R / spacing = 0.5
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->steps(), 2);
-  EXPECT_EQ(table->filledCount(), 3);
-  EXPECT_EQ(table->profile()[0], 0);
-  EXPECT_FLOAT_EQ(table->profile()[1], static_cast<float>(0.25 - std::sqrt(0.0625 - 0.015625)));
-  EXPECT_EQ(table->profile()[2], 0.25f);
+  EXPECT_EQ(table->StepCount(), 2);
+  EXPECT_EQ(table->FilledCount(), 3);
+  EXPECT_EQ(table->Entries()[0], 0);
+  EXPECT_FLOAT_EQ(table->Entries()[1], static_cast<float>(0.25 - std::sqrt(0.0625 - 0.015625)));
+  EXPECT_EQ(table->Entries()[2], 0.25f);
 }
 
 struct StepCase {
@@ -63,7 +63,7 @@ class StepCount : public SimToolTest, public testing::WithParamInterface<StepCas
 TEST_P(StepCount, RoundsUpWithTolerance) {
   const auto table = TSimTool::Create(Flat(8), 4 / GetParam().ratio);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->steps(), GetParam().steps);
+  EXPECT_EQ(table->StepCount(), GetParam().steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, StepCount,
@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Ratios, StepCount,
 // written; ten additions of 1/10 stay below 1 and it is.
 TEST_F(SimToolTest, AccumulatedFractionDecidesTheLastEntry) {
   const auto nine = TSimTool::Create(Ball(9), 0.5);
-  ASSERT_EQ(nine->steps(), 9);
-  EXPECT_EQ(nine->filledCount(), 9);
-  EXPECT_EQ(nine->profile()[9], 0);
+  ASSERT_EQ(nine->StepCount(), 9);
+  EXPECT_EQ(nine->FilledCount(), 9);
+  EXPECT_EQ(nine->Entries()[9], 0);
   const auto ten = TSimTool::Create(Ball(10), 0.5);
-  ASSERT_EQ(ten->steps(), 10);
-  EXPECT_EQ(ten->filledCount(), 11);
-  EXPECT_FLOAT_EQ(ten->profile()[10], 5);
+  ASSERT_EQ(ten->StepCount(), 10);
+  EXPECT_EQ(ten->FilledCount(), 11);
+  EXPECT_FLOAT_EQ(ten->Entries()[10], 5);
 }
 
 TEST_F(SimToolTest, LookupFractionRoundsHalvesToEven) {
@@ -101,8 +101,8 @@ TEST_F(SimToolTest, LookupFractionRoundsHalvesToEven) {
 TEST_F(SimToolTest, ZeroRadiusGivesZeroTable) {
   const auto table = TSimTool::Create(TToolGeometry(0, 0, 0, 0, 0, 0, "", ""), 0.5);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->steps(), 2);
-  for (float entry : table->profile()) EXPECT_EQ(entry, 0);
+  EXPECT_EQ(table->StepCount(), 2);
+  for (float entry : table->Entries()) EXPECT_EQ(entry, 0);
 }
 
 TEST_F(SimToolTest, RefusesTablesItCannotHold) {

@@ -502,11 +502,11 @@ TEST_F(StockTest, SetToolReplacesTheCutter) {
   const TToolGeometry large = Ball(6);
   stock->SetTool(small);
   EXPECT_EQ(stock->toolRadius(), 1);
-  EXPECT_EQ(stock->cutter()->steps(), 4);
+  EXPECT_EQ(stock->cutter()->StepCount(), 4);
   stock->SetTool(large);
   EXPECT_EQ(stock->currentTool(), &large);
   EXPECT_EQ(stock->toolRadius(), 3);
-  EXPECT_EQ(stock->cutter()->steps(), 12);
+  EXPECT_EQ(stock->cutter()->StepCount(), 12);
   EXPECT_TRUE(stock->canCut());
 }
 

@@ -34,7 +34,7 @@ TEST_P(ToolShape, DerivedDimensions) {
   EXPECT_NEAR(tool.FlankRadius, s.flankRadius, 1e-6);
   EXPECT_NEAR(tool.MaxRadius(), s.maxRadius, 1e-6);
   EXPECT_DOUBLE_EQ(tool.CornerRadius2, double(s.c) * s.c);
-  EXPECT_FALSE(tool.cutsNothing());
+  EXPECT_FALSE(tool.CutsNothing());
 }
 
 // Along the corner and the flank, below the cutting height, the two profile
@@ -117,7 +117,7 @@ TEST(ToolGeometry, AllZeroTool) {
   EXPECT_EQ(tool.FlankRadius, 0);
   EXPECT_EQ(tool.CornerRadius2, 0);
   EXPECT_EQ(tool.MaxRadius(), 0);
-  EXPECT_FALSE(tool.cutsNothing());
+  EXPECT_FALSE(tool.CutsNothing());
 }
 
 struct BadCase {
@@ -131,7 +131,7 @@ class UnusableTool : public testing::TestWithParam<BadCase> {};
 TEST_P(UnusableTool, MeasuresNothing) {
   const BadCase& b = GetParam();
   const TToolGeometry tool = MakeTool(b.h, b.a, b.c, b.d);
-  EXPECT_TRUE(tool.cutsNothing());
+  EXPECT_TRUE(tool.CutsNothing());
   EXPECT_EQ(tool.MaxRadius(), 0);
   for (double v : {0.0, 0.5, 2.0, 50.0}) {
     EXPECT_EQ(tool.RadiusAtHeight(v), 0);

@@ -21,30 +21,30 @@ struct TTestForm : QWidget {
   TTestForm() {
     setObjectName("TestForm");
     setWindowTitle("Test form");
-    title = make<QLabel>("TitleLabel", this);
+    title = Make<QLabel>("TitleLabel", this);
     title->setText("Title");
-    ok = make<QPushButton>("OkButton", this);
+    ok = Make<QPushButton>("OkButton", this);
     ok->setText("&OK");
-    name = make<QLineEdit>("NameEdit", this);
+    name = Make<QLineEdit>("NameEdit", this);
     name->setText("name");
     name->setToolTip("The name");
-    choices = make<QComboBox>("Choices", this);
+    choices = Make<QComboBox>("Choices", this);
     choices->addItems({"one", "two", "three"});
     choices->setCurrentIndex(1);
-    options = make<QGroupBox>("Options", this);
+    options = Make<QGroupBox>("Options", this);
     options->setTitle("Options");
-    nested = make<QCheckBox>("NestedCheck", options);
+    nested = Make<QCheckBox>("NestedCheck", options);
     nested->setText("Nested");
-    tabs = make<QTabWidget>("Tabs", this);
-    pageOne = make<QWidget>("PageOne", nullptr);
+    tabs = Make<QTabWidget>("Tabs", this);
+    pageOne = Make<QWidget>("PageOne", nullptr);
     tabs->addTab(pageOne, "Page one");
-    notes = make<QTextEdit>("Notes", pageOne);
+    notes = Make<QTextEdit>("Notes", pageOne);
     notes->setPlainText("Notes");
     notes->setCurrentFont(QFont("Courier New"));  // the format of the text typed next
   }
 
   template <typename T>
-  static T* make(const char* objectName, QWidget* parent) {
+  static T* Make(const char* objectName, QWidget* parent) {
     auto* widget = new T(parent);
     widget->setObjectName(objectName);
     return widget;

@@ -85,14 +85,14 @@ void TBrowseFolder::SetCustomButtonWidth(int32_t width) {
   customButtonWidth_ = width > 0 ? width : kDefaultButtonWidth;
 }
 
-QWidget* TBrowseFolder::ownerWidget() const {
+QWidget* TBrowseFolder::OwnerWidget() const {
   if (ownerWindow_ != nullptr) return ownerWindow_;
   if (auto* widget = qobject_cast<QWidget*>(parent())) return widget->window();
   return QApplication::activeWindow();
 }
 
 bool TBrowseFolder::Execute() {
-  QWidget* owner = ownerWidget();
+  QWidget* owner = OwnerWidget();
   // The window in front when the browser is asked for; it is placed over it.
   QWidget* foreground = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : owner;
   QFileDialog browser(owner, title_);
@@ -134,13 +134,13 @@ bool TBrowseFolder::Execute() {
   }
 
   connect(&browser, &QFileDialog::currentChanged, this,
-          [this, &browser](const QString& path) { selectionChanged(browser, path); });
+          [this, &browser](const QString& path) { SelectionChanged(browser, path); });
   connect(&browser, &QDialog::accepted, this, [this] {
     if (auto* check = qobject_cast<QCheckBox*>(customButton_)) customButtonChecked_ = check->isChecked();
   });
   // Runs once the browser is shown.
   QMetaObject::invokeMethod(
-      &browser, [this, &browser, foreground, start] { initialize(browser, foreground, start); },
+      &browser, [this, &browser, foreground, start] { Initialize(browser, foreground, start); },
       Qt::QueuedConnection);
 
   const bool chosen = browser.exec() == QDialog::Accepted && !browser.selectedFiles().isEmpty();
@@ -153,7 +153,7 @@ bool TBrowseFolder::Execute() {
   return chosen;
 }
 
-void TBrowseFolder::initialize(QFileDialog& browser, QWidget* foreground, const QString& start) {
+void TBrowseFolder::Initialize(QFileDialog& browser, QWidget* foreground, const QString& start) {
   // Centred over the foreground window, its top a quarter of that window's
   // height below the window's top.
   if (foreground != nullptr) {
@@ -163,11 +163,11 @@ void TBrowseFolder::initialize(QFileDialog& browser, QWidget* foreground, const 
   }
   // The pre-selected start is the first selection: its path goes to the
   // status line and decides the OK button.
-  if (!start.isEmpty()) selectionChanged(browser, start);
+  if (!start.isEmpty()) SelectionChanged(browser, start);
   emit OnInitialized(&browser);
 }
 
-void TBrowseFolder::selectionChanged(QFileDialog& browser, const QString& path) {
+void TBrowseFolder::SelectionChanged(QFileDialog& browser, const QString& path) {
   const bool hasPath = !path.isEmpty() && QFileInfo(path).isDir();
   selectionPath_ = hasPath ? path : QString();
   if (showPathInStatusArea_ && statusLabel_ != nullptr) {

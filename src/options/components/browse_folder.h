@@ -103,9 +103,9 @@ class TBrowseFolder : public QObject {
 
  private:
   // start: the pre-selected directory, empty when there is none.
-  void initialize(QFileDialog& browser, QWidget* foreground, const QString& start);
-  void selectionChanged(QFileDialog& browser, const QString& path);
-  QWidget* ownerWidget() const;
+  void Initialize(QFileDialog& browser, QWidget* foreground, const QString& start);
+  void SelectionChanged(QFileDialog& browser, const QString& path);
+  QWidget* OwnerWidget() const;
 
   QString directory_;
   QString title_;

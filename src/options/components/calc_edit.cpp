@@ -47,7 +47,7 @@ void TCalcEdit::SetValue(double v) {
   setText(FormatValue(v, decimals_));
 }
 
-bool TCalcEdit::calculateAndAccept(const QString& text) {
+bool TCalcEdit::CalculateAndAccept(const QString& text) {
   const double result = CalculateExpression(CalculatorText(text), errorCode_);
   if (errorCode_ != kCalcOk || !std::isfinite(result) || !InRange(result)) return false;
   lastText_ = text.left(kCalcMaxText);
@@ -56,7 +56,7 @@ bool TCalcEdit::calculateAndAccept(const QString& text) {
   return true;
 }
 
-void TCalcEdit::takeFocusBack() {
+void TCalcEdit::TakeFocusBack() {
   // Queued: the focus change that is under way completes first, then the
   // field takes the focus back.
   QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); },
@@ -64,7 +64,7 @@ void TCalcEdit::takeFocusBack() {
 }
 
 void TCalcEdit::CalculateText() {
-  if (!calculateAndAccept(text())) takeFocusBack();
+  if (!CalculateAndAccept(text())) TakeFocusBack();
 }
 
 void TCalcEdit::focusOutEvent(QFocusEvent* event) {
@@ -74,9 +74,9 @@ void TCalcEdit::focusOutEvent(QFocusEvent* event) {
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
     return;
   const QString remembered = text();
-  const bool accepted = calculateAndAccept(remembered);
+  const bool accepted = CalculateAndAccept(remembered);
   // An emptied field may always be left; it stays empty.
-  if (!accepted && !remembered.isEmpty()) takeFocusBack();
+  if (!accepted && !remembered.isEmpty()) TakeFocusBack();
   if (errorCode_ == kCalcOk || remembered.isEmpty()) emit OnExit();
   if (remembered.isEmpty()) setText(QString());
 }
@@ -98,7 +98,7 @@ void TCalcEdit::keyPressEvent(QKeyEvent* event) {
   const double result = CalculateExpression(CalculatorText(current), errorCode_);
   if (errorCode_ != kCalcOk) return;
   if (!std::isfinite(result) || !InRange(result)) {
-    takeFocusBack();
+    TakeFocusBack();
     return;
   }
   lastText_ = current.left(kCalcMaxText);

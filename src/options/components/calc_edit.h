@@ -50,8 +50,8 @@ class TCalcEdit : public QLineEdit {
 
  private:
   // Runs the calculation; true when the result was accepted.
-  bool calculateAndAccept(const QString& text);
-  void takeFocusBack();
+  bool CalculateAndAccept(const QString& text);
+  void TakeFocusBack();
 
   int32_t decimals_ = 0;
   int32_t errorCode_ = 0;

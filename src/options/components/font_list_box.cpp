@@ -103,16 +103,16 @@ TFontListBox::TFontListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setItemDelegate(new FontEntryDelegate(this, 0));
-  updateItemHeight();
-  connect(this, &QListWidget::itemClicked, this, &TFontListBox::entryPicked);
+  UpdateItemHeight();
+  connect(this, &QListWidget::itemClicked, this, &TFontListBox::EntryPicked);
 }
 
-void TFontListBox::updateItemHeight() {
+void TFontListBox::UpdateItemHeight() {
   static_cast<FixedHeightDelegate*>(itemDelegate())
       ->SetHeight(std::max(fontMetrics().height(), TrueTypePicture().height()));
 }
 
-void TFontListBox::windowCreated() {
+void TFontListBox::WindowCreated() {
   RebuildList();
   SetUserFont(userFont_);
 }
@@ -122,7 +122,7 @@ void TFontListBox::showEvent(QShowEvent* event) {
   // The control's window comes into being at its first show.
   if (created_) return;
   created_ = true;
-  windowCreated();
+  WindowCreated();
 }
 
 void TFontListBox::changeEvent(QEvent* event) {
@@ -130,8 +130,8 @@ void TFontListBox::changeEvent(QEvent* event) {
   if (event->type() != QEvent::FontChange) return;
   // A new font gives a new item height and, once the window exists, a new
   // window with a freshly read list.
-  updateItemHeight();
-  if (created_) windowCreated();
+  UpdateItemHeight();
+  if (created_) WindowCreated();
 }
 
 const TFontItem* TFontListBox::FontItem(int index) const {
@@ -139,7 +139,7 @@ const TFontItem* TFontListBox::FontItem(int index) const {
   return &items_[static_cast<size_t>(index)];
 }
 
-void TFontListBox::selectRow(int row) {
+void TFontListBox::SelectRow(int row) {
   if (row < 0) {
     clearSelection();
     setCurrentRow(-1);
@@ -148,7 +148,7 @@ void TFontListBox::selectRow(int row) {
   setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
-int TFontListBox::selectedRow() const {
+int TFontListBox::SelectedRow() const {
   const QList<QListWidgetItem*> selected = selectedItems();
   return selected.isEmpty() ? -1 : row(selected.first());
 }
@@ -166,14 +166,14 @@ void TFontListBox::RebuildList() {
   for (int i = 0; i < count() && row < 0; ++i) {
     if (item(i)->text() == userFont_) row = i;
   }
-  selectRow(row >= 0 ? row : (count() > 0 ? 0 : -1));
+  SelectRow(row >= 0 ? row : (count() > 0 ? 0 : -1));
   ApplyFontItem();
 }
 
 void TFontListBox::ApplyFontItem() {
   fontFileName_.clear();
   fontType_ = tfZFNFont;
-  const TFontItem* font = FontItem(selectedRow());
+  const TFontItem* font = FontItem(SelectedRow());
   if (font == nullptr) return;
   userFont_ = QString::fromStdString(font->Name);
   fontFileName_ = QString::fromStdString(font->FileName);
@@ -182,16 +182,16 @@ void TFontListBox::ApplyFontItem() {
 }
 
 void TFontListBox::SetUserFont(const QString& v) {
-  if (selectedRow() >= 0 && v == userFont_) return;
+  if (SelectedRow() >= 0 && v == userFont_) return;
   if (v.isEmpty()) {
     userFont_.clear();
-    selectRow(-1);
+    SelectRow(-1);
     return;
   }
   userFont_ = v;
   for (int i = 0; i < count(); ++i) {
     if (item(i)->text() != v) continue;
-    selectRow(i);
+    SelectRow(i);
     ApplyFontItem();
     return;
   }
@@ -203,13 +203,13 @@ void TFontListBox::SetFontDirectory(const QString& directory) {
 }
 
 void TFontListBox::keyPressEvent(QKeyEvent* event) {
-  const int before = selectedRow();
+  const int before = SelectedRow();
   QListWidget::keyPressEvent(event);
-  if (selectedRow() != before) entryPicked(currentItem());
+  if (SelectedRow() != before) EntryPicked(currentItem());
 }
 
-void TFontListBox::entryPicked(QListWidgetItem* entry) {
-  if (entry != nullptr && selectedRow() >= 0) ApplyFontItem();
+void TFontListBox::EntryPicked(QListWidgetItem* entry) {
+  if (entry != nullptr && SelectedRow() >= 0) ApplyFontItem();
   emit OnClick();
 }
 

@@ -52,12 +52,12 @@ class TFontListBox : public QListWidget {
 
  private:
   // The list read afresh and UserFont selected again, as when the window is made.
-  void windowCreated();
-  void entryPicked(QListWidgetItem* entry);
-  // The selected entry's row, -1 when none; selectRow(-1) clears it.
-  int selectedRow() const;
-  void selectRow(int row);
-  void updateItemHeight();
+  void WindowCreated();
+  void EntryPicked(QListWidgetItem* entry);
+  // The selected entry's row, -1 when none; SelectRow(-1) clears it.
+  int SelectedRow() const;
+  void SelectRow(int row);
+  void UpdateItemHeight();
 
   QString userFont_;
   QString fontDirectory_;

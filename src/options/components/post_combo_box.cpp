@@ -11,16 +11,16 @@ namespace components {
 
 TPostComboBox::TPostComboBox(QWidget* parent) : QComboBox(parent) {
   setItemDelegate(new FixedHeightDelegate(this, fontMetrics().height()));
-  connect(this, &QComboBox::activated, this, &TPostComboBox::entryPicked);
+  connect(this, &QComboBox::activated, this, &TPostComboBox::EntryPicked);
 }
 
 TPostComboBox::~TPostComboBox() = default;
 
-void TPostComboBox::updateItemHeight() {
+void TPostComboBox::UpdateItemHeight() {
   static_cast<FixedHeightDelegate*>(itemDelegate())->SetHeight(fontMetrics().height());
 }
 
-void TPostComboBox::windowCreated() {
+void TPostComboBox::WindowCreated() {
   RebuildList();
   SetPost(post_);
 }
@@ -30,7 +30,7 @@ void TPostComboBox::showEvent(QShowEvent* event) {
   // The control's window comes into being at its first show.
   if (created_) return;
   created_ = true;
-  windowCreated();
+  WindowCreated();
 }
 
 void TPostComboBox::changeEvent(QEvent* event) {
@@ -38,15 +38,15 @@ void TPostComboBox::changeEvent(QEvent* event) {
   if (event->type() != QEvent::FontChange) return;
   // A new font gives new item heights and, once the window exists, a new
   // window with a freshly read list.
-  updateItemHeight();
-  if (created_) windowCreated();
+  UpdateItemHeight();
+  if (created_) WindowCreated();
 }
 
 void TPostComboBox::SetSorted(bool sorted) {
   if (sorted == sorted_) return;
   sorted_ = sorted;
   // An existing window is made anew, which lists the entries in the new order.
-  if (created_) windowCreated();
+  if (created_) WindowCreated();
 }
 
 const TPostItem* TPostComboBox::PostItem(int index) const {
@@ -54,7 +54,7 @@ const TPostItem* TPostComboBox::PostItem(int index) const {
   return items_[static_cast<size_t>(itemData(index).toInt())].get();
 }
 
-void TPostComboBox::addEntry(std::unique_ptr<TPostItem> item) {
+void TPostComboBox::AddEntry(std::unique_ptr<TPostItem> item) {
   const QString text = DecodeFileText(item->MachineName);
   int position = count();
   if (sorted_) {
@@ -75,7 +75,7 @@ void TPostComboBox::RebuildList() {
   if (!postDirectory_.isEmpty()) {
     const std::string directory = postDirectory_.toStdString();
     for (const std::string& name : platform::FindFiles(directory, "*.ppc")) {
-      addEntry(std::make_unique<TPostItem>(ReadPostItem(platform::JoinFileName(directory, name))));
+      AddEntry(std::make_unique<TPostItem>(ReadPostItem(platform::JoinFileName(directory, name))));
     }
   }
   setCurrentIndex(findText(post_, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -121,7 +121,7 @@ void TPostComboBox::SetPostDirectory(const QString& directory) {
   emit OnChange();
 }
 
-void TPostComboBox::entryPicked(int index) {
+void TPostComboBox::EntryPicked(int index) {
   emit OnClick();
   if (index >= 0) ApplyPostItem();
 }

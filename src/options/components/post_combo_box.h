@@ -55,10 +55,10 @@ class TPostComboBox : public QComboBox {
 
  private:
   // The list read afresh and Post selected again, as when the window is made.
-  void windowCreated();
-  void addEntry(std::unique_ptr<TPostItem> item);
-  void entryPicked(int index);
-  void updateItemHeight();
+  void WindowCreated();
+  void AddEntry(std::unique_ptr<TPostItem> item);
+  void EntryPicked(int index);
+  void UpdateItemHeight();
 
   QString post_;
   QString postDirectory_;

@@ -13,24 +13,24 @@ namespace platform {
 
 namespace {
 
-std::string& helpFile() {
+std::string& HelpFileSetting() {
   static std::string name;
   return name;
 }
 
-THelpHandler& installedHandler() {
+THelpHandler& InstalledHandler() {
   static THelpHandler handler;
   return handler;
 }
 
 }  // namespace
 
-void SetApplicationHelpFile(const std::string& fileName) { helpFile() = fileName; }
+void SetApplicationHelpFile(const std::string& fileName) { HelpFileSetting() = fileName; }
 
-const std::string& ApplicationHelpFile() { return helpFile(); }
+const std::string& ApplicationHelpFile() { return HelpFileSetting(); }
 
 THelpHandler SetHelpHandler(THelpHandler handler) {
-  return std::exchange(installedHandler(), std::move(handler));
+  return std::exchange(InstalledHandler(), std::move(handler));
 }
 
 bool OpenHelpFileWithDesktop(const std::string& helpFile, const std::string& /*topic*/) {
@@ -42,9 +42,9 @@ bool OpenHelpFileWithDesktop(const std::string& helpFile, const std::string& /*t
 }
 
 bool ShowHelpTopic(const std::string& topic) {
-  const THelpHandler& handler = installedHandler();
-  if (handler) return handler(helpFile(), topic);
-  return OpenHelpFileWithDesktop(helpFile(), topic);
+  const THelpHandler& handler = InstalledHandler();
+  if (handler) return handler(HelpFileSetting(), topic);
+  return OpenHelpFileWithDesktop(HelpFileSetting(), topic);
 }
 
 }  // namespace platform

@@ -116,7 +116,7 @@ void TMultLang::SetParent(QWidget* parent) {
 
 void TMultLang::SetLanguageFile(const std::string& fileName) {
   languageFile_ = ExpandExePath(fileName);
-  reload();
+  Reload();
 }
 
 bool TMultLang::LoadComponent(const std::string& componentKey) {
@@ -126,19 +126,19 @@ bool TMultLang::LoadComponent(const std::string& componentKey) {
     return false;
   componentKey_ = componentKey;
   contents_ = std::move(contents);
-  showLanguages();
+  ShowLanguages();
   return true;
 }
 
-void TMultLang::reload() {
+void TMultLang::Reload() {
   std::string text;
   TLanguageFileContents contents;
   if (ReadLanguageFileText(languageFile_, text)) ParseLanguageText(text, componentKey_, contents);
   contents_ = std::move(contents);
-  showLanguages();
+  ShowLanguages();
 }
 
-void TMultLang::showLanguages() {
+void TMultLang::ShowLanguages() {
   const QSignalBlocker blocker(this);
   clear();
   addItems(ToQt(contents_.languages));
@@ -164,7 +164,7 @@ bool TMultLang::SwitchLanguage(const std::string& language, bool followAll) {
     const auto found = std::find_if(translations.begin(), translations.end(),
                                     [&](const TLanguageTranslations& t) { return t.language == language; });
     emit Translate();
-    translateOwner(found == translations.end() ? nullptr : &*found);
+    TranslateOwner(found == translations.end() ? nullptr : &*found);
     currentLanguage_ = language;
     {
       const QSignalBlocker blocker(this);
@@ -186,7 +186,7 @@ bool TMultLang::FollowLanguage(const QString& language) {
   return SwitchLanguage(language.toStdString(), false);
 }
 
-QObject* TMultLang::findTarget(const std::string& objectName) const {
+QObject* TMultLang::FindTarget(const std::string& objectName) const {
   if (owner_ == nullptr) return nullptr;
   const QString name = QString::fromStdString(objectName);
   if (owner_->objectName() == name) return owner_;
@@ -195,14 +195,14 @@ QObject* TMultLang::findTarget(const std::string& objectName) const {
   return (target != nullptr && target->inherits(kClassName)) ? nullptr : target;
 }
 
-void TMultLang::translateOwner(const TLanguageTranslations* translations) {
+void TMultLang::TranslateOwner(const TLanguageTranslations* translations) {
   // Resolve the targets first and keep the original value of every property
   // that is translated for the first time.
   std::vector<std::pair<QObject*, const TTranslation*>> targets;
   std::set<TPropertyKey> covered;
   if (translations != nullptr) {
     for (const auto& entry : translations->entries) {
-      QObject* target = findTarget(entry.objectName);
+      QObject* target = FindTarget(entry.objectName);
       if (target == nullptr) continue;
       const TPropertyKey key{target, entry.property};
       auto known = originals_.find(key);

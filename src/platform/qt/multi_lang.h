@@ -85,10 +85,10 @@ class TMultLang : public QComboBox {
   };
   using TPropertyKey = std::pair<QObject*, TTranslatedProperty>;
 
-  void reload();
-  void showLanguages();
-  void translateOwner(const TLanguageTranslations* translations);
-  QObject* findTarget(const std::string& objectName) const;
+  void Reload();
+  void ShowLanguages();
+  void TranslateOwner(const TLanguageTranslations* translations);
+  QObject* FindTarget(const std::string& objectName) const;
 
   QPointer<QWidget> owner_;
   std::string languageFile_;

@@ -154,7 +154,7 @@ class MemoryReader : public TByteReader {
                 static_cast<uint8_t*>(buffer));
     position_ += count;
   }
-  size_t position() const { return position_; }
+  size_t Position() const { return position_; }
 
  private:
   std::vector<uint8_t> bytes_;
@@ -212,7 +212,7 @@ TEST(HeaderTest, WritesAndReadsTheLittleEndianLayout) {
     TCommonHeader copy(1.0f);
     MemoryReader reader(writer.bytes);
     copy.ReadFrom(reader, c.tag);
-    EXPECT_EQ(reader.position(), c.size);
+    EXPECT_EQ(reader.Position(), c.size);
     EXPECT_EQ(copy.Version, 5.25);
     EXPECT_EQ(copy.Data48, header.Data48);
     EXPECT_EQ(copy.Data24, header.Data24);

@@ -36,7 +36,7 @@ TEST(ChoosePlatformPlugins, EndsWithTheOffscreenPlatform) {
 // Sets or clears environment variables for the lifetime of the object.
 class Environment {
  public:
-  void set(const char* name, const char* value) {
+  void Set(const char* name, const char* value) {
     const char* old = std::getenv(name);
     saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
     if (value) ::setenv(name, value, 1); else ::unsetenv(name);
@@ -53,9 +53,9 @@ class Environment {
 
 TEST(ApplicationGuard, CreatesAnApplicationForTheCallAndRemovesItAfterwards) {
   Environment env;
-  env.set("QT_QPA_PLATFORM", nullptr);
-  env.set("DISPLAY", nullptr);
-  env.set("WAYLAND_DISPLAY", nullptr);
+  env.Set("QT_QPA_PLATFORM", nullptr);
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
   for (int call = 0; call < 2; ++call) {
     TApplicationGuard guard;
@@ -71,9 +71,9 @@ TEST(ApplicationGuard, CreatesAnApplicationForTheCallAndRemovesItAfterwards) {
 
 TEST(ApplicationGuard, FallsBackToOffscreenWhenTheDisplayCannotBeReached) {
   Environment env;
-  env.set("QT_QPA_PLATFORM", nullptr);
-  env.set("DISPLAY", ":97");  // no server listens there
-  env.set("WAYLAND_DISPLAY", "no-such-wayland-socket");
+  env.Set("QT_QPA_PLATFORM", nullptr);
+  env.Set("DISPLAY", ":97");  // no server listens there
+  env.Set("WAYLAND_DISPLAY", "no-such-wayland-socket");
   TApplicationGuard guard;
   EXPECT_TRUE(guard.WidgetsAvailable());
   EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
@@ -81,7 +81,7 @@ TEST(ApplicationGuard, FallsBackToOffscreenWhenTheDisplayCannotBeReached) {
 
 TEST(ApplicationGuard, UsesTheHostsApplication) {
   Environment env;
-  env.set("QT_QPA_PLATFORM", "offscreen");
+  env.Set("QT_QPA_PLATFORM", "offscreen");
   TApplicationGuard host;
   ASSERT_TRUE(host.CreatedApplication());
   QCoreApplication* hostApplication = QCoreApplication::instance();
@@ -95,7 +95,7 @@ TEST(ApplicationGuard, UsesTheHostsApplication) {
 
 TEST(ApplicationGuard, ReportsAHostApplicationWithoutWidgets) {
   Environment env;
-  env.set("QT_QPA_PLATFORM", "offscreen");
+  env.Set("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "host";
   char* argv[] = {name, nullptr};

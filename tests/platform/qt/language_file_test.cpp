@@ -157,7 +157,7 @@ class LanguageFileReadTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string write(const std::string& name, std::size_t size) {
+  std::string Write(const std::string& name, std::size_t size) {
     const auto path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
     const std::string block(size, 'x');
@@ -169,15 +169,15 @@ class LanguageFileReadTest : public ::testing::Test {
 
 TEST_F(LanguageFileReadTest, ReadsUpToTheLimitAndRefusesMore) {
   std::string text;
-  EXPECT_TRUE(ReadLanguageFileText(write("limit.lan", kMaxLanguageFileBytes), text));
+  EXPECT_TRUE(ReadLanguageFileText(Write("limit.lan", kMaxLanguageFileBytes), text));
   EXPECT_EQ(text.size(), kMaxLanguageFileBytes);
-  EXPECT_FALSE(ReadLanguageFileText(write("huge.lan", kMaxLanguageFileBytes + 1), text));
+  EXPECT_FALSE(ReadLanguageFileText(Write("huge.lan", kMaxLanguageFileBytes + 1), text));
   EXPECT_FALSE(ReadLanguageFileText((dir_ / "absent.lan").string(), text));
   EXPECT_FALSE(ReadLanguageFileText(dir_.string(), text));  // a directory
 }
 
 TEST_F(LanguageFileReadTest, FindsTheFileWhateverTheCaseAndSeparators) {
-  write("Prefdlg.lan", 10);
+  Write("Prefdlg.lan", 10);
   std::string text;
   EXPECT_TRUE(ReadLanguageFileText(dir_.string() + "\\PREFDLG.LAN", text));
   EXPECT_EQ(text, std::string(10, 'x'));

@@ -55,7 +55,7 @@ class MultLangTest : public ::testing::Test {
     lang->SetLanguageFile(kFormsLanguageFile);
     EXPECT_TRUE(lang->LoadComponent(kTestFormKey));
   }
-  void expectShown(bool italian) {
+  void ExpectShown(bool italian) {
     for (const auto& s : kShown)
       EXPECT_EQ(s.read(form).toStdString(), italian ? s.italian : s.english) << s.what;
   }
@@ -78,7 +78,7 @@ TEST_F(MultLangTest, TranslatesEveryKindOfControlByName) {
   EXPECT_TRUE(lang->SwitchLanguage("Italian", false));
   EXPECT_EQ(lang->CurrentLanguage(), "Italian");
   EXPECT_EQ(lang->SelectedIndex(), 1);
-  expectShown(true);
+  ExpectShown(true);
   // The selector's own list stays the list of languages.
   EXPECT_EQ(lang->itemText(1), "Italian");
 }
@@ -88,7 +88,7 @@ TEST_F(MultLangTest, ALanguageWithoutEntriesShowsTheFormsOwnTexts) {
   // German has no section for this key, English has two entries only.
   for (const char* language : {"German", "English"}) {
     EXPECT_TRUE(lang->SwitchLanguage(language, false)) << language;
-    expectShown(false);
+    ExpectShown(false);
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(MultLangTest, AnUnknownLanguageChangesNothing) {
   for (const char* language : {"italian", "Klingon", ""}) {
     EXPECT_FALSE(lang->SwitchLanguage(language, true)) << language;
     EXPECT_EQ(lang->CurrentLanguage(), "English");
-    expectShown(false);
+    ExpectShown(false);
   }
   EXPECT_EQ(notifications, 0);
 }
@@ -125,7 +125,7 @@ TEST_F(MultLangTest, APickInTheListTranslatesTheForm) {
   lang->setCurrentIndex(1);
   emit lang->activated(1);
   EXPECT_EQ(lang->CurrentLanguage(), "Italian");
-  expectShown(true);
+  ExpectShown(true);
 }
 
 TEST_F(MultLangTest, FollowAllSwitchesTheOtherSelectorsToo) {
@@ -187,7 +187,7 @@ class LanguageFileDiskTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
   ~LanguageFileDiskTest() override { std::filesystem::remove_all(dir_); }
-  std::string write(const std::string& name, const std::string& text) {
+  std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return (dir_ / name).string();
   }
@@ -202,9 +202,9 @@ TEST_F(LanguageFileDiskTest, TellsLanguageFilesFromOtherFiles) {
   } cases[] = {
       {kFormsLanguageFile, true},
       {std::string(TORVIX_FIXTURES) + "/language/not_a_language_file.lan", false},
-      {write("empty.lan", ""), false},
-      {write("minimal.lan", head), true},
-      {write("huge.lan", head + std::string(kMaxLanguageFileBytes, ';')), false},
+      {Write("empty.lan", ""), false},
+      {Write("minimal.lan", head), true},
+      {Write("huge.lan", head + std::string(kMaxLanguageFileBytes, ';')), false},
       {(dir_ / "absent.lan").string(), false},
       {dir_.string(), false},
       {"%EXEPath%Prefdlg.lan", true},
@@ -238,7 +238,7 @@ TEST_F(LanguageFileDiskTest, ADamagedFileNeverBreaksTheSelector) {
   for (const auto& c : cases) {
     TTestForm form;
     auto* lang = new TMultLang(&form);
-    lang->SetLanguageFile(write("damaged.lan", c.text));
+    lang->SetLanguageFile(Write("damaged.lan", c.text));
     EXPECT_EQ(lang->LoadComponent(kTestFormKey), c.loads) << c.what;
     for (int i = 0; i < std::min(lang->count(), 5); ++i) lang->SwitchLanguage(lang->itemText(i).toStdString(), false);
     EXPECT_FALSE(lang->SwitchLanguage("NoSuchLanguage", false)) << c.what;
