@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "mail_box.h"
+#include "program_input.h"
 #include "platform/core/gl_seam.h"
 #include "shared/geometry_defaults.h"
 #include "simulation/driver.h"
@@ -30,8 +31,11 @@ class BarProgress : public simulation::TSimulationProgress {
 
 }  // namespace
 
-int SimulateInProcess(const char* command, const SimulationArguments& arguments,
+int SimulateInProcess(const char* command, const SimulationArguments& given,
                       const StockWriter& write) {
+  SimulationArguments arguments = given;
+  TemporaryToolpath converted;
+  if (const int status = PrepareToolpath(command, arguments, converted); status != kExitDone) return status;
   std::string error;
   // As the library's load does: groups of files before version 5.0 take the
   // default tool, which would otherwise be all zeros and cut nothing.

@@ -15,6 +15,7 @@
 #include "simulator.h"
 #include "geometry/objects/stream_loader.h"
 #include "mail_box.h"
+#include "program_input.h"
 #include "offscreen_gl.h"
 #include "platform/core/exe_path.h"
 #include "scene.h"
@@ -86,6 +87,8 @@ int RunRender(int argc, char** argv) {
     std::fprintf(stderr, "simhost render: %s\n", error.c_str());
     return kExitBadArguments;
   }
+  TemporaryToolpath converted;
+  if (const int status = PrepareToolpath("render", arguments, converted); status != kExitDone) return status;
   const simulation::TSimulationRequest& request = arguments.request;
   simulation::TGrid grid;
   const bool gridDefined = simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;

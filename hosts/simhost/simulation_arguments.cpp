@@ -100,6 +100,20 @@ bool ParseView(std::string_view text, View& view) {
   return false;
 }
 
+bool ProgramOptions::Take(int argc, char** argv, int& i) {
+  const std::string_view option = argv[i];
+  if (i + 1 >= argc) return false;
+  if (option == "--tool") {
+    tools.emplace_back(argv[++i]);
+    return true;
+  }
+  if (option == "--tools") {
+    toolsFile = argv[++i];
+    return true;
+  }
+  return false;
+}
+
 bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
                               SimulationArguments& arguments, std::string& error) {
   const bool picture = command == Command::Render;
@@ -107,7 +121,20 @@ bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
   for (int i = first; i < argc; ++i) {
     const std::string_view option = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (option == "--stock" && hasValue) {
+    if (arguments.program.Take(argc, argv, i)) {
+      continue;
+    } else if (option == "--stock" && hasValue && SameLetters(argv[i + 1], "auto")) {
+      ++i;
+      arguments.autoStock = true;
+      haveStock = true;
+    } else if (option == "--cell" && hasValue) {
+      double cell = 0;
+      if (!ParseNumber(argv[++i], cell) || !(cell > 0)) {
+        error = "--cell takes a grid spacing in millimetres above 0";
+        return false;
+      }
+      arguments.cell = cell;
+    } else if (option == "--stock" && hasValue) {
       if (!ParseStock(argv[++i], arguments)) {
         error = "--stock takes six numbers X0,Y0,Z0,X1,Y1,Z1";
         return false;
@@ -140,8 +167,13 @@ bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
       return false;
     }
   }
-  if (arguments.toolpath.empty() || !haveStock || !haveCount || arguments.output.empty()) {
-    error = "a toolpath file, --stock, --count and -o are required";
+  if (haveCount && arguments.cell > 0) {
+    error = "--count and --cell exclude each other";
+    return false;
+  }
+  if (arguments.toolpath.empty() || !haveStock || (!haveCount && !(arguments.cell > 0)) ||
+      arguments.output.empty()) {
+    error = "a toolpath file, --stock, --count (or --cell) and -o are required";
     return false;
   }
   if (picture && !HasPngExtension(arguments.output)) {

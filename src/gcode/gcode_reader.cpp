@@ -15,9 +15,25 @@ namespace {
 constexpr int16_t kToolType = 1;
 constexpr int16_t kFlutes = 2;
 constexpr int16_t kColours = 15;
+constexpr double kMillimetresPerInch = 25.4;
 
+// Sets Inch from the first G20 or G21 of the lexed line, once: Known stays
+// true after the first one.
+void NoteUnits(const std::string& code, bool& inch, bool& known) {
+  for (size_t at = code.find('g'); at != std::string::npos && !known; at = code.find('g', at + 1)) {
+    const size_t end = at + 3;
+    if (code.compare(at + 1, 2, "20") != 0 && code.compare(at + 1, 2, "21") != 0) continue;
+    if (end < code.size() && ((code[end] >= '0' && code[end] <= '9') || code[end] == '.')) continue;
+    inch = code[at + 2] == '0';
+    known = true;
+  }
+}
+
+// A tool comment gives its sizes in the program's units, which its first
+// G20 or G21 names (often on a later line than the comments).
 std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToolShape>& toolComments) {
   std::vector<TLexedLine> lines;
+  bool inch = false, unitsKnown = false;
   int32_t number = 0;
   while (!text.empty()) {
     ++number;
@@ -32,7 +48,15 @@ std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToo
       TToolShape shape;
       if (ParseToolComment(comment, tool, shape) && !toolComments.count(tool)) toolComments[tool] = shape;
     }
+    NoteUnits(lexed.Code, inch, unitsKnown);
     lines.push_back(std::move(lexed));
+  }
+  if (inch) {
+    for (auto& [number, shape] : toolComments) {
+      shape.D *= kMillimetresPerInch;
+      shape.C *= kMillimetresPerInch;
+      if (shape.H) *shape.H *= kMillimetresPerInch;
+    }
   }
   return lines;
 }

@@ -67,6 +67,9 @@ class TInterpreter : public TValueContext {
   void RunHome(const TBlock& block, TGCode code);
   void RunG92(const TBlock& block, TGCode code);
   void RunMotion(const TBlock& block, bool machineCoordinates);
+  // The motion of the modal motion mode, if the block has its words.
+  void RunModalMotion(const TBlock& block, bool machineCoordinates);
+  static bool EndsProgram(const TBlock& block);
   bool HasAxisWords(const TBlock& block) const;
 
   // Positions and offsets (millimetres).

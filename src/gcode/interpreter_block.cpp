@@ -101,16 +101,22 @@ void TInterpreter::RunBlock(const TBlock& block) {
     }
   }
   CheckModalGroups(block);
-  std::vector<TGCode> known;
-  for (const TGCode code : block.GCodes) {
-    if (GroupOf(code) < 0) {
-      Warn("unknown G-code " + GCodeName(code) + " skipped");
-    } else {
-      known.push_back(code);
+  const bool allKnown = std::all_of(block.GCodes.begin(), block.GCodes.end(),
+                                    [](TGCode code) { return GroupOf(code) >= 0; });
+  TBlock filteredCopy;
+  if (!allKnown) {
+    filteredCopy = block;
+    filteredCopy.GCodes.clear();
+    for (const TGCode code : block.GCodes) {
+      if (GroupOf(code) < 0) {
+        Warn("unknown G-code " + GCodeName(code) + " skipped");
+      } else {
+        filteredCopy.GCodes.push_back(code);
+      }
     }
   }
-  TBlock filtered = block;
-  filtered.GCodes = known;
+  const TBlock& filtered = allKnown ? block : filteredCopy;
+  const std::vector<TGCode>& known = filtered.GCodes;
 
   // Feed mode, feed, speed, tool.
   if (Contains(known, 930)) inverseTime_ = true, perRevolution_ = false;
@@ -160,6 +166,12 @@ void TInterpreter::RunMCodes(const TBlock& block) {
 
 void TInterpreter::RunSetup(const TBlock& block, bool& ends) {
   const auto& codes = block.GCodes;
+  if (codes.empty()) {
+    // Most lines of a program are bare coordinates in the modal motion.
+    RunModalMotion(block, false);
+    ends = EndsProgram(block);
+    return;
+  }
   if (Contains(codes, 170)) plane_ = TPlane::XY;
   if (Contains(codes, 180)) plane_ = TPlane::XZ;
   if (Contains(codes, 190)) plane_ = TPlane::YZ;
@@ -232,15 +244,21 @@ void TInterpreter::RunSetup(const TBlock& block, bool& ends) {
     const bool machine = Contains(codes, 530);
     if (machine && motionMode_ != 0 && motionMode_ != 10) Fail("G53 needs G0 or G1");
     if (Contains(codes, 800) && HasAxisWords(block)) Fail("axis words with G80 on the line");
-    if (motionMode_ >= 0) {
-      RunMotion(block, machine);
-    } else if (HasAxisWords(block)) {
-      Fail("axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)");
-    }
+    RunModalMotion(block, machine);
   }
-  for (const int32_t m : block.MCodes) {
-    if (m == 2 || m == 30) ends = true;
+  ends = EndsProgram(block);
+}
+
+void TInterpreter::RunModalMotion(const TBlock& block, bool machineCoordinates) {
+  if (motionMode_ >= 0) {
+    RunMotion(block, machineCoordinates);
+  } else if (HasAxisWords(block)) {
+    Fail("axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)");
   }
+}
+
+bool TInterpreter::EndsProgram(const TBlock& block) {
+  return std::any_of(block.MCodes.begin(), block.MCodes.end(), [](int32_t m) { return m == 2 || m == 30; });
 }
 
 void TInterpreter::RunG10(const TBlock& block) {

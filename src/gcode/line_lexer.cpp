@@ -1,6 +1,5 @@
 #include "gcode/line_lexer.h"
 
-#include <cctype>
 
 namespace gcode {
 
@@ -41,7 +40,7 @@ bool LexLine(std::string_view raw, TLexedLine& lexed, std::string& error) {
       lexed.Comments.emplace_back(raw.substr(i + 1));
       break;
     } else if (!IsBlank(c)) {
-      lexed.Code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      lexed.Code += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
   }
   return true;

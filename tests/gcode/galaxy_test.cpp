@@ -80,6 +80,17 @@ TEST(GcodeGalaxy, ShapesFollowTheirOrderOfPrecedence) {
   EXPECT_EQ(program.Tools[2].Source, gcode::TToolSource::CommandLine);
 }
 
+// CAM writes the tool comments of an inch program in inch, often before its G20.
+TEST(GcodeGalaxy, ToolCommentsTakeTheProgramsUnits) {
+  const gcode::TGcodeProgram inch = gcode_test::Run("(T1 D=0.25 CR=0.125)\nG90 G20\nT1 M6\nG0 X1\n");
+  ASSERT_EQ(inch.Tools.size(), 1u);
+  EXPECT_DOUBLE_EQ(inch.Tools[0].Shape.D, 6.35);
+  EXPECT_DOUBLE_EQ(inch.Tools[0].Shape.C, 3.175);
+  const gcode::TGcodeProgram millimetre = gcode_test::Run("(T1 D=6 CR=3)\nG21 (G20 in a comment)\nT1 M6\nG0 X1\nG20\n");
+  ASSERT_EQ(millimetre.Tools.size(), 1u);
+  EXPECT_EQ(millimetre.Tools[0].Shape.D, 6);
+}
+
 TEST(GcodeGalaxy, NoMotionNoGalaxy) {
   const gcode::TGcodeProgram program = gcode_test::Run("G21 G90\nM30\n");
   EXPECT_FALSE(program.Failed);
