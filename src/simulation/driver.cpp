@@ -1,12 +1,14 @@
 #include "simulation/driver.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "geometry/kernel/arc_approximation.h"
 #include "geometry/kernel/points.h"
 #include "geometry/objects/arc.h"
 #include "geometry/objects/chain_line_sink.h"
+#include "geometry/objects/line.h"
 #include "geometry/objects/stream_loader.h"
 #include "platform/core/file_system.h"
 #include "platform/core/gl_seam.h"
@@ -58,12 +60,15 @@ class Cutter {
     }
   }
 
+  // The object's class decides how it is cut, never the kind field read
+  // from the file with it: a line is cut as a line and an arc as an arc,
+  // whatever their heads say. No other class is cut, not even the
+  // five-axis line, which derives from the line.
   void CutEntity(TCommonGraphObj& entity) {
-    if (entity.Kind == objects::kKindLine) {
+    if (typeid(entity) == typeid(objects::TCommonLine)) {
       CutLine(entity);
-    } else if (entity.Kind == objects::kKindArc) {
-      // The kind is stored as read; only a real arc carries a bulge.
-      if (auto* arc = dynamic_cast<objects::TCommonArc*>(&entity)) CutArc(*arc);
+    } else if (typeid(entity) == typeid(objects::TCommonArc)) {
+      CutArc(static_cast<objects::TCommonArc&>(entity));
     }
   }
 

@@ -128,6 +128,10 @@ TEST_F(PrefhostTest, CalcPrintsTheValueAndTheResultCode) {
       {{"calc", "--", "-(2+3)"}, 0, "value=5 code=0\n"},
       {{"calc", "--", "2^-1"}, 0, "value=0.5 code=0\n"},
       {{"calc", "1/0"}, 0, "value=0 code=1\n"},
+      {{"calc", "1/0^2"}, 0, "value=0 code=1\n"},
+      {{"calc", "8/2^0"}, 0, "value=8 code=0\n"},
+      {{"calc", "10^400"}, 0, "value=0 code=9\n"},
+      {{"calc", "ACOS(0)+ACOS(0)"}, 0, "value=180 code=0\n"},
       {{"calc", "TAN(90)"}, 0, "value=0 code=7\n"},
       {{"calc", "Z"}, 0, "value=0 code=-1\n"},
       // An expression starting with "-" needs the "--" before it.

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "geometry/objects/chain.h"
 #include "geometry/objects/line.h"
+#include "geometry/objects/stream_loader.h"
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "platform/core/file_names.h"
@@ -327,18 +330,90 @@ TEST_F(DriverTest, UndefinedGridDrawsNothingAndDeletesTheFile) {
   }
 }
 
-// The kind is stored as the file has it: an entity whose kind names another
-// class is cut only as far as its own class allows.
-TEST_F(DriverTest, ALineClaimingToBeAnArcIsNotCut) {
-  auto line = std::make_unique<objects::TCommonLine>(TPoint3F{5, 5, -1}, 7, TPoint3F{15, 5, -1});
-  line->Kind = objects::kKindArc;
+// The toolpath of the mismatched-kinds fixture: a line, an arc, a circle, a
+// point, a spline and two five-axis lines, each head naming another kind
+// (a line or an arc where that would be cut) when mismatched is set.
+// With cutOnly set, only the line and the arc, with their own kinds.
+std::unique_ptr<objects::TCommonGalaxy> KindSample(bool mismatched, bool cutOnly = false) {
   TToolpathBuilder builder;
-  builder.BeginGroup("G", 1, kFlat4).BeginChain().Add(std::move(line)).EndChain();
-  Post(builder);
+  builder.BeginGroup("Kinds", 1, kFlat4).BeginChain();
+  const auto head = [&](int32_t kind) {
+    objects::TCommonChain& chain = builder.CurrentChain();
+    objects::TCommonGraphObj* last =
+        objects::TCommonChain::EntityAt(chain.Entities, chain.Entities.Count() - 1);
+    if (mismatched) last->Kind = kind;
+  };
+  builder.Line({3, 3, -1}, {17, 3, -1});
+  head(objects::kKindArc);
+  builder.Arc({3, 10, -1}, {17, 10, -1}, 0.5f);
+  head(objects::kKindLine);
+  if (!cutOnly) {
+    builder.Circle({10, 16, -2}, 2);
+    head(objects::kKindLine);
+    builder.Point({5, 17, -2});
+    head(objects::kKindArc);
+    builder.Spline({2, 18, -2}, {10, 19, -2}, 1, {18, 18, -2});
+    head(objects::kKindLine);
+    builder.FiveAxisLine({2, 14, -3}, {18, 14, -3}, {2, 14, 10}, {18, 14, 10});
+    head(objects::kKindLine);
+    builder.FiveAxisLine({2, 19, -3}, {18, 19, -3}, {2, 19, 10}, {18, 19, 10});
+    head(objects::kKindArc);
+  }
+  builder.EndChain();
+  return builder.Build();
+}
+
+std::string MismatchedKindsFixture() {
+  return std::string(TORVIX_FIXTURES) + "/stream/mismatched_kinds.sim";
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(DriverTest, MismatchedKindsFixtureIsWhatItsBuilderWrites) {
+  const std::string written = (dir_ / "kinds.sim").string();
+  ASSERT_TRUE(objects::WriteToolpath(written, *KindSample(true)));
+  const std::string stored = ReadBytes(MismatchedKindsFixture());
+  ASSERT_FALSE(stored.empty());
+  EXPECT_TRUE(stored == ReadBytes(written));
+  // Every head names another kind than its record's class.
+  std::unique_ptr<objects::TCommonGalaxy> loaded;
+  ASSERT_EQ(objects::LoadToolpath(MismatchedKindsFixture(), loaded, true), objects::kLoadSucceeded);
+  ASSERT_EQ(loaded->Group(0)->RootChain->SubChains.Count(), 1);
+  const objects::TCommonChain& chain = *loaded->Group(0)->RootChain->SubChain(0);
+  const int32_t own[] = {objects::kKindLine,   objects::kKindArc,    objects::kKindCircle,
+                         objects::kKindPoint,  objects::kKindSpline, objects::kKind5XLine,
+                         objects::kKind5XLine};
+  ASSERT_EQ(chain.Entities.Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_NE(objects::TCommonChain::EntityAt(chain.Entities, i)->Kind, own[i]) << i;
+  }
+}
+
+// The class read from each record decides how it is cut: the line and the
+// arc are cut as what they are, the others not at all, whatever their heads
+// say.
+TEST_F(DriverTest, TheClassNotTheKindFieldDecidesTheCut) {
+  std::filesystem::copy_file(MismatchedKindsFixture(), platform::NativePath(MailFileName()));
   const std::vector<float> cut = Simulate(kBox);
-  ASSERT_FALSE(cut.empty());
-  for (float h : cut) ASSERT_EQ(h, 0.0f);
-  EXPECT_TRUE(progress_.fractions.empty());
+  const size_t cutSteps = progress_.fractions.size();
+
+  ASSERT_TRUE(objects::WriteToolpath(MailFileName(), *KindSample(false, true)));
+  progress_.fractions.clear();
+  const std::vector<float> lineAndArc = Simulate(kBox);
+  EXPECT_EQ(cut, lineAndArc);
+  EXPECT_EQ(cutSteps, progress_.fractions.size());
+
+  // Both the line and the arc cut: neither alone gives these heights.
+  TToolpathBuilder lineOnly;
+  lineOnly.BeginGroup("Kinds", 1, kFlat4).BeginChain().Line({3, 3, -1}, {17, 3, -1}).EndChain();
+  Post(lineOnly);
+  const std::vector<float> line = Simulate(kBox);
+  ASSERT_FALSE(line.empty());
+  EXPECT_NE(cut, line);
+  EXPECT_NE(line, std::vector<float>(line.size(), 0.0f));
 }
 
 TEST_F(DriverTest, ReadErrorPropagatesAndKeepsTheFile) {

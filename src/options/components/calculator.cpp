@@ -50,29 +50,31 @@ bool IsAllowed(unsigned char c) {
   }
 }
 
-// Moves the first occurrence of each function name behind its argument,
-// round after round until nothing changes.
+// Moves every occurrence of each function name behind its argument before
+// the next name is looked for, so that the second ASIN of ASIN(x)+ASIN(y) is
+// never taken for SIN; round after round until nothing changes. Each move
+// shortens the text, so the rounds end.
 void PlaceFunctionCodes(std::string& s) {
   bool changed = true;
   while (changed) {
     changed = false;
     for (const FunctionName& f : kFunctions) {
-      const size_t at = s.find(f.name);
-      if (at == std::string::npos) continue;
-      // The character right after the name opens the argument, whatever it is.
-      size_t close = s.size();
-      int depth = 1;
-      for (size_t i = at + f.length + 1; i < s.size(); ++i) {
-        if (s[i] == '(') ++depth;
-        if (s[i] == ')') --depth;
-        if (depth == 0) {
-          close = i + 1;
-          break;
+      for (size_t at = s.find(f.name); at != std::string::npos; at = s.find(f.name)) {
+        // The character right after the name opens the argument, whatever it is.
+        size_t close = s.size();
+        int depth = 1;
+        for (size_t i = at + f.length + 1; i < s.size(); ++i) {
+          if (s[i] == '(') ++depth;
+          if (s[i] == ')') --depth;
+          if (depth == 0) {
+            close = i + 1;
+            break;
+          }
         }
+        s.insert(close, 1, static_cast<char>(f.code));
+        s.erase(at, f.length);
+        changed = true;
       }
-      s.insert(close, 1, static_cast<char>(f.code));
-      s.erase(at, f.length);
-      changed = true;
     }
   }
 }
@@ -136,6 +138,12 @@ class Evaluator {
     const int32_t endCode = Operator('=');
     if (code == kCalcOk && endCode != kCalcOk) {
       code = endCode;
+      Clear();
+    }
+    // A value past the range of a double, or one that is no number at all,
+    // is no result a field could take.
+    if (code == kCalcOk && !std::isfinite(v_)) {
+      code = kCalcNotFinite;
       Clear();
     }
     return v_;
@@ -288,9 +296,18 @@ class Evaluator {
     l.Product = 0;
   }
 
+  // The operators that complete the operand of a pending "/" first raise it
+  // to a pending power, so that the divisor checked is the one divided by:
+  // 8/2^0 divides by 1, 1/0^2 by 0.
+  static bool AppliesDivision(unsigned char c) { return c != '^' && c != '('; }
+
   int32_t Operator(unsigned char c) {
-    if (c != '^' && c != '(' && At().MulOp == -1 && v_ == 0) return kCalcDivByZero;
     int32_t code = kCalcOk;
+    if (AppliesDivision(c)) {
+      code = ApplyPower();
+      if (code != kCalcOk) return code;
+      if (At().MulOp == -1 && v_ == 0) return kCalcDivByZero;
+    }
     switch (c) {
       case '^': {
         LevelRecord& l = At();
@@ -304,7 +321,6 @@ class Evaluator {
       }
       case '*':
       case '/': {
-        code = ApplyPower();
         LevelRecord& l = At();
         if (l.MulOp == 1) {
           l.Product = l.Product * v_;
@@ -318,7 +334,6 @@ class Evaluator {
       }
       case '+':
       case '-': {
-        code = ApplyPower();
         ApplyMul();
         LevelRecord& l = At();
         if (l.AddOp == 1) {
@@ -332,7 +347,6 @@ class Evaluator {
         break;
       }
       case '=': {
-        code = ApplyPower();
         ApplyMul();
         LevelRecord& l = At();
         l.Sum = l.AddOp == -1 ? l.Sum - v_ : l.Sum + v_;
@@ -346,7 +360,6 @@ class Evaluator {
         v_ = 0;
         break;
       case ')': {
-        code = ApplyPower();
         ApplyMul();
         LevelRecord& l = At();
         if (l.AddOp == 1) v_ = l.Sum + v_;

@@ -19,6 +19,7 @@ inline constexpr int32_t kCalcBadArcSine = 5;
 inline constexpr int32_t kCalcBadArcCosine = 6;
 inline constexpr int32_t kCalcBadTangent = 7;        // tangent of 90 degrees
 inline constexpr int32_t kCalcBadExp = 8;            // exponent above 88 or below -88
+inline constexpr int32_t kCalcNotFinite = 9;         // result infinite or not a number
 
 // Longest text the calculator works on; longer text is cut.
 inline constexpr int kCalcMaxText = 255;
@@ -27,7 +28,7 @@ inline constexpr int kCalcMaxText = 255;
 // code is -1 when that form is empty, else 0; returns 0.
 // With prepare clear: evaluates the prepared text with the variables x and y
 // and returns its value (no character reads z); code is -1 for an empty
-// text, else 0 or 1..8. After an error the value is 0.
+// text, else 0 or 1..9. After an error the value is 0.
 double Calculate(std::string& text, int maxLength, bool prepare, double x, double y, double z,
                  int32_t& code);
 

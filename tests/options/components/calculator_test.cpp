@@ -42,6 +42,13 @@ const CalcCase kCases[] = {
     {"ACOS(0)", 90, 0},
     {"ACOS(0.5)", 60, 0},
     {"ASIN(0.5)", 30, 0},
+    // Every occurrence of a name is placed before a shorter name is looked
+    // for, so a second ASIN is not taken for SIN.
+    {"ASIN(0.5)+ASIN(0.5)", 60, 0},
+    {"ACOS(0)+ACOS(0)", 180, 0},
+    {"ATAN(1)+ATAN(1)+ATAN(1)", 135, 0},
+    {"SIN(30)+ASIN(0.5)+ASIN(0.5)", 60.5, 0},
+    {"ACOS(0.5)*COS(60)+ACOS(0.5)", 90, 0},
     {"ASIN(1)", 0, 5},
     {"ACOS(1)", 0, 6},
     {"SQR(2)", std::numbers::sqrt2, 0},
@@ -54,6 +61,25 @@ const CalcCase kCases[] = {
     {"ABS(-3)", 3, 0},
     {"1/0", 0, 1},
     {"5/(2-2)", 0, 1},
+    // The divisor is checked once a pending power has been applied to it, at
+    // every operator that divides.
+    {"8/2^0", 8, 0},
+    {"1/0^2", 0, 1},
+    {"6/2^1*3", 9, 0},
+    {"6/0^3*3", 0, 1},
+    {"1/0^2+1", 0, 1},
+    {"1-1/0^2", 0, 1},
+    {"(1/0^2)", 0, 1},
+    {"(6/3^1)", 2, 0},
+    {"2^2/2^2^0", 4, 0},
+    // A result beyond the range of a double, or no number at all, is refused.
+    {"10^400", 0, 9},
+    {"-10^400", 0, 9},
+    {"10^300*10^300", 0, 9},
+    {"10^300/10^-300", 0, 9},
+    {"10^400-10^400", 0, 9},
+    {"EXP(88)^9", 0, 9},
+    {"1/10^400", 0, 0},
     {"(-8)^(1/3)", 0, 2},
     {"(-2)^3", -8, 0},
     {"(-2)^2", 4, 0},
@@ -117,6 +143,9 @@ const PrepareCase kPrepared[] = {
     {"--3", "N-3="},
     {"2-3", "2-3="},
     {"asin(sin(1))", "((1)\xF1)\xF4="},
+    {"asin(1)+asin(2)", "(1)\xF4+(2)\xF4="},
+    {"atan(1)*tan(2)-atan(3)", "(1)\xF6*(2)\xF3-(3)\xF6="},
+    {"sin(sin(1))+sin(2)", "((1)\xF1)\xF1+(2)\xF1="},
     {"SIN30", "30\xF1="},
     {"2*SIN", "2*\xF1="},
     {"abs(-1)+int(2)", "(N1)\xFA+(2)\xFB="},
@@ -205,11 +234,13 @@ TEST(Calculator, DeepNestingStopsAtLevel99) {
   EXPECT_EQ(code, 0);
 }
 
-TEST(Calculator, OverflowingPowersGiveInfinityWithoutError) {
+// Truncating a value far beyond any integer keeps it whole; one beyond the
+// range of a double is refused (see the table).
+TEST(Calculator, IntOfAHugeValueKeepsItsValue) {
   int32_t code = 99;
-  EXPECT_TRUE(std::isinf(CalculateExpression("10^400", code)));
-  EXPECT_EQ(code, 0);
   EXPECT_EQ(CalculateExpression("INT(10^30)", code), CalculateExpression("10^30", code));
+  EXPECT_EQ(code, 0);
+  EXPECT_GT(CalculateExpression("INT(10^30)", code), 1e29);
 }
 
 }  // namespace
