@@ -13,6 +13,8 @@ namespace {
 // How far a peck backs off above the last depth (0.010 inch).
 constexpr double kPeckClearance = 0.254;
 constexpr double kMaxRepeats = 100'000;
+// Pecks are counted, not stepped, so that a peck too small to change a
+// large depth still ends.
 constexpr double kMaxPecks = 100'000;
 
 struct TCycleAxes {
@@ -95,18 +97,18 @@ void TInterpreter::RunCannedCycle(const TBlock& block, TGCode code) {
     MoveAxis(n, r, true);
     switch (code) {
       case 730:
-        for (double depth = r - q; depth > bottom; depth -= q) {
-          MoveAxis(n, depth, false);
-          MoveAxis(n, depth + kPeckClearance, true);
+        for (double peck = 1; peck <= kMaxPecks && r - peck * q > bottom; ++peck) {
+          MoveAxis(n, r - peck * q, false);
+          MoveAxis(n, r - peck * q + kPeckClearance, true);
         }
         MoveAxis(n, bottom, false);
         MoveAxis(n, clear, true);
         break;
       case 830:
-        for (double depth = r - q; depth > bottom; depth -= q) {
-          MoveAxis(n, depth, false);
+        for (double peck = 1; peck <= kMaxPecks && r - peck * q > bottom; ++peck) {
+          MoveAxis(n, r - peck * q, false);
           MoveAxis(n, r, true);
-          MoveAxis(n, depth + kPeckClearance, true);
+          MoveAxis(n, r - peck * q + kPeckClearance, true);
         }
         MoveAxis(n, bottom, false);
         MoveAxis(n, clear, true);

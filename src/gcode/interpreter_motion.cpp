@@ -21,6 +21,7 @@ constexpr double kRadiusRelativeSlack = 0.001;  // of the radius
 constexpr double kRadiusLimit = 0.5;          // mm, off by more is always an error
 constexpr int64_t kMaxArcPieces = 1'000'000;
 constexpr int64_t kMaxTurns = 100'000;
+constexpr double kMaxRadius = 1e6;  // mm; a larger arc is a straight line to any machine
 
 // Axis indexes of a plane: first, second, normal (so that first x second = normal).
 struct TPlaneAxes {
@@ -132,6 +133,7 @@ void TInterpreter::RunArc(const TBlock& block, bool clockwise) {
   if (radiusFormat) {
     if (!planeAxisWords) Fail(name + " with R needs an end point in its plane");
     const double r = Length(*block.Word('r'));
+    if (std::fabs(r) > kMaxRadius) Fail(name + " radius R is out of range");
     const double da = ea - sa, db = eb - sb;
     const double chord = std::hypot(da, db);
     if (chord < 1e-9) Fail(name + " with R ends where it starts; give the centre with offsets for a full circle");
@@ -163,6 +165,7 @@ void TInterpreter::RunArc(const TBlock& block, bool clockwise) {
   const double r1 = std::hypot(sa - ca, sb - cb);
   const double r2 = std::hypot(ea - ca, eb - cb);
   if (r1 < 1e-9) Fail(name + " arc has radius zero: its centre is its start point");
+  if (!(r1 <= kMaxRadius && r2 <= kMaxRadius)) Fail(name + " arc radius is out of range");
   const double off = std::fabs(r1 - r2);
   if (off > kRadiusLimit || (off > kRadiusAbsoluteSlack && off > kRadiusRelativeSlack * r1))
     Fail(name + " radius to the end (" + FormatFixed(r2, 4) + ") differs from radius to the start (" +

@@ -75,6 +75,17 @@ const TCycleCase kCycleCases[] = {
      {{'R', 0, 0, 25.4}, {'R', 25.4, 0, 25.4}, {'R', 25.4, 0, 2.54}, {'F', 25.4, 0, -2.54}, {'R', 25.4, 0, 2.54}}},
 };
 
+// A peck smaller than the resolution of a large depth still ends: pecks are
+// counted, and the motions that do not move are dropped.
+TEST(CannedCycleLimits, TinyPecksAtLargeHeightsEnd) {
+  const gcode::TGcodeProgram program =
+      gcode_test::Run("G0 Z[10 ** 8 + 1]\nF100 G99 G73 X1 Z[10 ** 8 - 10 ** -7] R[10 ** 8] Q[10 ** -9 * 1.5]\n");
+  ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
+  // About 67 pecks, most of which cannot move the tool; the cycle still ends at R.
+  ASSERT_FALSE(program.Motions.empty());
+  EXPECT_EQ(program.Motions.back().To.z, 1e8);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gcode, CannedCyclesTest, testing::ValuesIn(kCycleCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 

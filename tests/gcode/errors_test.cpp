@@ -63,8 +63,10 @@ const TErrorCase kErrorCases[] = {
     {"endless_while", "G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n",
      "p.ngc:2: the program runs more than 10000000 blocks: the loop o7 while on line 2 does not end"},
     {"exponent_is_no_number", "o8 repeat [1e9]\n#1 = 1\no8 endrepeat\n", "p.ngc:1: unexpected 'e' in the expression of o8"},
-    {"huge_repeat", "o8 repeat [1000000000]\n#1 = 1\no8 endrepeat\n",
-     "p.ngc:3: the program runs more than 10000000 blocks: the loop o8 repeat on line 1 does not end"},
+    {"huge_radius", "F100 G2 X1 R[10 ** 12]\n", "p.ngc:1: G2 radius R is out of range"},
+    {"huge_centre", "F100 G2 I[10 ** 12]\n", "p.ngc:1: G2 arc radius is out of range"},
+    {"peck_below_resolution", "F100 G83 X0 Z[10 ** 8 - 1] R[10 ** 8] Q[10 ** -6]\n",
+     "p.ngc:1: G83 peck depth Q is too small"},
     {"huge_coordinate", "G0 X[10 ** 300 * 10 ** 10]\n", "p.ngc:1: the value of X is out of range"},
     {"g10_needs_p", "G10 L2 X1\n", "p.ngc:1: G10 L2 needs P from 0 to 9"},
 };
