@@ -11,7 +11,7 @@ int Usage() {
   std::fputs(
       "usage:\n"
       "  simhost render FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.png\n"
-      "                 [--size WxH] [--view top|front|right|iso]\n"
+      "                 [--size WxH] [--view top|front|right|iso] [--axes]\n"
       "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n"
       "  simhost stl FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.stl [--ascii]\n"
       "  simhost describe FILE [--tool [N:]D=..,C=..[,A=..][,H=..]]... [--tools FILE]\n"

@@ -2,22 +2,30 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 namespace simhost {
 
+// Drawing goes to a multisampled framebuffer; reading resolves it into a
+// single-sampled one.
 struct OffscreenGl::Egl {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
   GLuint framebuffer = 0;
   GLuint colour = 0;
   GLuint depth = 0;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+  GLuint resolved = 0;
+  GLuint resolvedColour = 0;
 };
 
 namespace {
+
+// Samples per pixel of the drawing, at most.
+constexpr GLint kSamples = 8;
 
 template <typename F>
 F Proc(const char* name) {
@@ -73,34 +81,28 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, std::str
     return nullptr;
   }
 
-  const auto genFramebuffers = Proc<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-  const auto bindFramebuffer = Proc<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-  const auto genRenderbuffers = Proc<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
-  const auto bindRenderbuffer = Proc<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
-  const auto renderbufferStorage = Proc<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
-  const auto framebufferRenderbuffer =
-      Proc<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
-  const auto checkFramebufferStatus =
-      Proc<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-  egl.deleteFramebuffers = Proc<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
-  egl.deleteRenderbuffers = Proc<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
-  if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer ||
-      !renderbufferStorage || !framebufferRenderbuffer || !checkFramebufferStatus ||
-      !egl.deleteFramebuffers || !egl.deleteRenderbuffers) {
-    *error = "OpenGL has no framebuffer objects";
-    return nullptr;
-  }
-  genFramebuffers(1, &egl.framebuffer);
-  bindFramebuffer(GL_FRAMEBUFFER, egl.framebuffer);
-  genRenderbuffers(1, &egl.colour);
-  bindRenderbuffer(GL_RENDERBUFFER, egl.colour);
-  renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, egl.colour);
-  genRenderbuffers(1, &egl.depth);
-  bindRenderbuffer(GL_RENDERBUFFER, egl.depth);
-  renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, egl.depth);
-  if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const GLsizei samples = std::min<GLint>(kSamples, maxSamples);
+  glGenFramebuffers(1, &egl.resolved);
+  glBindFramebuffer(GL_FRAMEBUFFER, egl.resolved);
+  glGenRenderbuffers(1, &egl.resolvedColour);
+  glBindRenderbuffer(GL_RENDERBUFFER, egl.resolvedColour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            egl.resolvedColour);
+  const bool resolvedComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glGenFramebuffers(1, &egl.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, egl.framebuffer);
+  glGenRenderbuffers(1, &egl.colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, egl.colour);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, egl.colour);
+  glGenRenderbuffers(1, &egl.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, egl.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, egl.depth);
+  if (!resolvedComplete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     *error = "framebuffer incomplete";
     return nullptr;
   }
@@ -111,9 +113,10 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, std::str
 OffscreenGl::~OffscreenGl() {
   if (!egl_ || egl_->display == EGL_NO_DISPLAY) return;
   if (egl_->context != EGL_NO_CONTEXT) {
-    if (egl_->framebuffer != 0) egl_->deleteFramebuffers(1, &egl_->framebuffer);
-    if (egl_->colour != 0) egl_->deleteRenderbuffers(1, &egl_->colour);
-    if (egl_->depth != 0) egl_->deleteRenderbuffers(1, &egl_->depth);
+    const GLuint framebuffers[] = {egl_->framebuffer, egl_->resolved};
+    const GLuint renderbuffers[] = {egl_->colour, egl_->depth, egl_->resolvedColour};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
     eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(egl_->display, egl_->context);
   }
@@ -122,9 +125,14 @@ OffscreenGl::~OffscreenGl() {
 
 QImage OffscreenGl::ReadPixels() const {
   QImage image(width_, height_, QImage::Format_RGBA8888);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, egl_->framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, egl_->resolved);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, egl_->resolved);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glFinish();
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  glBindFramebuffer(GL_FRAMEBUFFER, egl_->framebuffer);
   // OpenGL's first row is the bottom one.
   return image.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
 }

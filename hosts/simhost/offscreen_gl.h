@@ -17,7 +17,7 @@ class OffscreenGl {
   ~OffscreenGl();
 
   // Makes a compatibility-profile context current with a width × height
-  // colour and depth target; nullptr and a reason when that is impossible.
+  // multisampled colour and depth target; nullptr and a reason when that is impossible.
   static std::unique_ptr<OffscreenGl> Create(int width, int height, std::string* error);
 
   // The rendered picture, top row first.

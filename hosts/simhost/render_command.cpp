@@ -1,9 +1,13 @@
 // `simhost render`: the host's side of a simulation call. The toolpath goes
-// to the mail directory, an offscreen context with camera and light is made
-// current, and the picture of what the library draws is saved as PNG.
+// to the mail directory, an offscreen multisampled context is made current,
+// the library draws the stock into a display list, and the picture of it,
+// coloured by depth with its legend, is saved as PNG.
 #include <dlfcn.h>
 
+#include <GL/gl.h>
+
 #include <QApplication>
+#include <QPainter>
 #include <QEvent>
 #include <QVariant>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "mail_box.h"
 #include "program_input.h"
 #include "offscreen_gl.h"
+#include "overlay.h"
 #include "platform/core/exe_path.h"
 #include "scene.h"
 #include "simulation/driver.h"
@@ -122,7 +127,15 @@ int RunRender(int argc, char** argv) {
   }
   const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
-  SetUpScene(box, arguments.view, gl->Width(), gl->Height());
+  StockShading shading;
+  if (!shading.Create(error)) {
+    std::fprintf(stderr, "simhost render: %s\n", error.c_str());
+    return kExitBadArguments;
+  }
+  // The library's drawing goes into a display list: measured once for the
+  // depth scale, then drawn with the camera.
+  const GLuint stockList = glGenLists(1);
+  glNewList(stockList, GL_COMPILE);
   int status = kExitDone;
   try {
     showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
@@ -132,8 +145,29 @@ int RunRender(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", failure.what());
     status = kExitReadError;
   }
+  glEndList();
   bar.Done();
-  if (!gl->ReadPixels().save(QString::fromStdString(arguments.output), "PNG")) {
+  const DepthScale scale = MeasureDepthScale(box, [&] { glCallList(stockList); });
+  Camera camera;
+  camera.SetView(arguments.view);
+  camera.Fit(box, FitWidth(gl->Width()), gl->Height());
+  ClearScene();
+  LoadCamera(camera, gl->Width(), gl->Height());
+  shading.Begin(scale);
+  glCallList(stockList);
+  shading.End();
+  DrawStockOutline(box);
+  if (arguments.axes) DrawAxes(box);
+  glDeleteLists(stockList, 1);
+  QImage picture = gl->ReadPixels();
+  {
+    QPainter painter(&picture);
+    OverlayContent content;
+    content.scale = scale;
+    content.axes = arguments.axes;
+    PaintOverlay(painter, camera, box, picture.width(), picture.height(), content);
+  }
+  if (!picture.save(QString::fromStdString(arguments.output), "PNG")) {
     std::fprintf(stderr, "simhost render: cannot write %s\n", arguments.output.c_str());
     return kExitBadArguments;
   }

@@ -1,171 +1,281 @@
 #include "scene.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
+
+#include "depth_ramp.h"
 
 namespace simhost {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr int kRampTexels = 256;
+// The longest side of the framebuffer in which the deepest cut is found.
+constexpr int kMeasureSide = 2048;
+// Depth differences below this share of the range count as uncut.
+constexpr double kUncutShare = 1e-4;
+// How many marks the depth scale has, about.
+constexpr int kScaleMarks = 5;
 
-// Colour of a height: the uncut top is light grey; cut material shades from
-// a light blue just under the top to a deep blue at the floor.
-void UploadHeightRamp() {
-  constexpr int kTexels = 256;
-  std::array<unsigned char, kTexels * 3> ramp{};
-  for (int i = 0; i < kTexels; ++i) {
-    unsigned char* rgb = &ramp[static_cast<size_t>(i) * 3];
-    if (i == kTexels - 1) {
-      rgb[0] = 235, rgb[1] = 235, rgb[2] = 228;
-      continue;
-    }
-    const double t = static_cast<double>(i) / (kTexels - 2);
-    rgb[0] = static_cast<unsigned char>(60 + t * (170 - 60));
-    rgb[1] = static_cast<unsigned char>(95 + t * (210 - 95));
-    rgb[2] = static_cast<unsigned char>(185 + t * (245 - 185));
+const char* const kVertexShader = R"(#version 120
+varying vec3 normal;
+varying float z;
+void main() {
+  normal = gl_Normal;
+  z = gl_Vertex.z;
+  gl_Position = ftransform();
+}
+)";
+
+// Light from straight above: brightness follows the slope alone, raised to
+// a power so that gentle slopes already show.
+const char* const kFragmentShader = R"(#version 120
+uniform sampler1D ramp;
+uniform float top;
+uniform float range;
+uniform float uncutTolerance;
+uniform vec3 uncutColour;
+uniform vec3 belowColour;
+varying vec3 normal;
+varying float z;
+void main() {
+  float depth = top - z;
+  vec3 base;
+  if (depth <= uncutTolerance) {
+    base = uncutColour;
+  } else if (depth > range + uncutTolerance) {
+    base = belowColour;
+  } else {
+    float s = clamp(depth / range, 0.0, 1.0);
+    base = texture1D(ramp, (0.5 + s * 255.0) / 256.0).rgb;
   }
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_1D, texture);
-  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kTexels, 0, GL_RGB, GL_UNSIGNED_BYTE, ramp.data());
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnable(GL_TEXTURE_1D);
+  float up = abs(normalize(normal).z);
+  float light = 0.5 + 0.5 * up * up;
+  gl_FragColor = vec4(base * light, 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  char log[512] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  error = std::string("shader: ") + log;
+  glDeleteShader(shader);
+  return 0;
 }
 
-// Texture coordinate s = 0 at the floor, 1 at the top of the stock. The top
-// maps just inside the last texel so that the uncut surface takes its colour.
-void MapHeightToRamp(const StockBox& box) {
-  const double floor = box.min[2];
-  const double depth = std::max(box.max[2] - floor, 1e-9);
-  const double scale = (1.0 - 0.5 / 256) / depth;
-  const GLdouble plane[4] = {0, 0, scale, -floor * scale};
-  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-  glTexGendv(GL_S, GL_OBJECT_PLANE, plane);
-  glEnable(GL_TEXTURE_GEN_S);
-}
-
-void SetUpLight() {
-  const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1};
-  const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1};
-  const GLfloat specular[] = {0.25f, 0.25f, 0.25f, 1};
-  // Directional, from the front left at about 35° above the stock top: low
-  // enough that gentle slopes of a 3D finish show up in the shading.
-  const GLfloat direction[] = {-0.7f, -0.3f, 0.55f, 0};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-  glLightfv(GL_LIGHT0, GL_POSITION, direction);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-
-  const GLfloat white[] = {1, 1, 1, 1};
-  const GLfloat shine[] = {0.3f, 0.3f, 0.3f, 1};
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, white);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, shine);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 24);
-  // Normals from the library are unit length, but keep them so under scaling.
-  glEnable(GL_NORMALIZE);
-}
-
-void SetUpCamera(const StockBox& box, View view, int width, int height) {
-  const double centre[3] = {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
-                            (box.min[2] + box.max[2]) / 2};
-  const double size[3] = {box.max[0] - box.min[0], box.max[1] - box.min[1],
-                          box.max[2] - box.min[2]};
-  const double radius =
-      std::max(0.5 * std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]), 1e-6);
-  const double aspect = static_cast<double>(width) / height;
-
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (view != View::Iso) {
-    // Orthographic along an axis: the top from above (x right, y up), the
-    // front from -y and the right side from +x (z up in both).
-    const int across = view == View::Right ? 1 : 0;
-    const int up = view == View::Top ? 1 : 2;
-    double halfW = size[across] / 2 * 1.08, halfH = size[up] / 2 * 1.08;
-    if (!(halfW > 0) || !(halfH > 0)) halfW = halfH = radius;
-    if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
-    glMatrixMode(GL_PROJECTION);
-    glOrtho(-halfW, halfW, -halfH, halfH, -4 * radius, 4 * radius);
-    glMatrixMode(GL_MODELVIEW);
-    if (view != View::Top) glRotated(-90, 1, 0, 0);
-    if (view == View::Right) glRotated(-90, 0, 0, 1);
-    glTranslated(-centre[0], -centre[1], -centre[2]);
-    return;
-  }
-  // Iso: seen from the front left, above; x runs to the right, y away. The
-  // camera backs off until every corner of the box is in the picture, and
-  // the frustum is shifted so that the box sits in its middle.
-  constexpr double kTilt = 55, kTurn = 30;
-  const double fovY = 30.0;
-  const double halfTan = std::tan(fovY / 2 * kPi / 180);
-  const double tilt = kTilt * kPi / 180, turn = kTurn * kPi / 180;
-  std::array<std::array<double, 3>, 8> corners{};
-  for (int i = 0; i < 8; ++i) {
-    const double p[3] = {(i & 1 ? box.max[0] : box.min[0]) - centre[0],
-                         (i & 2 ? box.max[1] : box.min[1]) - centre[1],
-                         (i & 4 ? box.max[2] : box.min[2]) - centre[2]};
-    // The turn about z, then the tilt about x, as the model view applies them.
-    const double x = p[0] * std::cos(turn) + p[1] * std::sin(turn);
-    const double y = -p[0] * std::sin(turn) + p[1] * std::cos(turn);
-    corners[i] = {x, y * std::cos(tilt) + p[2] * std::sin(tilt),
-                  -y * std::sin(tilt) + p[2] * std::cos(tilt)};
-  }
-  double distance = radius * 0.1;
-  for (const auto& c : corners) {
-    distance = std::max({distance, c[2] + std::fabs(c[0]) / (halfTan * aspect),
-                         c[2] + std::fabs(c[1]) / halfTan});
-  }
-  double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-  double nearest = 1e300, farthest = 0;
-  for (const auto& c : corners) {
-    const double depth = distance - c[2];
-    left = std::min(left, c[0] / depth), right = std::max(right, c[0] / depth);
-    bottom = std::min(bottom, c[1] / depth), top = std::max(top, c[1] / depth);
-    nearest = std::min(nearest, depth), farthest = std::max(farthest, depth);
-  }
-  // A margin of 6 % around the box, the wider extent setting the scale.
-  double halfW = (right - left) / 2 * 1.06, halfH = (top - bottom) / 2 * 1.06;
-  // A box without extent still gets a valid frustum.
-  if (!(halfW > 0) || !(halfH > 0)) halfW = halfTan * aspect, halfH = halfTan;
-  if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
-  const double midX = (left + right) / 2, midY = (bottom + top) / 2;
-  const double nearPlane = std::max(nearest * 0.5, radius * 1e-3);
-  const double farPlane = farthest * 1.5;
-  glMatrixMode(GL_PROJECTION);
-  glFrustum(nearPlane * (midX - halfW), nearPlane * (midX + halfW), nearPlane * (midY - halfH),
-            nearPlane * (midY + halfH), nearPlane, farPlane);
-  glMatrixMode(GL_MODELVIEW);
-  glTranslated(0, 0, -distance);
-  glRotated(-kTilt, 1, 0, 0);  // tilt: look down on the top
-  glRotated(-kTurn, 0, 0, 1);  // turn: show the front and the left side
-  glTranslated(-centre[0], -centre[1], -centre[2]);
+void Vertex(const StockBox& box, int corner) {
+  glVertex3d(corner & 1 ? box.max[0] : box.min[0], corner & 2 ? box.max[1] : box.min[1],
+             corner & 4 ? box.max[2] : box.min[2]);
 }
 
 }  // namespace
 
-void SetUpScene(const StockBox& box, View view, int width, int height) {
+DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& drawStock) {
+  DepthScale scale;
+  scale.top = box.max[2];
+  const double sizeX = box.max[0] - box.min[0], sizeY = box.max[1] - box.min[1];
+  const double height = box.max[2] - box.min[2];
+  const double longer = std::max(sizeX, sizeY);
+  if (!(longer > 0)) return scale;
+  const int width = std::max(1, int(std::lround(kMeasureSide * sizeX / longer)));
+  const int rows = std::max(1, int(std::lround(kMeasureSide * sizeY / longer)));
+
+  GLint previousFramebuffer = 0, viewport[4] = {};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLuint framebuffer = 0, buffers[2] = {};
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, rows);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, rows);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    // From above, depth growing downwards from just over the top: the
+    // farthest fragment kept in each pixel is the lowest surface there.
+    const double eyeHeight = box.max[2] + 1, reach = eyeHeight - box.min[2] + 1;
+    glViewport(0, 0, width, rows);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-sizeX / 2, sizeX / 2, -sizeY / 2, sizeY / 2, 0, reach);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslated(-(box.min[0] + box.max[0]) / 2, -(box.min[1] + box.max[1]) / 2, -eyeHeight);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_TRUE);
+    glClearDepth(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawStock();
+    std::vector<float> depths(size_t(width) * size_t(rows));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, rows, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+    glPopAttrib();
+    glClearDepth(1);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    const float farthest = *std::max_element(depths.begin(), depths.end());
+    if (farthest > 0) {
+      const double lowest = eyeHeight - double(farthest) * reach;
+      scale.deepest = std::max(0.0, box.max[2] - lowest);
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
+  glDeleteRenderbuffers(2, buffers);
+  glDeleteFramebuffers(1, &framebuffer);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+  // An uncut stock still gets a scale: its own height.
+  const double span = scale.deepest > height * kUncutShare ? scale.deepest : height;
+  const double step = NiceStep(span > 0 ? span : 1, kScaleMarks);
+  // A cut within a ten-thousandth of a mark keeps that mark as the end.
+  scale.range = std::ceil(span / step - 1e-4) * step;
+  if (!(scale.range > 0)) scale.range = step;
+  return scale;
+}
+
+StockShading::~StockShading() {
+  if (program_ != 0) glDeleteProgram(program_);
+  if (ramp_ != 0) glDeleteTextures(1, &ramp_);
+}
+
+bool StockShading::Create(std::string& error) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  const GLuint fragment = vertex != 0 ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  if (fragment == 0) {
+    if (vertex != 0) glDeleteShader(vertex);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertex);
+  glAttachShader(program_, fragment);
+  glLinkProgram(program_);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    error = "shader program does not link";
+    return false;
+  }
+  std::vector<unsigned char> texels(size_t(kRampTexels) * 3);
+  for (int i = 0; i < kRampTexels; ++i) {
+    const Rgb rgb = DepthColour(double(i) / (kRampTexels - 1));
+    std::copy(rgb.begin(), rgb.end(), texels.begin() + 3 * i);
+  }
+  glGenTextures(1, &ramp_);
+  glBindTexture(GL_TEXTURE_1D, ramp_);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kRampTexels, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               texels.data());
+  glBindTexture(GL_TEXTURE_1D, 0);
+  return true;
+}
+
+void StockShading::Begin(const DepthScale& scale) const {
+  auto colour = [](const Rgb& rgb, float out[3]) {
+    for (int k = 0; k < 3; ++k) out[k] = rgb[k] / 255.0f;
+  };
+  float uncut[3], below[3];
+  colour(kUncutColour, uncut);
+  colour(kBelowCutsColour, below);
+  glUseProgram(program_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_1D, ramp_);
+  glUniform1i(glGetUniformLocation(program_, "ramp"), 0);
+  glUniform1f(glGetUniformLocation(program_, "top"), float(scale.top));
+  glUniform1f(glGetUniformLocation(program_, "range"), float(scale.range));
+  glUniform1f(glGetUniformLocation(program_, "uncutTolerance"),
+              float(std::max(scale.range * kUncutShare, 1e-6)));
+  glUniform3fv(glGetUniformLocation(program_, "uncutColour"), 1, uncut);
+  glUniform3fv(glGetUniformLocation(program_, "belowColour"), 1, below);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 1);
+}
+
+void StockShading::End() const {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindTexture(GL_TEXTURE_1D, 0);
+  glUseProgram(0);
+}
+
+void ClearScene() {
   glClearColor(0.93f, 0.94f, 0.96f, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  SetUpCamera(box, view, width, height);
-  SetUpLight();
-  UploadHeightRamp();
-  MapHeightToRamp(box);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_MULTISAMPLE);
+}
+
+void LoadCamera(const Camera& camera, int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(camera.ProjectionMatrix(width, height).data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(camera.ModelViewMatrix().data());
+}
+
+void DrawStockOutline(const StockBox& box) {
+  static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                        {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  glLineWidth(1.5f);
+  glColor3f(0.25f, 0.27f, 0.32f);
+  glBegin(GL_LINES);
+  for (const auto& edge : kEdges) {
+    Vertex(box, edge[0]);
+    Vertex(box, edge[1]);
+  }
+  glEnd();
+}
+
+double AxisLength(const StockBox& box) {
+  const double longer = std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]);
+  return longer > 0 ? longer / 4 : 1;
+}
+
+void DrawAxes(const StockBox& box) {
+  const double length = AxisLength(box);
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glLineWidth(2.5f);
+  glBegin(GL_LINES);
+  glColor3f(0.85f, 0.1f, 0.1f);
+  glVertex3d(0, 0, 0);
+  glVertex3d(length, 0, 0);
+  glColor3f(0.05f, 0.6f, 0.1f);
+  glVertex3d(0, 0, 0);
+  glVertex3d(0, length, 0);
+  glColor3f(0.1f, 0.25f, 0.9f);
+  glVertex3d(0, 0, 0);
+  glVertex3d(0, 0, length);
+  glEnd();
+  glPopAttrib();
 }
 
 }  // namespace simhost

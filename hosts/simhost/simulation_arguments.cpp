@@ -158,6 +158,8 @@ bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
         error = "--view takes top, front, right or iso";
         return false;
       }
+    } else if (picture && option == "--axes") {
+      arguments.axes = true;
     } else if (command == Command::Stl && option == "--ascii") {
       arguments.asciiStl = true;
     } else if (!option.starts_with("-") && arguments.toolpath.empty()) {

@@ -1,7 +1,7 @@
 // The command line shared by the simulating commands of simhost:
 //   FILE --stock X0,Y0,Z0,X1,Y1,Z1|auto --count CX[,CY]|--cell SIZE -o OUT
 //        [--tool [N:]D=..,C=..[,A=..][,H=..]]... [--tools FILE]
-// with, for render, [--size WxH] [--view top|front|right|iso], and
+// with, for render, [--size WxH] [--view top|front|right|iso] [--axes], and
 // for stl, [--ascii]. Option values are read without regard to case.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene.h"
+#include "camera.h"
 #include "simulation/driver.h"
 
 namespace simhost {
@@ -35,6 +35,7 @@ struct SimulationArguments {
   int width = 1024;
   int height = 768;
   View view = View::Iso;
+  bool axes = false;
   bool asciiStl = false;
   ProgramOptions program;
   bool autoStock = false;  // "--stock auto": the box of the program's cuts

@@ -46,18 +46,15 @@ class Cutter {
     TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
     tool.Assign(group.Tool);
     stock_.SetTool(tool);
-    WalkChain(*group.RootChain);
+    Walk(*group.RootChain);
   }
 
  private:
-  void WalkChain(const TCommonChain& chain) {
-    lastPos_ = kFarPosition;
-    for (int i = 0; i < chain.SubChains.Count(); ++i) {
-      if (const TCommonChain* sub = chain.SubChain(i)) WalkChain(*sub);
-    }
-    for (int i = 0; i < chain.Entities.Count(); ++i) {
-      if (TCommonGraphObj* entity = TCommonChain::EntityAt(chain.Entities, i)) CutEntity(*entity);
-    }
+  // Every chain starts away from wherever the previous one ended.
+  void Walk(const TCommonChain& chain) {
+    objects::WalkChain(
+        chain, [this](TCommonGraphObj& entity) { CutEntity(entity); },
+        [this](const TCommonChain&) { lastPos_ = kFarPosition; });
   }
 
   // The object's class decides how it is cut, never the kind field read
@@ -91,10 +88,11 @@ class Cutter {
   void CutArc(const objects::TCommonArc& arc) {
     TPoint3F s = arc.StartPoint, e = arc.EndPoint;
     if (!IsFinite(s) || !IsFinite(e) || !std::isfinite(arc.Bulge)) return;
-    TCommonChain chords(-999, -999, -999, 0);
+    TCommonChain chords(objects::kChainPlaceholder, objects::kChainPlaceholder,
+                        objects::kChainPlaceholder, 0);
     objects::TChainLineSink sink(chords);
     kernel::AddBulgeSegment(sink, s.x, s.y, e.x, e.y, s.z, arc.Bulge, cell_, cell_);
-    WalkChain(chords);
+    Walk(chords);
   }
 
   TStock& stock_;

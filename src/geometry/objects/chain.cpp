@@ -74,9 +74,7 @@ void AppendChordDirections(TCommonGraphObj& e, std::vector<double>& directions) 
 
 void ClearEntityIds(TCommonChain& chain) {
   ForEachEntity(chain.Entities, [](TCommonGraphObj& e) { e.ClearId(); });
-  for (int32_t i = 0; i < chain.SubChains.Count(); ++i) {
-    if (TCommonChain* sub = chain.SubChain(i)) ClearEntityIds(*sub);
-  }
+  ForEachSubChain(chain, [&](TCommonChain& sub) { ClearEntityIds(sub); });
 }
 
 }  // namespace
@@ -114,9 +112,7 @@ TCommonGraphObj* TCommonChain::EntityAt(const shared::TExList& list, int32_t ind
 
 void TCommonChain::Draw2D(THostView2D& View) {
   ForEachEntity(Entities, [&](TCommonGraphObj& e) { e.Draw2D(View); });
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->Draw2D(View);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Draw2D(View); });
 }
 
 void TCommonChain::GetExtents(TPoint3F& Min, TPoint3F& Max) {
@@ -174,9 +170,7 @@ void TCommonChain::Reverse() {
     ForEachKindEntity(*list, [](TCommonGraphObj& e) { e.Reverse(); });
   }
   SwapContents(LeadIn, LeadOut);
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->Reverse();
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Reverse(); });
 }
 
 void TCommonChain::Scale(double Factor) {
@@ -186,9 +180,7 @@ void TCommonChain::Scale(double Factor) {
   for (shared::TExList* list : {&Entities, &LeadIn, &LeadOut}) {
     ForEachKindEntity(*list, [&](TCommonGraphObj& e) { e.Scale(Factor); });
   }
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->Scale(Factor);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Scale(Factor); });
 }
 
 void TCommonChain::Translate(double DX, double DY, double DZ) {
@@ -196,9 +188,7 @@ void TCommonChain::Translate(double DX, double DY, double DZ) {
   TranslatePoint(BoxMin, DX, DY, DZ);
   TranslatePoint(BoxMax, DX, DY, DZ);
   ForEachKindEntity(Entities, [&](TCommonGraphObj& e) { e.Translate(DX, DY, DZ); });
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->Translate(DX, DY, DZ);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Translate(DX, DY, DZ); });
 }
 
 void TCommonChain::Rotate(double CenterX, double CenterY, double Angle) {
@@ -206,9 +196,7 @@ void TCommonChain::Rotate(double CenterX, double CenterY, double Angle) {
   RotatePoint(BoxMin, CenterX, CenterY, Angle);
   RotatePoint(BoxMax, CenterX, CenterY, Angle);
   ForEachKindEntity(Entities, [&](TCommonGraphObj& e) { e.Rotate(CenterX, CenterY, Angle); });
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->Rotate(CenterX, CenterY, Angle);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Rotate(CenterX, CenterY, Angle); });
 }
 
 void TCommonChain::PrintDescription() {
@@ -218,9 +206,7 @@ void TCommonChain::PrintDescription() {
 
 void TCommonChain::DrawGL(THostGLView* View, int32_t Index) {
   ForEachEntity(Entities, [&](TCommonGraphObj& e) { e.DrawGL(View, Index); });
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->DrawGL(View, Index);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.DrawGL(View, Index); });
 }
 
 double TCommonChain::GetLength() {
@@ -292,9 +278,7 @@ void TCommonChain::Orient(int32_t Mode) {
       default: break;
     }
   }
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->Orient(Mode);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Orient(Mode); });
 }
 
 void TCommonChain::DeleteSubChains(TCommonChain* C) {
@@ -309,13 +293,8 @@ int32_t TCommonChain::GetLevel() { return Level; }
 
 void TCommonChain::FindInnermost(TCommonChain*& C, const TPoint3F& P) {
   C = this;
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    TCommonChain* sub = SubChain(i);
-    if (sub && sub->ContainsPoint(P)) {
-      sub->FindInnermost(C, P);
-      return;
-    }
-  }
+  if (TCommonChain* sub = FindSubChain(*this, [&](TCommonChain& s) { return s.ContainsPoint(P); }))
+    sub->FindInnermost(C, P);
 }
 
 void TCommonChain::SetOrientation(int32_t O) {
@@ -335,9 +314,7 @@ void TCommonChain::SetParent(TCommonChain* C) { Parent = C; }
 void TCommonChain::SetLevel(int32_t L) {
   Level = L;
   const int32_t below = L < INT32_MAX ? L + 1 : L;
-  for (int32_t i = 0; i < SubChains.Count(); ++i) {
-    if (TCommonChain* sub = SubChain(i)) sub->SetLevel(below);
-  }
+  ForEachSubChain(*this, [&](TCommonChain& sub) { sub.SetLevel(below); });
 }
 
 bool TCommonChain::ContainsPoint(const TPoint3F& P) {
@@ -358,9 +335,7 @@ namespace {
 
 int32_t CountContaining(TCommonChain& chain, const TPoint3F& p) {
   int32_t count = chain.ContainsPoint(p) ? 1 : 0;
-  for (int32_t i = 0; i < chain.SubChains.Count(); ++i) {
-    if (TCommonChain* sub = chain.SubChain(i)) count += CountContaining(*sub, p);
-  }
+  ForEachSubChain(chain, [&](TCommonChain& sub) { count += CountContaining(sub, p); });
   return count;
 }
 
@@ -398,10 +373,10 @@ void TCommonChain::ComputeOrientation() {
   Orientation = turning >= 0 ? 1 : -1;
 }
 
-void WalkChain(const TCommonChain& Chain, const std::function<void(TCommonGraphObj&)>& Visit) {
-  for (int32_t i = 0; i < Chain.SubChains.Count(); ++i) {
-    if (TCommonChain* sub = Chain.SubChain(i)) WalkChain(*sub, Visit);
-  }
+void WalkChain(const TCommonChain& Chain, const std::function<void(TCommonGraphObj&)>& Visit,
+               const TChainEntered& Entered) {
+  if (Entered) Entered(Chain);
+  ForEachSubChain(Chain, [&](TCommonChain& sub) { WalkChain(sub, Visit, Entered); });
   ForEachEntity(Chain.Entities, Visit);
 }
 

@@ -15,6 +15,10 @@ namespace objects {
 // tree recurse once per level.
 inline constexpr int32_t kMaxChainNesting = 1000;
 
+// The value of Attribute, Colour and Id of a chain made before (or without)
+// a record that sets them: a chain being read, a temporary chain of chords.
+inline constexpr int32_t kChainPlaceholder = -999;
+
 class TCommonChain : public TCommonGraphObj {
  public:
   // Kind 11, Level 0, Orientation 0, no parent, empty lists and box,
@@ -91,9 +95,34 @@ class TCommonChain : public TCommonGraphObj {
   void ComputeOrientation();
 };
 
-// Visits the entities of the chain's tree in machining order: first each
-// sub-chain (recursively, in list order), then the chain's own Entities in
-// list order. LeadIn and LeadOut are not visited; empty slots are skipped.
-void WalkChain(const TCommonChain& Chain, const std::function<void(TCommonGraphObj&)>& Visit);
+// Calls Visit on each sub-chain of Chain in list order, skipping empty
+// slots: the one step through which every walk of a chain tree recurses.
+template <typename TVisit>
+void ForEachSubChain(const TCommonChain& Chain, TVisit&& Visit) {
+  for (int32_t i = 0; i < Chain.SubChains.Count(); ++i) {
+    if (TCommonChain* sub = Chain.SubChain(i)) Visit(*sub);
+  }
+}
+
+// The first sub-chain of Chain, in list order, for which Test holds (null
+// when none does).
+template <typename TTest>
+TCommonChain* FindSubChain(const TCommonChain& Chain, TTest&& Test) {
+  for (int32_t i = 0; i < Chain.SubChains.Count(); ++i) {
+    TCommonChain* sub = Chain.SubChain(i);
+    if (sub && Test(*sub)) return sub;
+  }
+  return nullptr;
+}
+
+// Called when a walk enters a chain, before anything of it is visited.
+using TChainEntered = std::function<void(const TCommonChain&)>;
+
+// Visits the entities of the chain's tree in machining order: Entered (when
+// given) on entering a chain, then each sub-chain (recursively, in list
+// order), then the chain's own Entities in list order. LeadIn and LeadOut are
+// not visited; empty slots are skipped.
+void WalkChain(const TCommonChain& Chain, const std::function<void(TCommonGraphObj&)>& Visit,
+               const TChainEntered& Entered = {});
 
 }  // namespace objects

@@ -16,9 +16,7 @@ constexpr GLushort kHighlightBit1Pattern = 0xA5A5;
 
 int32_t CountChainEntities(const TCommonChain& chain) {
   int32_t count = chain.Entities.Count() + chain.LeadIn.Count() + chain.LeadOut.Count();
-  for (int32_t i = 0; i < chain.SubChains.Count(); ++i) {
-    if (const TCommonChain* sub = chain.SubChain(i)) count += CountChainEntities(*sub);
-  }
+  ForEachSubChain(chain, [&](const TCommonChain& sub) { count += CountChainEntities(sub); });
   return count;
 }
 

@@ -77,12 +77,10 @@ void TCommonGroup::PrintDescription() {
   // Counts through std::to_string, which ignores the stream's locale.
   std::cout << "Group sons count: " << std::to_string(ChainCount())
             << " Group Entity count: " << std::to_string(RootChain->EntityCount()) << '\n';
-  for (int32_t i = 0; i < RootChain->SubChains.Count(); ++i) {
-    TCommonChain* chain = RootChain->SubChain(i);
-    if (!chain) continue;
-    std::cout << "Entity count :" << std::to_string(chain->EntityCount()) << '\n';
-    chain->PrintDescription();
-  }
+  ForEachSubChain(*RootChain, [](TCommonChain& chain) {
+    std::cout << "Entity count :" << std::to_string(chain.EntityCount()) << '\n';
+    chain.PrintDescription();
+  });
 }
 
 void TCommonGroup::DrawGL(THostGLView* View, int32_t Index) { RootChain->DrawGL(View, Index); }
@@ -109,13 +107,11 @@ bool TCommonGroup::InsertChain(TCommonChain* C, TCommonChain* Container, bool Ne
   if (Container->EntityCount() > 0 && !Container->ContainsPoint(p)) return false;
   ++InsertCount;
 
-  for (int32_t i = 0; i < Container->SubChains.Count(); ++i) {
-    TCommonChain* sub = Container->SubChain(i);
-    if (sub && sub->ContainsPoint(p)) {
-      const bool placed = InsertChain(C, sub, true);
-      ExtendBox(C->BoxMin, C->BoxMax);
-      return placed;
-    }
+  if (TCommonChain* sub =
+          FindSubChain(*Container, [&](TCommonChain& s) { return s.ContainsPoint(p); })) {
+    const bool placed = InsertChain(C, sub, true);
+    ExtendBox(C->BoxMin, C->BoxMax);
+    return placed;
   }
 
   C->SetParent(Container);
@@ -153,12 +149,10 @@ bool TCommonGroup::RecomputeBox(bool OnlyVisible, bool OnlyHighlighted) {
   BoxMin = shared::EmptyBoxMin;
   BoxMax = shared::EmptyBoxMax;
   if ((OnlyVisible && Visible != 1) || (OnlyHighlighted && Highlight != 1)) return false;
-  for (int32_t i = 0; i < RootChain->SubChains.Count(); ++i) {
-    TCommonChain* chain = RootChain->SubChain(i);
-    if (!chain) continue;
-    chain->RecomputeBox();
-    ExtendBox(chain->BoxMin, chain->BoxMax);
-  }
+  ForEachSubChain(*RootChain, [&](TCommonChain& chain) {
+    chain.RecomputeBox();
+    ExtendBox(chain.BoxMin, chain.BoxMax);
+  });
   return true;
 }
 

@@ -19,8 +19,8 @@ namespace objects {
 
 namespace {
 
-// Values a chain and a group carry until their record is read over them.
-constexpr int32_t kChainPlaceholder = -999;
+// Values a group carries until its record is read over it (a chain carries
+// kChainPlaceholder).
 constexpr const char* kGroupPlaceholderName = "New Group";
 constexpr int16_t kGroupPlaceholderColour = -1;
 

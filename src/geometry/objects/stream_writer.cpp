@@ -81,9 +81,7 @@ void WriteEntityList(TValueWriter& out, const shared::TExList& list) {
 
 std::vector<const TCommonChain*> SubChainsOf(const TCommonChain& chain) {
   std::vector<const TCommonChain*> subChains;
-  for (int32_t i = 0; i < chain.SubChains.Count(); ++i) {
-    if (const TCommonChain* sub = chain.SubChain(i)) subChains.push_back(sub);
-  }
+  ForEachSubChain(chain, [&](const TCommonChain& sub) { subChains.push_back(&sub); });
   return subChains;
 }
 

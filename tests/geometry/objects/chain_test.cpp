@@ -282,6 +282,41 @@ TEST(ChainTest, TransformsReachTheListsTheyName) {
   EXPECT_EQ(TCommonChain::EntityAt(chain->LeadIn, 0)->StartPoint, P(-2, 0));
 }
 
+// The walk with its hook, as one sequence of events: "enter N" when chain N
+// is entered, "cut N" for the entity of chain N. Chains are numbered in the
+// order they are built below; the expected sequence was written by hand from
+// the tree, depth first with sub-chains before a chain's own entities.
+TEST(ChainTest, WalkEntersEachChainBeforeAnythingOfIt) {
+  std::vector<TCommonChain*> chains;
+  auto make = [&](int id) {
+    TCommonChain* chain = Polyline({P(0, 0), P(1, 0)}, id).release();
+    TCommonChain::EntityAt(chain->Entities, 0)->Id = id;
+    chains.push_back(chain);
+    return chain;
+  };
+  std::unique_ptr<TCommonChain> root(make(0));
+  TCommonChain* one = make(1);
+  TCommonChain* two = make(2);
+  root->AddSubChain(one);
+  root->SubChains.Add(nullptr);  // an empty slot is skipped
+  root->AddSubChain(two);
+  one->AddSubChain(make(3));
+  two->AddSubChain(make(4));
+  two->AddSubChain(make(5));
+  std::vector<std::string> events;
+  WalkChain(
+      *root, [&](TCommonGraphObj& e) { events.push_back("cut " + std::to_string(e.Id)); },
+      [&](const TCommonChain& c) { events.push_back("enter " + std::to_string(c.Id)); });
+  const std::vector<std::string> expected = {"enter 0", "enter 1", "enter 3", "cut 3",
+                                             "cut 1",   "enter 2", "enter 4", "cut 4",
+                                             "enter 5", "cut 5",   "cut 2",   "cut 0"};
+  EXPECT_EQ(events, expected);
+
+  // FindSubChain looks at the direct sub-chains only, in list order.
+  EXPECT_EQ(FindSubChain(*root, [](TCommonChain& c) { return c.Id >= 2; }), two);
+  EXPECT_EQ(FindSubChain(*root, [](TCommonChain& c) { return c.Id == 3; }), nullptr);
+}
+
 TEST(ChainTest, ClearIdClearsEntitiesButNotSubChains) {
   auto chain = Polyline({P(0, 0), P(1, 0)}, 7);
   TCommonChain* sub = Polyline({P(0, 0), P(1, 0)}, 8).release();

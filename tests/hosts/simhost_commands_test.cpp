@@ -1,8 +1,12 @@
-// Runs `simhost stl` on the pocket sample as a user would and reads the file
-// back: a closed, outward-facing mesh that holds the volume of the height
-// grid `simhost heights` reports, in far fewer triangles than the grid has
-// cells.
+// Runs simhost's stl and render commands on the samples as a user would.
+// The mesh file read back is closed, faces outwards, holds the volume of
+// the height grid `simhost heights` reports, in far fewer triangles than
+// the grid has cells. The pictures colour the uncut top and each depth as
+// their legend says.
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +29,7 @@ namespace fs = std::filesystem;
 const std::string kPocket = std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim";
 const std::string kPocketGrid = "--stock 0,0,-20,100,70,0 --count 500";
 
-class SimhostStl : public testing::Test {
+class SimhostCommands : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("simhost_stl_" + std::to_string(::getpid()));
@@ -82,7 +86,7 @@ double GridVolume(const std::string& bytes, double floor) {
   return volume / 4 * cell * cell;
 }
 
-TEST_F(SimhostStl, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
+TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
   ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl"), 0) << Read("err");
   ASSERT_EQ(Run("heights '" + kPocket + "' " + kPocketGrid + " -o pocket.bin"), 0) << Read("err");
   const std::string bytes = Read("pocket.stl");
@@ -117,14 +121,14 @@ TEST_F(SimhostStl, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
   EXPECT_LT(count, 2 * plainCells / 5);
 }
 
-TEST_F(SimhostStl, AsciiOnRequest) {
+TEST_F(SimhostCommands, AsciiOnRequest) {
   ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl --ascii"), 0) << Read("err");
   const std::string text = Read("pocket.stl");
   EXPECT_EQ(text.rfind("solid ", 0), 0u);
   EXPECT_NE(text.find("endsolid"), std::string::npos);
 }
 
-TEST_F(SimhostStl, FailuresLeaveNoFile) {
+TEST_F(SimhostCommands, FailuresLeaveNoFile) {
   const struct {
     std::string arguments;
     int status;
@@ -146,7 +150,7 @@ TEST_F(SimhostStl, FailuresLeaveNoFile) {
   }
 }
 
-TEST_F(SimhostStl, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
+TEST_F(SimhostCommands, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
   const struct {
     std::string options;
     int status;
@@ -163,6 +167,58 @@ TEST_F(SimhostStl, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
         << c.options;
     EXPECT_EQ(fs::exists(dir_ / "p.png") || fs::exists(dir_ / "p.PNG"), c.status == 0)
         << c.options;
+  }
+}
+
+// Share of the picture's pixels within 3 of the colour in each channel.
+double ShareOf(const QImage& image, const QColor& colour) {
+  size_t matching = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      matching += std::abs(p.red() - colour.red()) <= 3 &&
+                  std::abs(p.green() - colour.green()) <= 3 &&
+                  std::abs(p.blue() - colour.blue()) <= 3;
+    }
+  }
+  return double(matching) / (double(image.width()) * image.height());
+}
+
+TEST_F(SimhostCommands, TopViewColoursTheUncutTopAndTheDeepestFloorAsTheLegend) {
+  // The pocket's floor, 6 below the top, is the deepest cut and the end of
+  // a scale of 0 to 6: the last colour of the ramp, lit in full as it is
+  // flat. The rim and the islands are the uncut grey. The raster finish
+  // leaves nothing uncut.
+  const QColor uncut(214, 214, 208), deepest(84, 52, 138);
+  ASSERT_EQ(Run("render '" + kPocket + "' " + kPocketGrid + " --view top -o top.png"), 0)
+      << Read("err");
+  const QImage pocket((dir_ / "top.png").string().c_str());
+  ASSERT_FALSE(pocket.isNull());
+  EXPECT_GT(ShareOf(pocket, uncut), 0.1);
+  EXPECT_GT(ShareOf(pocket, deepest), 0.15);
+
+  const std::string raster = std::string(TORVIX_EXAMPLES_DIR) + "/raster.sim";
+  ASSERT_EQ(Run("render '" + raster + "' --stock 0,0,-12,80,60,0 --count 480 --view TOP -o r.png"),
+            0)
+      << Read("err");
+  const QImage finish((dir_ / "r.png").string().c_str());
+  ASSERT_FALSE(finish.isNull());
+  EXPECT_LT(ShareOf(finish, uncut), 0.002);  // the legend's swatch only
+}
+
+TEST_F(SimhostCommands, AxesAddTheirColoursToThePicture) {
+  const QColor xAxis(217, 26, 26);
+  for (const bool axes : {false, true}) {
+    ASSERT_EQ(Run("render '" + kPocket + "' " + kPocketGrid + " --size 400x300 -o a.png" +
+                  (axes ? " --axes" : "")),
+              0)
+        << Read("err");
+    const QImage picture((dir_ / "a.png").string().c_str());
+    if (axes) {
+      EXPECT_GT(ShareOf(picture, xAxis), 0.0002);
+    } else {
+      EXPECT_EQ(ShareOf(picture, xAxis), 0);
+    }
   }
 }
 
