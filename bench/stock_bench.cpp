@@ -106,7 +106,7 @@ void BenchCut(benchmark::State& state, const TToolGeometry& tool,
     stock->SetTool(tool);
     state.ResumeTiming();
     Cut(*stock, path);
-    benchmark::DoNotOptimize(stock->heights().data());
+    benchmark::DoNotOptimize(stock->GetHeights().data());
   }
   state.counters["motions"] = double(path.size());
   state.counters["samples/s"] =

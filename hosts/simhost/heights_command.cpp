@@ -18,12 +18,12 @@ static_assert(std::endian::native == std::endian::little, "the grid file is litt
 
 bool WriteHeights(const simulation::TStock& stock, const std::string& path, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const int32_t cellsX = stock.cellsX(), cellsY = stock.cellsY();
-  const double cell = stock.cell();
+  const int32_t cellsX = stock.GetCellsX(), cellsY = stock.GetCellsY();
+  const double cell = stock.GetCell();
   out.write(reinterpret_cast<const char*>(&cellsX), sizeof cellsX);
   out.write(reinterpret_cast<const char*>(&cellsY), sizeof cellsY);
   out.write(reinterpret_cast<const char*>(&cell), sizeof cell);
-  const auto heights = stock.heights();
+  const auto heights = stock.GetHeights();
   out.write(reinterpret_cast<const char*>(heights.data()),
             static_cast<std::streamsize>(heights.size_bytes()));
   if (out) return true;

@@ -71,7 +71,7 @@ void NormalizeDirection(TLineParam& line) {
   SetMathStatus(0);
   const double s = SumSquares(line.dx, line.dy);
   if (IsZero(s)) {
-    SetMathStatus(4);
+    SetMathStatus(kStatusZeroDirection);
     return;
   }
   const double k = 1.0 / std::sqrt(s);

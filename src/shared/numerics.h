@@ -13,6 +13,9 @@ extern double Epsilon;
 extern double Epsilon2;
 // Outcome of the last geometric construction; 0 is success.
 extern int32_t MathStatus;
+// MathStatus after NormalizeDirection met a direction of zero length. The
+// kernel's own constructions name their values in kernel/status_codes.h.
+inline constexpr int32_t kStatusZeroDirection = 4;
 // When on, the kernel scales the direction vectors it builds to unit length.
 extern bool NormalizeDirections;
 // When on, the kernel returns distances as absolute values.

@@ -30,6 +30,9 @@ TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
                int32_t cellsX, int32_t cellsY)
     : Cell(cell), StockMin(stockMin), StockMax(stockMax), CellsX(cellsX), CellsY(cellsY) {
   SampleCount = (CellsX + 1) * (CellsY + 1);
+  // The array keeps the size its layout has always had: two spare samples
+  // past the last row, a margin that no cut writes and GetHeights never
+  // shows. Dropping them would change that layout for no gain.
   Heights.assign(size_t(SampleCount) + 2, 0.0f);
   std::fill_n(Heights.begin(), SampleCount, static_cast<float>(StockMax.z));
 }
@@ -52,7 +55,7 @@ std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D&
   }
 }
 
-double TStock::toolCellLimit() const {
+double TStock::ToolCellLimit() const {
   // Twice the longer side: a face mill well wider than the stock still cuts,
   // while the work of one stamp stays bounded by the grid.
   return 2.0 * std::max(CellsX, CellsY) + 16;
@@ -62,12 +65,12 @@ void TStock::SetTool(const TToolGeometry& tool) {
   CurrentTool = &tool;
   ToolRadius = tool.MaxRadius();
   Cutter.reset();
-  canCut_ = false;
-  if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > toolCellLimit()) {
+  ToolCuts = false;
+  if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > ToolCellLimit()) {
     return;
   }
   Cutter = TSimTool::Create(tool, Cell / 2);
-  canCut_ = Cutter != nullptr && ToolRadius > 0;
+  ToolCuts = Cutter != nullptr && ToolRadius > 0;
 }
 
 bool TStock::CellAt(double x, double y, int32_t& column, int32_t& row) const {
@@ -104,7 +107,7 @@ bool TStock::OutOfReach(double x, double y) const {
 void TStock::Stamp(float x, float y, float z) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
   LastPos = {x, y, z};
-  if (!canCut_ || OutOfReach(x, y)) return;
+  if (!ToolCuts || OutOfReach(x, y)) return;
   const double R = ToolRadius;
   // The tool cuts as wide as it is where it crosses the top of the stock.
   const double reachAtTop = CurrentTool->RadiusAtHeight(StockMax.z - static_cast<double>(z));
@@ -136,7 +139,7 @@ void TStock::MoveTo(float x, float y, float z) {
     LastPos = end;
     return;
   }
-  if (canCut_ && length / Cell * 2 <= kMaxSweepSteps) Sweep(start, end, length);
+  if (ToolCuts && length / Cell * 2 <= kMaxSweepSteps) Sweep(start, end, length);
   Stamp(x, y, z);
 }
 
@@ -171,7 +174,7 @@ void TStock::Draw() const {
   const double F = StockMin.z;
   auto X = [this](int32_t c) { return StockMin.x + c * Cell; };
   auto Y = [this](int32_t r) { return StockMin.y + r * Cell; };
-  auto H = [this](int32_t c, int32_t r) { return static_cast<double>(height(c, r)); };
+  auto H = [this](int32_t c, int32_t r) { return static_cast<double>(HeightAt(c, r)); };
 
   for (int32_t r = 0; r < CellsY; ++r) {
     for (int32_t c = 0; c < CellsX; ++c) {

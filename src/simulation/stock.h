@@ -41,7 +41,7 @@ class TStock {
 
   // Installs the tool (which must outlive its use here) and builds its
   // cutter table with a radial step of half a cell. A tool of radius 0, one
-  // that cuts nothing, or one whose radius exceeds toolCellLimit() cells
+  // that cuts nothing, or one whose radius exceeds ToolCellLimit() cells
   // leaves the stock unable to cut until the next SetTool: Stamp and MoveTo
   // then only move LastPos.
   void SetTool(const TToolGeometry& tool);
@@ -56,23 +56,24 @@ class TStock {
   // GL_QUADS and closes it afterwards.
   void Draw() const;
 
-  double toolRadius() const { return ToolRadius; }
-  double cell() const { return Cell; }
-  const TPoint3D& stockMin() const { return StockMin; }
-  const TPoint3D& stockMax() const { return StockMax; }
-  const TPoint3D& lastPos() const { return LastPos; }
-  int32_t cellsX() const { return CellsX; }
-  int32_t cellsY() const { return CellsY; }
-  int32_t sampleCount() const { return SampleCount; }
+  // Read access to the fields, each named after the field it returns.
+  double GetToolRadius() const { return ToolRadius; }
+  double GetCell() const { return Cell; }
+  const TPoint3D& GetStockMin() const { return StockMin; }
+  const TPoint3D& GetStockMax() const { return StockMax; }
+  const TPoint3D& GetLastPos() const { return LastPos; }
+  int32_t GetCellsX() const { return CellsX; }
+  int32_t GetCellsY() const { return CellsY; }
+  int32_t GetSampleCount() const { return SampleCount; }
   // The SampleCount samples, row by row, x fastest.
-  std::span<const float> heights() const { return {Heights.data(), size_t(SampleCount)}; }
-  float height(int32_t column, int32_t row) const { return Heights[Index(column, row)]; }
-  const TToolGeometry* currentTool() const { return CurrentTool; }
-  const TSimTool* cutter() const { return Cutter.get(); }
+  std::span<const float> GetHeights() const { return {Heights.data(), size_t(SampleCount)}; }
+  float HeightAt(int32_t column, int32_t row) const { return Heights[Index(column, row)]; }
+  const TToolGeometry* GetCurrentTool() const { return CurrentTool; }
+  const TSimTool* GetCutter() const { return Cutter.get(); }
   // True after SetTool installed a tool it can cut with.
-  bool canCut() const { return canCut_; }
+  bool CanCut() const { return ToolCuts; }
   // Largest tool radius, in cells, that SetTool accepts for cutting.
-  double toolCellLimit() const;
+  double ToolCellLimit() const;
 
  private:
   TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell, int32_t cellsX,
@@ -86,7 +87,6 @@ class TStock {
   // Both store the same values; each is kept in the form its cut describes.
   void LowerToDouble(double x, double y, double height);
   void LowerToSingle(double x, double y, float height);
-  bool OutsideX(double x) const { return x < StockMin.x || x > StockMax.x; }
   bool OutsideY(double y) const { return y < StockMin.y || y > StockMax.y; }
   // No sample lies within reach of a tool standing at (x, y).
   bool OutOfReach(double x, double y) const;
@@ -103,7 +103,8 @@ class TStock {
   const TToolGeometry* CurrentTool = nullptr;
   std::unique_ptr<TSimTool> Cutter;
   int32_t SampleCount = 0;
-  bool canCut_ = false;
+  // Set by SetTool when the installed tool can cut.
+  bool ToolCuts = false;
 };
 
 }  // namespace simulation

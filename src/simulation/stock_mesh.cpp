@@ -9,17 +9,17 @@ namespace {
 class MeshBuilder {
  public:
   MeshBuilder(const TStock& stock, TMeshSink& sink)
-      : stock_(stock), sink_(sink), floor_(stock.stockMin().z) {}
+      : stock_(stock), sink_(sink), floor_(stock.GetStockMin().z) {}
 
   void EmitTop();
   void EmitWallsAndFloor();
 
  private:
   // Grid coordinates as Draw computes them, then rounded to single.
-  float X(int32_t c) const { return float(stock_.stockMin().x + c * stock_.cell()); }
-  float Y(int32_t r) const { return float(stock_.stockMin().y + r * stock_.cell()); }
+  float X(int32_t c) const { return float(stock_.GetStockMin().x + c * stock_.GetCell()); }
+  float Y(int32_t r) const { return float(stock_.GetStockMin().y + r * stock_.GetCell()); }
   // The sample, never below the floor.
-  float H(int32_t c, int32_t r) const { return std::max(stock_.height(c, r), floor_); }
+  float H(int32_t c, int32_t r) const { return std::max(stock_.HeightAt(c, r), floor_); }
   TMeshVertex Top(int32_t c, int32_t r) const { return {X(c), Y(r), H(c, r)}; }
   TMeshVertex Bottom(int32_t c, int32_t r) const { return {X(c), Y(r), floor_}; }
 
@@ -51,7 +51,7 @@ class MeshBuilder {
 // emitted rectangle covers; rectangles start in row order, so that one
 // number per column says whether a cell is taken.
 void MeshBuilder::EmitTop() {
-  const int32_t cellsX = stock_.cellsX(), cellsY = stock_.cellsY();
+  const int32_t cellsX = stock_.GetCellsX(), cellsY = stock_.GetCellsY();
   std::vector<int32_t> coveredUntil(size_t(cellsX), 0);
   for (int32_t r = 0; r < cellsY; ++r) {
     for (int32_t c = 0; c < cellsX; ++c) {
@@ -104,8 +104,8 @@ void MeshBuilder::EmitRectangle(int32_t c0, int32_t r0, int32_t c1, int32_t r1, 
 // to a point a quarter cell off the centre, which lies on no grid line, so
 // no floor edge can coincide with an edge of a top at floor height.
 void MeshBuilder::EmitWallsAndFloor() {
-  const int32_t cellsX = stock_.cellsX(), cellsY = stock_.cellsY();
-  const double quarter = stock_.cell() / 4;
+  const int32_t cellsX = stock_.GetCellsX(), cellsY = stock_.GetCellsY();
+  const double quarter = stock_.GetCell() / 4;
   const TMeshVertex hub{float((double(X(0)) + X(cellsX)) / 2 + quarter),
                         float((double(Y(0)) + Y(cellsY)) / 2 + quarter), floor_};
   auto segment = [&](int32_t c, int32_t r, int32_t nextC, int32_t nextR) {

@@ -90,7 +90,7 @@ std::unique_ptr<TStock> OracleStock(const TSimulationRequest& request, const TTo
 }
 
 std::vector<float> Heights(const TStock& stock) {
-  return {stock.heights().begin(), stock.heights().end()};
+  return {stock.GetHeights().begin(), stock.GetHeights().end()};
 }
 
 class DriverTest : public ::testing::Test {

@@ -227,10 +227,10 @@ THeights CutDirectly(const TSample& sample) {
     stock->SetTool(tool);
     cutter.Chain(*group.RootChain);
   }
-  result.CellsX = stock->cellsX();
-  result.CellsY = stock->cellsY();
-  result.Cell = stock->cell();
-  result.Samples.assign(stock->heights().begin(), stock->heights().end());
+  result.CellsX = stock->GetCellsX();
+  result.CellsY = stock->GetCellsY();
+  result.Cell = stock->GetCell();
+  result.Samples.assign(stock->GetHeights().begin(), stock->GetHeights().end());
   return result;
 }
 

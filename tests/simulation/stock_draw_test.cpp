@@ -79,7 +79,7 @@ TEST_F(StockDraw, PocketAgainstTheFarWallCallByCall) {
   const auto stock = TStock::Create({0, 0, -5}, {2, 2, 0}, 1, 2, 2);
   CutSquarePocket(*stock, 1);
   const std::vector<float> expectedHeights = {0, -1, -1, 0, -1, -1, 0, 0, 0};
-  ASSERT_EQ(std::vector<float>(stock->heights().begin(), stock->heights().end()),
+  ASSERT_EQ(std::vector<float>(stock->GetHeights().begin(), stock->GetHeights().end()),
             expectedHeights);
   GlRecorder recorder;
   stock->Draw();
@@ -164,7 +164,7 @@ TEST_P(HolesBelowTheFloor, CellsBelowAreSkippedWallsStay) {
   const auto stock = TStock::Create({0, 0, GetParam().floor}, {3, 3, 0}, 1, 3, 3);
   CutSquarePocket(*stock, 2);
   const std::vector<float> expectedHeights = {0, 0, -1, -1, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
-  ASSERT_EQ(std::vector<float>(stock->heights().begin(), stock->heights().end()),
+  ASSERT_EQ(std::vector<float>(stock->GetHeights().begin(), stock->GetHeights().end()),
             expectedHeights);
   GlRecorder recorder;
   stock->Draw();

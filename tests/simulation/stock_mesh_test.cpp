@@ -70,15 +70,15 @@ double EnclosedVolume(const std::vector<Triangle>& mesh) {
 // The grid's own volume: each cell's area times the mean height of its four
 // samples above the floor, heights below the floor counting as the floor.
 double GridVolume(const TStock& stock) {
-  const double floor = stock.stockMin().z;
-  auto h = [&](int c, int r) { return std::max(double(stock.height(c, r)), floor) - floor; };
+  const double floor = stock.GetStockMin().z;
+  auto h = [&](int c, int r) { return std::max(double(stock.HeightAt(c, r)), floor) - floor; };
   double volume = 0;
-  for (int r = 0; r < stock.cellsY(); ++r) {
-    for (int c = 0; c < stock.cellsX(); ++c) {
+  for (int r = 0; r < stock.GetCellsY(); ++r) {
+    for (int c = 0; c < stock.GetCellsX(); ++c) {
       volume += (h(c, r) + h(c + 1, r) + h(c + 1, r + 1) + h(c, r + 1)) / 4;
     }
   }
-  return volume * stock.cell() * stock.cell();
+  return volume * stock.GetCell() * stock.GetCell();
 }
 
 TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
@@ -167,16 +167,16 @@ TEST_P(StockMeshTest, TopTakesTheCutHeightsClampedToTheFloor) {
   // A vertex on a grid point is the sample there (clamped to the floor) or
   // the floor below it; any other vertex is a fan centre, inside a flat cell
   // whose corners all have its height, or the floor's hub.
-  const double floor = stock->stockMin().z, cell = stock->cell();
+  const double floor = stock->GetStockMin().z, cell = stock->GetCell();
   auto clamped = [&](int c, int r) {
-    return float(std::max(double(stock->height(c, r)), floor));
+    return float(std::max(double(stock->HeightAt(c, r)), floor));
   };
   int onGrid = 0;
   for (const Triangle& t : MeshOf(*stock)) {
     for (const TMeshVertex& v : t) {
-      const double u = (v.x - stock->stockMin().x) / cell, w = (v.y - stock->stockMin().y) / cell;
+      const double u = (v.x - stock->GetStockMin().x) / cell, w = (v.y - stock->GetStockMin().y) / cell;
       const int c = int(std::lround(u)), r = int(std::lround(w));
-      ASSERT_TRUE(c >= 0 && c <= stock->cellsX() && r >= 0 && r <= stock->cellsY());
+      ASSERT_TRUE(c >= 0 && c <= stock->GetCellsX() && r >= 0 && r <= stock->GetCellsY());
       if (std::fabs(u - c) < 1e-3 && std::fabs(w - r) < 1e-3) {
         ++onGrid;
         if (v.z != float(floor)) {
@@ -214,8 +214,8 @@ TEST(StockMesh, SlopedCellsKeepTwoTrianglesEach) {
   stock->SetTool(tool);
   stock->Stamp(2, 2, -1);
   const auto mesh = MeshOf(*stock);
-  const TMeshVertex v0{1, 1, stock->height(1, 1)}, v1{2, 1, stock->height(2, 1)},
-      v2{2, 2, stock->height(2, 2)}, v3{1, 2, stock->height(1, 2)};
+  const TMeshVertex v0{1, 1, stock->HeightAt(1, 1)}, v1{2, 1, stock->HeightAt(2, 1)},
+      v2{2, 2, stock->HeightAt(2, 2)}, v3{1, 2, stock->HeightAt(1, 2)};
   EXPECT_NE(std::find(mesh.begin(), mesh.end(), Triangle{v0, v1, v2}), mesh.end());
   EXPECT_NE(std::find(mesh.begin(), mesh.end(), Triangle{v0, v2, v3}), mesh.end());
 }

@@ -32,7 +32,7 @@ class StockTest : public testing::Test {
     ASSERT_NE(stock, nullptr);
   }
   std::vector<float> Heights() const {
-    return {stock->heights().begin(), stock->heights().end()};
+    return {stock->GetHeights().begin(), stock->GetHeights().end()};
   }
   double X(int c) const { return c * 0.5; }
   double Y(int r) const { return r * 0.5; }
@@ -43,12 +43,12 @@ class StockTest : public testing::Test {
 TEST_F(StockTest, CreateFillsEverySampleWithTheTop) {
   const auto tall = TStock::Create({1, 2, -3}, {4, 5, 0.1}, 0.25, 12, 12);
   ASSERT_NE(tall, nullptr);
-  EXPECT_EQ(tall->sampleCount(), 13 * 13);
-  for (float h : tall->heights()) EXPECT_EQ(h, 0.1f);
-  EXPECT_EQ(tall->lastPos(), (TPoint3D{0, 0, 1000}));
-  EXPECT_EQ(tall->toolRadius(), 0);
-  EXPECT_EQ(tall->currentTool(), nullptr);
-  EXPECT_EQ(tall->cutter(), nullptr);
+  EXPECT_EQ(tall->GetSampleCount(), 13 * 13);
+  for (float h : tall->GetHeights()) EXPECT_EQ(h, 0.1f);
+  EXPECT_EQ(tall->GetLastPos(), (TPoint3D{0, 0, 1000}));
+  EXPECT_EQ(tall->GetToolRadius(), 0);
+  EXPECT_EQ(tall->GetCurrentTool(), nullptr);
+  EXPECT_EQ(tall->GetCutter(), nullptr);
 }
 
 struct GridCase {
@@ -128,12 +128,12 @@ TEST_F(StockTest, FlatStampLowersTheWholeFootprint) {
     const TToolGeometry tool = Flat(p.diameter);
     fresh->SetTool(tool);
     fresh->Stamp(p.x, p.y, -1);
-    EXPECT_EQ(fresh->lastPos(), (TPoint3D{p.x, p.y, -1}));
+    EXPECT_EQ(fresh->GetLastPos(), (TPoint3D{p.x, p.y, -1}));
     int cutCount = 0;
     for (int r = 0; r <= 20; ++r) {
       for (int c = 0; c <= 20; ++c) {
         const bool cut = std::hypot(X(c) - p.x, Y(r) - p.y) <= p.diameter / 2;
-        EXPECT_EQ(fresh->height(c, r), cut ? -1.0f : 0.0f)
+        EXPECT_EQ(fresh->HeightAt(c, r), cut ? -1.0f : 0.0f)
             << "D " << p.diameter << " at " << p.x << "," << p.y << ": " << c << "," << r;
         cutCount += cut;
       }
@@ -153,11 +153,11 @@ TEST_F(StockTest, BallStampFollowsTheProfileTable) {
                {10, 10, 0}, {10, 7, 1.5}, {13, 10, 1.5}, {10, 14, 2}};
   for (const auto& s : cases) {
     const float entry = static_cast<float>(3 - std::sqrt(9 - s.tableRadius * s.tableRadius));
-    EXPECT_FLOAT_EQ(stock->height(s.c, s.r), static_cast<float>(entry - 2.0)) << s.c << "," << s.r;
+    EXPECT_FLOAT_EQ(stock->HeightAt(s.c, s.r), static_cast<float>(entry - 2.0)) << s.c << "," << s.r;
   }
   // Where the tool surface stands above the top, nothing changes.
-  EXPECT_EQ(stock->height(4, 4), 0);   // d = 4.24, outside the tool
-  EXPECT_EQ(stock->height(5, 15), 0);  // d = 3.54
+  EXPECT_EQ(stock->HeightAt(4, 4), 0);   // d = 4.24, outside the tool
+  EXPECT_EQ(stock->HeightAt(5, 15), 0);  // d = 3.54
 }
 
 TEST_F(StockTest, StampAboveTheTopChangesNothing) {
@@ -197,12 +197,12 @@ TEST_F(StockTest, StampAcrossTheBorderKeepsToTheStock) {
       for (int c = 0; c <= 20; ++c) {
         const double dx = X(c) - b.x, dy = Y(r) - b.y;
         const bool cut = std::hypot(dx, dy) <= 2;
-        EXPECT_EQ(fresh->height(c, r), cut ? -1.0f : 0.0f) << b.x << "," << b.y;
+        EXPECT_EQ(fresh->HeightAt(c, r), cut ? -1.0f : 0.0f) << b.x << "," << b.y;
         cutCount += cut;
       }
     }
     EXPECT_GT(cutCount, 0) << b.x << "," << b.y;
-    EXPECT_EQ(fresh->sampleCount(), 21 * 21);
+    EXPECT_EQ(fresh->GetSampleCount(), 21 * 21);
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(StockTest, StampsOutsideTheStockAreIgnored) {
                            {5, -3e38f, -1}};
   for (const FarCase& f : cases) {
     stock->Stamp(f.x, f.y, f.z);
-    EXPECT_EQ(stock->lastPos(), (TPoint3D{f.x, f.y, f.z}));
+    EXPECT_EQ(stock->GetLastPos(), (TPoint3D{f.x, f.y, f.z}));
   }
   EXPECT_EQ(Heights(), before);
 }
@@ -237,7 +237,7 @@ TEST_F(StockTest, NonFiniteCoordinatesAreSkipped) {
   for (const NonFiniteCase& n : cases) {
     stock->MoveTo(n.x, n.y, n.z);
     stock->Stamp(n.x, n.y, n.z);
-    EXPECT_EQ(stock->lastPos(), (TPoint3D{5, 5, 1}));
+    EXPECT_EQ(stock->GetLastPos(), (TPoint3D{5, 5, 1}));
   }
   EXPECT_EQ(Heights(), before);
 }
@@ -260,8 +260,8 @@ TEST_F(StockTest, MotionsOfTol4OrLessOnlyMoveLastPos) {
     fresh->Stamp(5, 5, -1);
     fresh->SetTool(tool);
     fresh->MoveTo(m.x, m.y, m.z);
-    EXPECT_EQ(fresh->lastPos(), (TPoint3D{m.x, m.y, m.z}));
-    const std::vector<float> moved(fresh->heights().begin(), fresh->heights().end());
+    EXPECT_EQ(fresh->GetLastPos(), (TPoint3D{m.x, m.y, m.z}));
+    const std::vector<float> moved(fresh->GetHeights().begin(), fresh->GetHeights().end());
     const bool cut = moved != std::vector<float>(moved.size(), 0.0f);
     EXPECT_EQ(cut, m.cuts) << m.x << "," << m.y << "," << m.z;
   }
@@ -274,11 +274,11 @@ TEST_F(StockTest, PlungeStraightDown) {
   stock->SetTool(tool);
   stock->Stamp(5, 5, 5);
   stock->MoveTo(5, 5, -1);
-  EXPECT_EQ(stock->lastPos(), (TPoint3D{5, 5, -1}));
+  EXPECT_EQ(stock->GetLastPos(), (TPoint3D{5, 5, -1}));
   for (int r = 0; r <= 20; ++r) {
     for (int c = 0; c <= 20; ++c) {
       const double dx = X(c) - 5, dy = Y(r) - 5;
-      const float h = stock->height(c, r);
+      const float h = stock->HeightAt(c, r);
       if (dx == 0 && std::fabs(dy) <= 2) {
         EXPECT_NEAR(h, -1, 1e-5) << "axis column " << r;  // tip height at the last sweep step
       } else if (std::hypot(dx, dy) <= 2) {
@@ -300,7 +300,7 @@ TEST_F(StockTest, LevelMotionCutsABand) {
   for (int r = 0; r <= 20; ++r) {
     for (int c = 4; c <= 16; ++c) {
       const double dy = Y(r) - 5;
-      EXPECT_EQ(stock->height(c, r), std::fabs(dy) <= 2 ? -1.0f : 0.0f) << c << "," << r;
+      EXPECT_EQ(stock->HeightAt(c, r), std::fabs(dy) <= 2 ? -1.0f : 0.0f) << c << "," << r;
     }
   }
 }
@@ -313,16 +313,16 @@ TEST_F(StockTest, BallSweepTakesTheProfileAcrossThePath) {
   stock->SetTool(tool);
   stock->Stamp(1.3f, 5.1f, -1.5f);
   stock->MoveTo(8.7f, 5.1f, -1.5f);
-  for (int c = 4; c <= 16; ++c) EXPECT_EQ(stock->height(c, 10), -1.5f) << c;
+  for (int c = 4; c <= 16; ++c) EXPECT_EQ(stock->HeightAt(c, 10), -1.5f) << c;
   auto expected = [](int k) {
     const double r = 0.25 * k;
     return static_cast<float>(static_cast<float>(3 - std::sqrt(9 - r * r)) - 1.5);
   };
   // Column 10 (x = 5) lies beyond the reach of both stamps.
-  EXPECT_FLOAT_EQ(stock->height(10, 11), expected(1));  // steps 1 and 2
-  EXPECT_FLOAT_EQ(stock->height(10, 12), expected(3));  // steps 3 and 4
-  EXPECT_FLOAT_EQ(stock->height(10, 9), expected(2));   // mirrored steps 2 and 3
-  EXPECT_FLOAT_EQ(stock->height(10, 8), expected(4));   // mirrored steps 4 and 5
+  EXPECT_FLOAT_EQ(stock->HeightAt(10, 11), expected(1));  // steps 1 and 2
+  EXPECT_FLOAT_EQ(stock->HeightAt(10, 12), expected(3));  // steps 3 and 4
+  EXPECT_FLOAT_EQ(stock->HeightAt(10, 9), expected(2));   // mirrored steps 2 and 3
+  EXPECT_FLOAT_EQ(stock->HeightAt(10, 8), expected(4));   // mirrored steps 4 and 5
 }
 
 // A stock whose part zero is its floor: its top stands at z = 20. The tool
@@ -362,7 +362,7 @@ TEST(StockReach, StampCutsAGrooveAsWideAsTheToolAtTheTop) {
     for (int r = 0; r <= 20; ++r) {
       for (int c = 0; c <= 20; ++c) {
         const double d = std::hypot(c * 0.5 - 5, r * 0.5 - 5);
-        const float h = stock->height(c, r);
+        const float h = stock->HeightAt(c, r);
         if (d < t.halfWidth) {
           EXPECT_LT(h, 20.0f) << t.name << " " << c << "," << r;
           EXPECT_GE(h, t.tipZ) << t.name << " " << c << "," << r;
@@ -388,8 +388,8 @@ TEST(StockReach, GrooveDependsOnlyOnTheDepthBelowTheTop) {
     flush->SetTool(tool);
     tall->Stamp(5, 5, t.tipZ);
     flush->Stamp(5, 5, t.tipZ - 20);
-    for (int i = 0; i < tall->sampleCount(); ++i) {
-      EXPECT_NEAR(tall->heights()[i] - 20, flush->heights()[i], 1e-5) << t.name << " " << i;
+    for (int i = 0; i < tall->GetSampleCount(); ++i) {
+      EXPECT_NEAR(tall->GetHeights()[i] - 20, flush->GetHeights()[i], 1e-5) << t.name << " " << i;
     }
   }
 }
@@ -407,7 +407,7 @@ TEST(StockReach, SweepCutsABandAsWideAsTheToolAtTheTop) {
   stock->MoveTo(9, 5.1f, ball.tipZ);
   for (int r = 0; r <= 20; ++r) {
     const double d = std::fabs(r * 0.5 - double(5.1f));
-    const float h = stock->height(10, r);
+    const float h = stock->HeightAt(10, r);
     if (d <= ball.halfWidth - 0.25) {
       EXPECT_LT(h, 20.0f) << "row " << r;
     } else if (d > ball.halfWidth + 0.25) {
@@ -423,8 +423,8 @@ TEST_F(StockTest, LongMotionCutsItsBandInside) {
   stock->SetTool(tool);
   stock->Stamp(-50, 5, -1);
   stock->MoveTo(1e5f, 5, -1);
-  for (int c = 0; c <= 20; ++c) EXPECT_EQ(stock->height(c, 10), -1.0f) << c;
-  EXPECT_EQ(stock->height(10, 16), 0.0f);
+  for (int c = 0; c <= 20; ++c) EXPECT_EQ(stock->HeightAt(c, 10), -1.0f) << c;
+  EXPECT_EQ(stock->HeightAt(10, 16), 0.0f);
 }
 
 // Motions too long to sweep in bounded time keep only their closing stamp:
@@ -437,12 +437,12 @@ TEST_F(StockTest, MotionsTooLongToSweepOnlyStamp) {
     fresh->SetTool(tool);
     fresh->Stamp(start, 5, -1);
     fresh->MoveTo(5, 5, -1);
-    EXPECT_EQ(fresh->height(4, 10), 0.0f) << start;   // x = 2, beyond the stamp
-    EXPECT_EQ(fresh->height(16, 10), 0.0f) << start;  // x = 8
-    EXPECT_EQ(fresh->height(10, 10), -1.0f) << start;
-    EXPECT_EQ(fresh->height(9, 9), -1.0f) << start;
+    EXPECT_EQ(fresh->HeightAt(4, 10), 0.0f) << start;   // x = 2, beyond the stamp
+    EXPECT_EQ(fresh->HeightAt(16, 10), 0.0f) << start;  // x = 8
+    EXPECT_EQ(fresh->HeightAt(10, 10), -1.0f) << start;
+    EXPECT_EQ(fresh->HeightAt(9, 9), -1.0f) << start;
     fresh->MoveTo(start, 5, -1);  // and back out: nothing more is cut
-    EXPECT_EQ(fresh->height(4, 10), 0.0f) << start;
+    EXPECT_EQ(fresh->HeightAt(4, 10), 0.0f) << start;
   }
 }
 
@@ -450,9 +450,9 @@ TEST_F(StockTest, MoveToBeforeAnyStampStartsHigh) {
   const TToolGeometry tool = Flat(4);
   stock->SetTool(tool);
   stock->MoveTo(5, 5, -1);
-  EXPECT_EQ(stock->lastPos(), (TPoint3D{5, 5, -1}));
-  EXPECT_EQ(stock->height(11, 11), -1.0f);
-  EXPECT_EQ(stock->height(0, 0), 0.0f);  // the path from (0, 0, 1000) stays above the top
+  EXPECT_EQ(stock->GetLastPos(), (TPoint3D{5, 5, -1}));
+  EXPECT_EQ(stock->HeightAt(11, 11), -1.0f);
+  EXPECT_EQ(stock->HeightAt(0, 0), 0.0f);  // the path from (0, 0, 1000) stays above the top
 }
 
 struct IdleTool {
@@ -470,12 +470,12 @@ TEST_P(StockIdleTool, CutsNothing) {
   const TToolGeometry tool(1, t.h, t.a, t.c, t.d, 1, "", "");
   auto stock = MakeStock();
   stock->SetTool(tool);
-  EXPECT_FALSE(stock->canCut());
+  EXPECT_FALSE(stock->CanCut());
   stock->Stamp(5, 5, -1);
   stock->MoveTo(7, 6, -2);
   stock->MoveTo(7, 6, -5);
-  EXPECT_EQ(stock->lastPos(), (TPoint3D{7, 6, -5}));
-  for (float h : stock->heights()) ASSERT_EQ(h, 0.0f);
+  EXPECT_EQ(stock->GetLastPos(), (TPoint3D{7, 6, -5}));
+  for (float h : stock->GetHeights()) ASSERT_EQ(h, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, StockIdleTool,
@@ -490,24 +490,24 @@ INSTANTIATE_TEST_SUITE_P(Tools, StockIdleTool,
 // Cutting before any tool is set is the caller's mistake; it only moves
 // LastPos.
 TEST_F(StockTest, WithoutAToolNothingIsCut) {
-  EXPECT_FALSE(stock->canCut());
+  EXPECT_FALSE(stock->CanCut());
   stock->Stamp(5, 5, -1);
   stock->MoveTo(6, 6, -2);
-  EXPECT_EQ(stock->lastPos(), (TPoint3D{6, 6, -2}));
-  for (float h : stock->heights()) ASSERT_EQ(h, 0.0f);
+  EXPECT_EQ(stock->GetLastPos(), (TPoint3D{6, 6, -2}));
+  for (float h : stock->GetHeights()) ASSERT_EQ(h, 0.0f);
 }
 
 TEST_F(StockTest, SetToolReplacesTheCutter) {
   const TToolGeometry small = Flat(2);
   const TToolGeometry large = Ball(6);
   stock->SetTool(small);
-  EXPECT_EQ(stock->toolRadius(), 1);
-  EXPECT_EQ(stock->cutter()->StepCount(), 4);
+  EXPECT_EQ(stock->GetToolRadius(), 1);
+  EXPECT_EQ(stock->GetCutter()->StepCount(), 4);
   stock->SetTool(large);
-  EXPECT_EQ(stock->currentTool(), &large);
-  EXPECT_EQ(stock->toolRadius(), 3);
-  EXPECT_EQ(stock->cutter()->StepCount(), 12);
-  EXPECT_TRUE(stock->canCut());
+  EXPECT_EQ(stock->GetCurrentTool(), &large);
+  EXPECT_EQ(stock->GetToolRadius(), 3);
+  EXPECT_EQ(stock->GetCutter()->StepCount(), 12);
+  EXPECT_TRUE(stock->CanCut());
 }
 
 // Samples never rise, whatever the order of the cuts.
