@@ -24,13 +24,13 @@ constexpr TPoint3F kFarPosition{1e30f, 1e30f, 1e30f};
 class Region {
  public:
   Region(const simulation::TStock& stock, const TPoint3F& a, const TPoint3F& b) : stock_(stock) {
-    const double reach = stock.toolRadius() + 2 * stock.cell();
-    first_ = Column(std::min(a.x, b.x) - reach, stock.stockMin().x, stock.cellsX());
-    last_ = Column(std::max(a.x, b.x) + reach, stock.stockMin().x, stock.cellsX());
-    firstRow_ = Column(std::min(a.y, b.y) - reach, stock.stockMin().y, stock.cellsY());
-    lastRow_ = Column(std::max(a.y, b.y) + reach, stock.stockMin().y, stock.cellsY());
+    const double reach = stock.GetToolRadius() + 2 * stock.GetCell();
+    first_ = Column(std::min(a.x, b.x) - reach, stock.GetStockMin().x, stock.GetCellsX());
+    last_ = Column(std::max(a.x, b.x) + reach, stock.GetStockMin().x, stock.GetCellsX());
+    firstRow_ = Column(std::min(a.y, b.y) - reach, stock.GetStockMin().y, stock.GetCellsY());
+    lastRow_ = Column(std::max(a.y, b.y) + reach, stock.GetStockMin().y, stock.GetCellsY());
     for (int32_t row = firstRow_; row <= lastRow_; ++row) {
-      for (int32_t column = first_; column <= last_; ++column) before_.push_back(stock.height(column, row));
+      for (int32_t column = first_; column <= last_; ++column) before_.push_back(stock.HeightAt(column, row));
     }
   }
 
@@ -39,14 +39,14 @@ class Region {
     size_t i = 0;
     for (int32_t row = firstRow_; row <= lastRow_; ++row) {
       for (int32_t column = first_; column <= last_; ++column, ++i)
-        deepest = std::max(deepest, double(before_[i]) - double(stock_.height(column, row)));
+        deepest = std::max(deepest, double(before_[i]) - double(stock_.HeightAt(column, row)));
     }
     return deepest;
   }
 
  private:
   int32_t Column(double coordinate, double origin, int32_t cells) const {
-    const double index = std::floor((coordinate - origin) / stock_.cell());
+    const double index = std::floor((coordinate - origin) / stock_.GetCell());
     return int32_t(std::clamp(index, 0.0, double(cells)));
   }
 
