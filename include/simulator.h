@@ -1,12 +1,17 @@
-/* The export of libSimulator.so: simulate the toolpath that the host wrote as
- * mail.sim into the mail directory, cutting a stock between StockMin (its
+/* The exports of libSimulator.so: simulate the toolpath that the host wrote
+ * as mail.sim into the mail directory, cutting a stock between StockMin (its
  * floor at MinZ) and StockMax (its top at MaxZ) on a grid chosen from the
  * larger of the two counts, and draw the machined stock into the OpenGL
- * context current on the calling thread. The file is deleted afterwards.
+ * context current on the calling thread (a compatibility profile: the
+ * drawing is in immediate mode). The file is deleted afterwards, except
+ * after a read error. docs/hosting.md tells a host everything it needs.
  *
- * A truncated or malformed file raises a C++ exception derived from
- * std::runtime_error whose what() is "Stream read error"; the file is then
- * left in place. */
+ * ShowSimulation: a truncated or malformed file raises a C++ exception
+ * derived from std::runtime_error whose what() is "Stream read error".
+ *
+ * ShowSimulationStatus: the same call for hosts that cannot catch a C++
+ * exception (a C host); it never throws and returns one of the statuses
+ * below. */
 #ifndef TORVIX_SIMULATOR_H
 #define TORVIX_SIMULATOR_H
 
@@ -16,13 +21,29 @@
 extern "C" {
 #endif
 
+/* Results of ShowSimulationStatus. */
+enum {
+  kShowSimulationDrawn = 0,        /* the stock was cut and drawn */
+  kShowSimulationNothingToCut = 3, /* no mail.sim, or it holds no group or no entity */
+  kShowSimulationReadError = 4,    /* mail.sim is truncated or malformed; it is kept */
+  kShowSimulationNoGrid = 5        /* the counts and the stock give no grid */
+};
+
 __attribute__((visibility("default"))) void ShowSimulation(int32_t CountX, int32_t CountY,
                                                            double MinX, double MinY,
                                                            double MinZ, double MaxX,
                                                            double MaxY, double MaxZ);
 
+__attribute__((visibility("default"))) int32_t ShowSimulationStatus(int32_t CountX,
+                                                                    int32_t CountY, double MinX,
+                                                                    double MinY, double MinZ,
+                                                                    double MaxX, double MaxY,
+                                                                    double MaxZ);
+
 typedef void (*ShowSimulationFunction)(int32_t, int32_t, double, double, double, double, double,
                                        double);
+typedef int32_t (*ShowSimulationStatusFunction)(int32_t, int32_t, double, double, double, double,
+                                                double, double);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The main job: builds the simulation host and its library, simulates the
+# The main job: builds both hosts, their libraries and the example host, simulates the
 # bundled pocket sample against a fresh settings folder under out/ and
 # writes the picture of the machined stock to out/pocket.png.
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja
-cmake --build build --target simhost Simulator
+cmake --build build --target simhost Simulator prefhost Prefdlg example_host
 job=out/main-job
 rm -rf "$job" out/pocket.png
 mkdir -p "$job/windows"

@@ -1,104 +1,98 @@
-// Prints three parts: "result: " and the loader's result, "entities: " and the
-// galaxy's entity count, then the galaxy's own description. A G-code program
-// adds its extents, tools, lengths, run time and warnings.
-#include "describe_command.h"
-
-#include <charconv>
-#include <cmath>
+// `simhost describe FILE`: "result: " and the loader's result, "entities: "
+// and the galaxy's entity count, then in aligned columns the extents of the
+// motions that would be cut, the counts by kind and the tools of the groups,
+// and last the galaxy's own description.
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "exit_status.h"
 #include "geometry/objects/stream_loader.h"
-#include "platform/core/stream_error.h"
-#include "shared/geometry_defaults.h"
 #include "program_description.h"
 #include "program_input.h"
+#include "report.h"
 #include "simulation_commands.h"
+#include "text_table.h"
+#include "toolpath_file.h"
+#include "toolpath_survey.h"
 
 namespace simhost {
 
 namespace {
 
-// A G-code program: its galaxy described as a loaded stream's would be,
-// then what the program does.
-int DescribeProgram(const std::string& path, const ProgramOptions& options, double rapidRate) {
-  gcode::TToolChoices choices;
-  std::string error;
-  if (!ReadToolChoices(options, choices, error)) {
-    std::cerr << "simhost describe: " << error << '\n';
-    return kExitBadArguments;
+std::string RangeText(double low, double high) { return NumberText(low) + " .. " + NumberText(high); }
+
+std::vector<TextRow> Counts(const ToolpathSurvey& survey) {
+  std::vector<TextRow> rows;
+  if (survey.hasExtent) {
+    rows.push_back({"x extent", RangeText(survey.min.x, survey.max.x)});
+    rows.push_back({"y extent", RangeText(survey.min.y, survey.max.y)});
+    rows.push_back({"z extent", RangeText(survey.min.z, survey.max.z)});
+  } else {
+    rows.push_back({"extent", "none (no motion to cut)"});
   }
-  gcode::TGcodeProgram program;
-  const bool printWarnings = false;  // they are listed with the description
-  if (const int status = ReadProgramFile(path, choices, program, printWarnings); status != kExitDone) return status;
-  if (!program.Galaxy) {
-    std::cerr << "simhost describe: " << path << " has no motion\n";
-    return kExitNothingToSimulate;
+  rows.push_back({"groups", std::to_string(survey.groups)});
+  rows.push_back({"chains", std::to_string(survey.chains)});
+  for (const auto& [kind, count] : survey.entitiesByKind)
+    rows.push_back({KindName(kind) + " entities", std::to_string(count)});
+  rows.push_back({"lines to cut", std::to_string(survey.cutLines)});
+  rows.push_back({"arcs to cut", std::to_string(survey.cutArcs)});
+  return rows;
+}
+
+std::vector<TextRow> Tools(const ToolpathSurvey& survey) {
+  std::vector<TextRow> rows{{"group", "tool", "D", "C", "A", "H", "flutes", "label"}};
+  for (const GroupTool& groupTool : survey.tools) {
+    const shared::TToolRecord& tool = groupTool.tool;
+    std::string label(tool.Label, strnlen(tool.Label, sizeof tool.Label));
+    rows.push_back({groupTool.group, ToolShape(tool), NumberText(tool.D), NumberText(tool.C),
+                    NumberText(tool.A), NumberText(tool.H), std::to_string(tool.Flutes), label});
   }
-  std::cout << "result: " << std::to_string(objects::kLoadSucceeded) << '\n';
-  std::cout << "entities: " << std::to_string(program.Galaxy->CountEntities()) << '\n';
-  program.Galaxy->PrintDescription();
+  return rows;
+}
+
+void PrintGalaxy(objects::TCommonGalaxy& galaxy, int32_t result) {
+  const ToolpathSurvey survey = SurveyToolpath(galaxy);
+  std::cout << "result: " << std::to_string(result) << '\n';
+  std::cout << "entities: " << std::to_string(galaxy.CountEntities()) << '\n';
+  std::cout << '\n' << AlignedColumns(Counts(survey));
+  if (!survey.tools.empty()) std::cout << '\n' << AlignedColumns(Tools(survey));
+  std::cout << '\n';
+  galaxy.PrintDescription();
   std::cout.flush();
-  PrintProgramDescription(path, program, rapidRate);
+}
+
+// A G-code program: its galaxy described as a loaded stream's would be, then
+// what the program does.
+int DescribeProgram(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::Describe;
+  gcode::TGcodeProgram program;
+  // The warnings are listed with the description.
+  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Keep); status != kExitDone)
+    return status;
+  if (!program.Galaxy) return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
+  PrintGalaxy(*program.Galaxy, objects::kLoadSucceeded);
+  PrintProgramDescription(arguments.toolpath, program, arguments.rapidRate);
   std::cout.flush();
   return kExitDone;
 }
 
 }  // namespace
 
-int RunDescribe(int argc, char** argv) {
-  std::string file;
-  ProgramOptions options;
-  double rapidRate = kDefaultRapidRate;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (options.Take(argc, argv, i)) continue;
-    if (option == "--rapid-rate" && i + 1 < argc) {
-      const std::string_view value = argv[++i];
-      const auto result = std::from_chars(value.data(), value.data() + value.size(), rapidRate);
-      if (result.ec != std::errc() || result.ptr != value.data() + value.size() || !(rapidRate > 0) ||
-          !std::isfinite(rapidRate)) {
-        std::cerr << "simhost describe: --rapid-rate takes a speed in mm/min above 0\n";
-        return kExitBadArguments;
-      }
-    } else if (!option.starts_with("-") && file.empty()) {
-      file = argv[i];
-    } else {
-      std::cerr << "usage: simhost describe FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]\n";
-      return kExitBadArguments;
-    }
-  }
-  if (file.empty()) {
-    std::cerr << "usage: simhost describe FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]\n";
-    return kExitBadArguments;
-  }
-  if (DetectInput(file) == InputKind::Program) return DescribeProgram(file, options, rapidRate);
-  if (!options.tools.empty() || !options.toolsFile.empty()) {
-    std::cerr << "simhost describe: --tool and --tools apply to G-code programs only\n";
-    return kExitBadArguments;
-  }
-  const std::string& path = file;
-  // Groups of files before version 5.0 take the default tool and parameters.
-  shared::InitGeometryDefaults();
+int RunDescribe(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::Describe;
+  const std::string& path = arguments.toolpath;
+  if (DetectInput(path) == InputKind::Program) return DescribeProgram(arguments);
+  if (!arguments.tools.empty() || !arguments.toolsFile.empty())
+    return Fail(kCommand, kExitBadArguments, "--tool and --tools apply to G-code programs only");
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
-  int32_t result;
-  try {
-    result = objects::LoadToolpath(path, galaxy, true);
-  } catch (const platform::EStreamError& e) {
-    std::cerr << e.what() << '\n';
-    return kExitReadError;
-  }
-  if (!galaxy) {
-    std::cerr << "simhost: no such file: " << path << '\n';
-    return kExitBadArguments;
-  }
-  std::cout << "result: " << std::to_string(result) << '\n';
-  std::cout << "entities: " << std::to_string(galaxy->CountEntities()) << '\n';
-  galaxy->PrintDescription();
-  std::cout.flush();
-  return result == objects::kLoadSucceeded ? kExitDone : kExitNothingToSimulate;
+  int32_t result = objects::kLoadFailed;
+  if (const int status = LoadToolpathFile(kCommand, path, galaxy, result); status != kExitDone)
+    return status;
+  PrintGalaxy(*galaxy, result);
+  if (result != objects::kLoadSucceeded) return FailNothingToCut(kCommand, path, galaxy.get());
+  return kExitDone;
 }
 
 }  // namespace simhost

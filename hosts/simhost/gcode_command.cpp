@@ -1,51 +1,24 @@
-// `simhost gcode IN -o OUT.sim [--tool ..]... [--tools FILE]`: converts a
-// G-code program into a version 5 toolpath stream that any host, or
+// `simhost gcode PROGRAM -o OUT.sim [--tool ..]... [--tools FILE]`: converts
+// a G-code program into a version 5 toolpath stream that any host, or
 // ShowSimulation, can use.
-#include <cstdio>
-#include <string>
-#include <string_view>
-
+#include "exit_status.h"
 #include "geometry/objects/stream_writer.h"
 #include "program_input.h"
+#include "report.h"
 #include "simulation_commands.h"
 
 namespace simhost {
 
-int RunGcode(int argc, char** argv) {
-  std::string input, output;
-  ProgramOptions options;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (options.Take(argc, argv, i)) continue;
-    if (option == "-o" && i + 1 < argc) {
-      output = argv[++i];
-    } else if (!option.starts_with("-") && input.empty()) {
-      input = argv[i];
-    } else {
-      std::fprintf(stderr, "simhost gcode: unexpected argument: %s\n", argv[i]);
-      return kExitBadArguments;
-    }
-  }
-  if (input.empty() || output.empty()) {
-    std::fprintf(stderr, "simhost gcode: a G-code program and -o OUT.sim are required\n");
-    return kExitBadArguments;
-  }
-  gcode::TToolChoices choices;
-  std::string error;
-  if (!ReadToolChoices(options, choices, error)) {
-    std::fprintf(stderr, "simhost gcode: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+int RunGcode(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::Gcode;
+  if (DetectInput(arguments.toolpath) == InputKind::Stream)
+    return Fail(kCommand, kExitBadArguments, arguments.toolpath + " is a toolpath stream already, not a G-code program");
   gcode::TGcodeProgram program;
-  if (const int status = ReadProgramFile(input, choices, program); status != kExitDone) return status;
-  if (!program.Galaxy) {
-    std::fprintf(stderr, "simhost gcode: %s has no motion\n", input.c_str());
-    return kExitNothingToSimulate;
-  }
-  if (!objects::WriteToolpath(output, *program.Galaxy)) {
-    std::fprintf(stderr, "simhost gcode: cannot write %s\n", output.c_str());
-    return kExitBadArguments;
-  }
+  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Print); status != kExitDone)
+    return status;
+  if (!program.Galaxy) return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
+  if (!objects::WriteToolpath(arguments.output, *program.Galaxy))
+    return Fail(kCommand, kExitBadArguments, "cannot write " + arguments.output);
   return kExitDone;
 }
 

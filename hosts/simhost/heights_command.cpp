@@ -3,7 +3,6 @@
 // int32 CellsX, int32 CellsY, float64 Cell, then (CellsX+1)×(CellsY+1)
 // float32 heights row by row, x fastest, all little-endian.
 #include <bit>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -16,7 +15,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the grid file is little-endian");
 
-bool WriteHeights(const simulation::TStock& stock, const std::string& path, std::string& error) {
+bool WriteHeights(const simulation::TStock& stock, const std::string& path, const std::string& shownName,
+                  std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   const int32_t cellsX = stock.GetCellsX(), cellsY = stock.GetCellsY();
   const double cell = stock.GetCell();
@@ -26,23 +26,18 @@ bool WriteHeights(const simulation::TStock& stock, const std::string& path, std:
   const auto heights = stock.GetHeights();
   out.write(reinterpret_cast<const char*>(heights.data()),
             static_cast<std::streamsize>(heights.size_bytes()));
+  out.close();
   if (out) return true;
-  error = "cannot write " + path;
+  error = "cannot write " + shownName + "; check the folder and the free space";
   return false;
 }
 
 }  // namespace
 
-int RunHeights(int argc, char** argv) {
-  SimulationArguments arguments;
-  std::string error;
-  if (!ParseSimulationArguments(argc, argv, 2, Command::Heights, arguments, error)) {
-    std::fprintf(stderr, "simhost heights: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
-  return SimulateInProcess("heights", arguments,
-                           [&](const simulation::TStock& stock, std::string& message) {
-                             return WriteHeights(stock, arguments.output, message);
+int RunHeights(const SimulationArguments& arguments) {
+  return SimulateInProcess(Command::Heights, arguments,
+                           [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
+                             return WriteHeights(stock, path, arguments.output, error);
                            });
 }
 

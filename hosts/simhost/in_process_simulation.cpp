@@ -1,14 +1,15 @@
 #include "in_process_simulation.h"
 
-#include <cstdio>
 #include <exception>
 
+#include "exit_status.h"
 #include "mail_box.h"
 #include "program_input.h"
+#include "output_file.h"
 #include "platform/core/gl_seam.h"
-#include "shared/geometry_defaults.h"
+#include "report.h"
 #include "simulation/driver.h"
-#include "simulation_commands.h"
+#include "simulation_check.h"
 #include "terminal_progress.h"
 
 namespace simhost {
@@ -20,10 +21,7 @@ class BarProgress : public simulation::TSimulationProgress {
   explicit BarProgress(TerminalProgress& bar) : bar_(bar) {}
   void Start() override { bar_.Show(0); }
   void SetFraction(float fraction) override { bar_.Show(static_cast<int>(fraction * 100)); }
-  void Finish() override {
-    bar_.Show(100);
-    bar_.Done();
-  }
+  void Finish() override { bar_.Show(100); }
 
  private:
   TerminalProgress& bar_;
@@ -31,44 +29,43 @@ class BarProgress : public simulation::TSimulationProgress {
 
 }  // namespace
 
-int SimulateInProcess(const char* command, const SimulationArguments& given,
-                      const StockWriter& write) {
+int SimulateInProcess(Command command, const SimulationArguments& given, const StockWriter& write) {
   SimulationArguments arguments = given;
   TemporaryToolpath converted;
   if (const int status = PrepareToolpath(command, arguments, converted); status != kExitDone) return status;
+  CheckedSimulation checked;
+  if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone)
+    return status;
+  WarnAboutSimulation(command, arguments.request, checked);
   std::string error;
-  // As the library's load does: groups of files before version 5.0 take the
-  // default tool, which would otherwise be all zeros and cut nothing.
-  shared::InitGeometryDefaults();
-  if (!PostToolpath(arguments.toolpath, error)) {
-    std::fprintf(stderr, "simhost %s: %s\n", command, error.c_str());
-    return kExitBadArguments;
-  }
+  if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
   BarProgress progress(bar);
-  bool written = true;
+  OutputFile output(arguments.output);
+  bool written = false;
   // The drawing has no context to go to here; only the stock matters.
   platform::gl::GlDiscarder noContext;
   simulation::TSimulationOutcome outcome;
   try {
     outcome = simulation::SimulateMailFile(arguments.request, progress,
                                            [&](const simulation::TStock& stock) {
-                                             written = write(stock, error);
+                                             written = write(stock, output.TemporaryPath(), error);
                                            });
   } catch (const std::exception& failure) {
     bar.Done();
-    std::fprintf(stderr, "%s\n", failure.what());
-    return kExitReadError;
+    return Fail(command, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
-  if (!written) {
-    std::fprintf(stderr, "simhost %s: %s\n", command, error.c_str());
-    return kExitBadArguments;
-  }
-  switch (outcome) {
-    case simulation::TSimulationOutcome::Simulated: return kExitDone;
-    case simulation::TSimulationOutcome::NothingToSimulate: return kExitNothingToSimulate;
-    case simulation::TSimulationOutcome::NoGrid: return kExitNoGrid;
-  }
+  bar.Done();
+  // The checks above found a grid and something to cut; only memory can fail here.
+  if (outcome == simulation::TSimulationOutcome::NoGrid)
+    return Fail(command, kExitNoGrid, "no memory for the stock's grid; use a smaller --count");
+  if (outcome == simulation::TSimulationOutcome::NothingToSimulate)
+    return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
+  if (!written) return Fail(command, kExitBadArguments, error);
+  if (!output.Commit(error)) return Fail(command, kExitBadArguments, error);
+  bar.Summarise(std::string(InfoOf(command).name),
+                {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
+                 checked.survey.cutArcs});
   return kExitDone;
 }
 

@@ -5,18 +5,20 @@
 #include <functional>
 #include <string>
 
+#include "commands.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
 
 namespace simhost {
 
-// Writes the output from the cut stock; false with a message on failure.
-using StockWriter = std::function<bool(const simulation::TStock&, std::string& error)>;
+// Writes the output from the cut stock into path (a temporary file that
+// replaces the output when the run succeeds); false with a message on failure.
+using StockWriter =
+    std::function<bool(const simulation::TStock&, const std::string& path, std::string& error)>;
 
-// Posts the toolpath, simulates it with a progress bar on a terminal and
-// hands the stock to the writer. Returns the exit status; messages go to
-// stderr prefixed with "simhost COMMAND: ".
-int SimulateInProcess(const char* command, const SimulationArguments& arguments,
-                      const StockWriter& write);
+// Checks the arguments and the file, posts the toolpath, simulates it with a
+// progress bar on a terminal and hands the stock to the writer; ends with a
+// summary. Returns the exit status; every failure prints one line.
+int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write);
 
 }  // namespace simhost

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "interrupt.h"
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
 #include "shared/settings.h"
@@ -16,6 +17,8 @@ bool PostToolpath(const std::string& toolpath, std::string& error) {
     return false;
   }
   const std::string target = platform::NativePath(platform::JoinFileName(shared::MailDir, "mail.sim"));
+  // Registered before the copy, so that Ctrl-C at any moment leaves none.
+  RemoveOnInterrupt(target);
   std::error_code failure;
   std::filesystem::copy_file(toolpath, target, std::filesystem::copy_options::overwrite_existing,
                              failure);

@@ -1,37 +1,60 @@
 // simhost: stands in for the host's simulation call. One subcommand per file.
 #include <cstdio>
-#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
 
-#include "describe_command.h"
+#include "commands.h"
+#include "exit_status.h"
+#include "help_text.h"
+#include "interrupt.h"
+#include "report.h"
+#include "simulation_arguments.h"
 #include "simulation_commands.h"
 
 namespace {
 
-int Usage() {
-  std::fputs(
-      "usage:\n"
-      "  simhost render FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.png\n"
-      "                 [--size WxH] [--view top|front|right|iso] [--axes]\n"
-      "  simhost heights FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.bin\n"
-      "  simhost stl FILE --stock X0,Y0,Z0,X1,Y1,Z1 --count CX[,CY] -o OUT.stl [--ascii]\n"
-      "  simhost describe FILE [--tool [N:]D=..,C=..[,A=..][,H=..]]... [--tools FILE]\n"
-      "                 [--rapid-rate MM_PER_MIN]\n"
-      "  simhost gcode PROGRAM -o OUT.sim [--tool ..]... [--tools FILE]\n"
-      "FILE is a toolpath stream or a G-code program (told apart by content); for a\n"
-      "program --stock may be auto, --cell SIZE may replace --count, and --tool and\n"
-      "--tools give the tools' shapes.\n",
-      stderr);
-  return simhost::kExitBadArguments;
+using namespace simhost;
+
+int BadCommandLine(const std::string& message) {
+  std::fprintf(stderr, "simhost: %s; see simhost --help\n", message.c_str());
+  return kExitBadArguments;
+}
+
+int Run(Command command, const SimulationArguments& arguments) {
+  switch (command) {
+    case Command::Render: return RunRender(arguments);
+    case Command::Heights: return RunHeights(arguments);
+    case Command::Stl: return RunStl(arguments);
+    case Command::Describe: return RunDescribe(arguments);
+    case Command::Gcode: return RunGcode(arguments);
+  }
+  return kExitBadArguments;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  if (std::strcmp(argv[1], "render") == 0) return simhost::RunRender(argc, argv);
-  if (std::strcmp(argv[1], "heights") == 0) return simhost::RunHeights(argc, argv);
-  if (std::strcmp(argv[1], "stl") == 0) return simhost::RunStl(argc, argv);
-  if (std::strcmp(argv[1], "describe") == 0) return simhost::RunDescribe(argc, argv);
-  if (std::strcmp(argv[1], "gcode") == 0) return simhost::RunGcode(argc, argv);
-  return Usage();
+  if (argc < 2) return BadCommandLine("missing COMMAND (render, heights, stl, describe or gcode)");
+  const std::string_view first = argv[1];
+  if (first == "-h" || first == "--help") {
+    std::fputs(HelpText().c_str(), stdout);
+    return kExitDone;
+  }
+  if (first == "--version") {
+    std::fputs(VersionText().c_str(), stdout);
+    return kExitDone;
+  }
+  const CommandInfo* info = FindCommand(first);
+  if (info == nullptr) return BadCommandLine("unknown command \"" + std::string(first) + "\"");
+  SimulationArguments arguments;
+  std::string error;
+  const std::span<char* const> words(argv + 2, static_cast<size_t>(argc - 2));
+  switch (ParseSimulationArguments(info->command, words, arguments, error)) {
+    case ParseResult::Help: std::fputs(HelpText().c_str(), stdout); return kExitDone;
+    case ParseResult::Failed: return Fail(info->command, kExitBadArguments, error);
+    case ParseResult::Run: break;
+  }
+  HandleInterrupts(std::string(info->name));
+  return Run(info->command, arguments);
 }

@@ -30,7 +30,7 @@ std::string SourceName(gcode::TToolSource source) {
 void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram& program, double rapidRate) {
   gcode::TBox3D extents;
   if (gcode::ProgramExtents(program.Motions, extents)) {
-    std::cout << "extents: X " << Millimetres(extents.Min.x) << " to " << Millimetres(extents.Max.x) << ", Y "
+    std::cout << "program extents: X " << Millimetres(extents.Min.x) << " to " << Millimetres(extents.Max.x) << ", Y "
               << Millimetres(extents.Min.y) << " to " << Millimetres(extents.Max.y) << ", Z "
               << Millimetres(extents.Min.z) << " to " << Millimetres(extents.Max.z) << " mm\n";
   }

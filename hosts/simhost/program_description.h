@@ -9,7 +9,6 @@
 
 namespace simhost {
 
-inline constexpr double kDefaultRapidRate = 5000;  // mm/min
 // Grid samples along the longer side of the automatic stock in which
 // describe looks for rapids through material.
 inline constexpr int32_t kDescribeSamples = 400;

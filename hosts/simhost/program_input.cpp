@@ -14,7 +14,8 @@
 #include "gcode/program_summary.h"
 #include "geometry/objects/stream_writer.h"
 #include "rapid_check.h"
-#include "simulation_commands.h"
+#include "exit_status.h"
+#include "report.h"
 
 namespace simhost {
 
@@ -50,6 +51,35 @@ double LargestToolRadius(const gcode::TGcodeProgram& program) {
   return radius;
 }
 
+bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& choices, std::string& error) {
+  for (const std::string& spec : arguments.tools) {
+    int32_t number = -1;
+    gcode::TToolShape shape;
+    std::string why;
+    if (!gcode::ParseToolSpec(spec, number, shape, why)) {
+      error = "--tool " + spec + ": " + why;
+      return false;
+    }
+    if (number < 0) {
+      choices.ForEvery = shape;
+    } else {
+      choices.ByNumber[number] = shape;
+    }
+  }
+  if (!arguments.toolsFile.empty()) {
+    std::string text, why;
+    if (!ReadWholeFile(arguments.toolsFile, text, why)) {
+      error = "--tools: " + why;
+      return false;
+    }
+    if (!gcode::ParseToolTable(text, choices.FromFile, why)) {
+      error = "--tools " + arguments.toolsFile + ":" + why;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 InputKind DetectInput(const std::string& path) {
@@ -68,45 +98,17 @@ InputKind DetectInput(const std::string& path) {
   return InputKind::Program;
 }
 
-bool ReadToolChoices(const ProgramOptions& options, gcode::TToolChoices& choices, std::string& error) {
-  for (const std::string& spec : options.tools) {
-    int32_t number = -1;
-    gcode::TToolShape shape;
-    std::string why;
-    if (!gcode::ParseToolSpec(spec, number, shape, why)) {
-      error = "--tool " + spec + ": " + why;
-      return false;
-    }
-    if (number < 0) {
-      choices.ForEvery = shape;
-    } else {
-      choices.ByNumber[number] = shape;
-    }
-  }
-  if (!options.toolsFile.empty()) {
-    std::string text, why;
-    if (!ReadWholeFile(options.toolsFile, text, why)) {
-      error = "--tools: " + why;
-      return false;
-    }
-    if (!gcode::ParseToolTable(text, choices.FromFile, why)) {
-      error = "--tools " + options.toolsFile + ":" + why;
-      return false;
-    }
-  }
-  return true;
-}
-
-int ReadProgramFile(const std::string& path, const gcode::TToolChoices& choices, gcode::TGcodeProgram& program,
-                    bool printWarnings) {
-  std::string text, error;
-  if (!ReadWholeFile(path, text, error)) {
-    std::fprintf(stderr, "simhost: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
+                ProgramWarnings warnings) {
+  gcode::TToolChoices choices;
+  std::string error;
+  if (!ReadToolChoices(arguments, choices, error)) return Fail(command, kExitBadArguments, error);
+  const std::string& path = arguments.toolpath;
+  std::string text;
+  if (!ReadWholeFile(path, text, error)) return Fail(command, kExitNoFile, error);
   program = gcode::ReadGcodeProgram(text, choices);
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics) {
-    if (diagnostic.Severity != gcode::TSeverity::Error && !printWarnings) continue;
+    if (diagnostic.Severity != gcode::TSeverity::Error && warnings == ProgramWarnings::Keep) continue;
     std::fprintf(stderr, "%s\n", gcode::FormatDiagnostic(path, diagnostic).c_str());
   }
   return program.Failed ? kExitProgramError : kExitDone;
@@ -162,53 +164,37 @@ void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
   }
 }
 
-int PrepareToolpath(const char* command, SimulationArguments& arguments, TemporaryToolpath& temporary) {
-  const ProgramOptions& options = arguments.program;
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary) {
   const InputKind kind = DetectInput(arguments.toolpath);
-  if (kind == InputKind::Unreadable) {
-    std::fprintf(stderr, "simhost %s: cannot read %s\n", command, arguments.toolpath.c_str());
-    return kExitBadArguments;
-  }
-  if (kind == InputKind::Stream) {
-    if (!options.tools.empty() || !options.toolsFile.empty() || arguments.autoStock) {
-      std::fprintf(stderr, "simhost %s: --tool, --tools and --stock auto apply to G-code programs only\n", command);
-      return kExitBadArguments;
-    }
+  // A file that cannot be read is reported by the stream's own checks.
+  if (kind != InputKind::Program) {
+    if (!arguments.tools.empty() || !arguments.toolsFile.empty() || arguments.autoStock)
+      return Fail(command, kExitBadArguments,
+                  "--tool, --tools and --stock auto apply to G-code programs only, and " + arguments.toolpath +
+                      " is a toolpath stream");
     if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
     return kExitDone;
   }
-  gcode::TToolChoices choices;
-  std::string error;
-  if (!ReadToolChoices(options, choices, error)) {
-    std::fprintf(stderr, "simhost %s: %s\n", command, error.c_str());
-    return kExitBadArguments;
-  }
   gcode::TGcodeProgram program;
   const std::string path = arguments.toolpath;
-  if (const int status = ReadProgramFile(path, choices, program); status != kExitDone) return status;
-  if (!program.Galaxy) {
-    std::fprintf(stderr, "simhost %s: %s has no motion\n", command, path.c_str());
-    return kExitNothingToSimulate;
-  }
+  if (const int status = ReadProgram(command, arguments, program, ProgramWarnings::Print); status != kExitDone)
+    return status;
+  if (!program.Galaxy) return Fail(command, kExitNothingToSimulate, path + " has no motion to cut");
   if (arguments.autoStock) {
     gcode::TBox3D box;
-    if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), box)) {
-      std::fprintf(stderr, "simhost %s: %s cuts nothing to size a stock by\n", command, path.c_str());
-      return kExitNothingToSimulate;
-    }
+    if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), box))
+      return Fail(command, kExitNothingToSimulate, path + " cuts nothing to size a stock by");
     arguments.request.StockMin = {box.Min.x, box.Min.y, box.Min.z};
     arguments.request.StockMax = {box.Max.x, box.Max.y, box.Max.z};
-    std::fprintf(stderr, "simhost %s: stock %s,%s,%s,%s,%s,%s\n", command, gcode::FormatFixed(box.Min.x, 3).c_str(),
-                 gcode::FormatFixed(box.Min.y, 3).c_str(), gcode::FormatFixed(box.Min.z, 3).c_str(),
-                 gcode::FormatFixed(box.Max.x, 3).c_str(), gcode::FormatFixed(box.Max.y, 3).c_str(),
-                 gcode::FormatFixed(box.Max.z, 3).c_str());
+    std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s\n", std::string(InfoOf(command).name).c_str(),
+                 gcode::FormatFixed(box.Min.x, 3).c_str(), gcode::FormatFixed(box.Min.y, 3).c_str(),
+                 gcode::FormatFixed(box.Min.z, 3).c_str(), gcode::FormatFixed(box.Max.x, 3).c_str(),
+                 gcode::FormatFixed(box.Max.y, 3).c_str(), gcode::FormatFixed(box.Max.z, 3).c_str());
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
   ReportRapids(path, program, arguments.request);
-  if (!temporary.Write(*program.Galaxy, error)) {
-    std::fprintf(stderr, "simhost %s: %s\n", command, error.c_str());
-    return kExitBadArguments;
-  }
+  std::string error;
+  if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.path();
   return kExitDone;
 }

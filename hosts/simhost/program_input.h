@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "gcode/gcode_reader.h"
 #include "simulation_arguments.h"
 
 namespace simhost {
-
-inline constexpr int kExitProgramError = 6;
 
 enum class InputKind { Stream, Program, Unreadable };
 
@@ -21,14 +20,16 @@ enum class InputKind { Stream, Program, Unreadable };
 // blanks and line ends) is a program.
 InputKind DetectInput(const std::string& path);
 
-// The tool choices of --tool and --tools; false with a message.
-bool ReadToolChoices(const ProgramOptions& options, gcode::TToolChoices& choices, std::string& error);
+// Whether ReadProgram prints the program's warnings and notes (its error
+// is always printed).
+enum class ProgramWarnings { Print, Keep };
 
-// Reads the program file and prints its warnings, notes and error on
-// stderr. Returns kExitDone, kExitProgramError, or kExitBadArguments when
-// the file cannot be read (with a message).
-int ReadProgramFile(const std::string& path, const gcode::TToolChoices& choices, gcode::TGcodeProgram& program,
-                    bool printWarnings = true);
+// Reads the program of arguments.toolpath with the tools of --tool and
+// --tools, and prints its diagnostics on stderr as "FILE:LINE: message".
+// Returns kExitDone, kExitProgramError, kExitNoFile when the file cannot be
+// read, or kExitBadArguments for a bad --tool or tools file.
+int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
+                ProgramWarnings warnings);
 
 // A stream file in the temporary directory, removed with the object.
 class TemporaryToolpath {
@@ -55,7 +56,7 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 // arguments.toolpath at the stream. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
 // to go on.
-int PrepareToolpath(const char* command, SimulationArguments& arguments, TemporaryToolpath& temporary);
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary);
 
 // Prints the rapids of the program that cut into the stock of the request
 // as warnings on stderr.

@@ -17,15 +17,17 @@
 #include <string>
 
 #include "simulator.h"
-#include "geometry/objects/stream_loader.h"
+#include "exit_status.h"
 #include "mail_box.h"
 #include "program_input.h"
 #include "offscreen_gl.h"
+#include "output_file.h"
 #include "overlay.h"
 #include "platform/core/exe_path.h"
 #include "scene.h"
+#include "report.h"
 #include "simulation/driver.h"
-#include "simulation_arguments.h"
+#include "simulation_check.h"
 #include "simulation_commands.h"
 #include "terminal_progress.h"
 
@@ -59,18 +61,6 @@ void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& mess
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// What the loader makes of the file, learnt before the library deletes it.
-int ProbeToolpath(const std::string& path) {
-  try {
-    std::unique_ptr<objects::TCommonGalaxy> galaxy;
-    if (objects::LoadToolpath(path, galaxy, true) != objects::kLoadSucceeded)
-      return kExitNothingToSimulate;
-  } catch (const std::exception&) {
-    return kExitReadError;
-  }
-  return kExitDone;
-}
-
 ShowSimulationFunction LoadShowSimulation(std::string& error) {
   const std::string library = platform::ExePath() + "libSimulator.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -85,65 +75,50 @@ ShowSimulationFunction LoadShowSimulation(std::string& error) {
 
 }  // namespace
 
-int RunRender(int argc, char** argv) {
-  SimulationArguments arguments;
-  std::string error;
-  if (!ParseSimulationArguments(argc, argv, 2, Command::Render, arguments, error)) {
-    std::fprintf(stderr, "simhost render: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+int RunRender(const SimulationArguments& given) {
+  constexpr Command kCommand = Command::Render;
+  SimulationArguments arguments = given;
   TemporaryToolpath converted;
-  if (const int status = PrepareToolpath("render", arguments, converted); status != kExitDone) return status;
+  if (const int status = PrepareToolpath(kCommand, arguments, converted); status != kExitDone) return status;
+  CheckedSimulation checked;
+  if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
+    return status;
+  WarnAboutSimulation(kCommand, arguments.request, checked);
   const simulation::TSimulationRequest& request = arguments.request;
-  simulation::TGrid grid;
-  const bool gridDefined = simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;
-  const int probe = ProbeToolpath(arguments.toolpath);
-
-  if (!PostToolpath(arguments.toolpath, error)) {
-    std::fprintf(stderr, "simhost render: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+  std::string error;
+  if (!PostToolpath(arguments.toolpath, error)) return Fail(kCommand, kExitBadArguments, error);
   // Without a display the host's windows, and the library's progress window,
   // live on Qt's offscreen platform.
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
   qInstallMessageHandler(QuietQtNotes);
   int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  char programName[] = "simhost";
+  char* qtArgv[] = {programName, nullptr};
+  QApplication application(qtArgc, qtArgv);
   TerminalProgress bar;
   GaugeWatcher watcher(bar);
   application.installEventFilter(&watcher);
 
   const ShowSimulationFunction showSimulation = LoadShowSimulation(error);
-  if (showSimulation == nullptr) {
-    std::fprintf(stderr, "simhost render: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
-  const std::unique_ptr<OffscreenGl> gl =
-      OffscreenGl::Create(arguments.width, arguments.height, &error);
-  if (!gl) {
-    std::fprintf(stderr, "simhost render: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+  if (showSimulation == nullptr) return Fail(kCommand, kExitBadArguments, error);
+  const std::unique_ptr<OffscreenGl> gl = OffscreenGl::Create(arguments.width, arguments.height, &error);
+  if (!gl) return Fail(kCommand, kExitBadArguments, error);
   const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
   StockShading shading;
-  if (!shading.Create(error)) {
-    std::fprintf(stderr, "simhost render: %s\n", error.c_str());
-    return kExitBadArguments;
-  }
+  if (!shading.Create(error)) return Fail(kCommand, kExitBadArguments, error);
   // The library's drawing goes into a display list: measured once for the
   // depth scale, then drawn with the camera.
   const GLuint stockList = glGenLists(1);
   glNewList(stockList, GL_COMPILE);
-  int status = kExitDone;
   try {
     showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
                    box.max[0], box.max[1], box.max[2]);
   } catch (const std::exception& failure) {
+    glEndList();
     bar.Done();
-    std::fprintf(stderr, "%s\n", failure.what());
-    status = kExitReadError;
+    return Fail(kCommand, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
   glEndList();
   bar.Done();
@@ -167,13 +142,13 @@ int RunRender(int argc, char** argv) {
     content.axes = arguments.axes;
     PaintOverlay(painter, camera, box, picture.width(), picture.height(), content);
   }
-  if (!picture.save(QString::fromStdString(arguments.output), "PNG")) {
-    std::fprintf(stderr, "simhost render: cannot write %s\n", arguments.output.c_str());
-    return kExitBadArguments;
-  }
-  if (status != kExitDone) return status;
-  if (probe != kExitDone) return probe;
-  return gridDefined ? kExitDone : kExitNoGrid;
+  OutputFile output(arguments.output);
+  if (!picture.save(QString::fromStdString(output.TemporaryPath()), "PNG"))
+    return Fail(kCommand, kExitBadArguments, "cannot write " + arguments.output);
+  if (!output.Commit(error)) return Fail(kCommand, kExitBadArguments, error);
+  bar.Summarise("render", {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell,
+                           checked.survey.cutLines, checked.survey.cutArcs});
+  return kExitDone;
 }
 
 }  // namespace simhost

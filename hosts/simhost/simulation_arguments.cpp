@@ -2,22 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
+#include <cstdint>
 #include <vector>
 
 namespace simhost {
 
 namespace {
-
-// ASCII letters compared without regard to case.
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool ParseNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -27,51 +17,127 @@ bool ParseNumber(std::string_view text, double& value) {
 }
 
 bool ParseInteger(std::string_view text, int32_t& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// Splits at the separator, of either case when it is a letter.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (EqualsIgnoringCase(text.substr(i, 1), std::string_view(&separator, 1))) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
   }
+  parts.push_back(text.substr(start));
+  return parts;
 }
 
-bool ParseStock(std::string_view text, SimulationArguments& arguments) {
+bool ApplyStock(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (EqualsIgnoringCase(text, "auto")) {
+    arguments.autoStock = true;
+    return true;
+  }
   const auto parts = SplitAt(text, ',');
-  if (parts.size() != 6) return false;
   double v[6];
-  for (int i = 0; i < 6; ++i) {
-    if (!ParseNumber(parts[i], v[i])) return false;
+  bool valid = parts.size() == 6;
+  for (int i = 0; valid && i < 6; ++i) valid = ParseNumber(parts[i], v[i]);
+  if (!valid) {
+    error = "--stock takes six finite numbers X0,Y0,Z0,X1,Y1,Z1 (lower corner, then upper corner) or auto, not \"" +
+            std::string(text) + "\"";
+    return false;
   }
   arguments.request.StockMin = {v[0], v[1], v[2]};
   arguments.request.StockMax = {v[3], v[4], v[5]};
   return true;
 }
 
-bool ParseCount(std::string_view text, SimulationArguments& arguments) {
+bool ApplyCount(std::string_view text, SimulationArguments& arguments, std::string& error) {
   const auto parts = SplitAt(text, ',');
   auto& request = arguments.request;
-  if (parts.size() > 2 || !ParseInteger(parts[0], request.CountX)) return false;
-  if (parts.size() == 1) {
-    request.CountY = request.CountX;
-    return true;
+  const bool valid = parts.size() <= 2 && ParseInteger(parts[0], request.CountX) &&
+                     (parts.size() == 1 || ParseInteger(parts[1], request.CountY));
+  if (!valid) {
+    error = "--count takes one or two whole numbers CX[,CY], not \"" + std::string(text) + "\"";
+    return false;
   }
-  return ParseInteger(parts[1], request.CountY);
+  if (parts.size() == 1) request.CountY = request.CountX;
+  arguments.countGiven = true;
+  return true;
 }
 
-bool ParseSize(std::string_view text, SimulationArguments& arguments) {
+bool ApplyCell(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (!ParseNumber(text, arguments.cell) || !(arguments.cell > 0)) {
+    error = "--cell takes a grid spacing in millimetres above 0, not \"" + std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool ApplyTool(std::string_view text, SimulationArguments& arguments, std::string&) {
+  arguments.tools.emplace_back(text);  // checked with the program
+  return true;
+}
+
+bool ApplyTools(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--tools takes the name of a tools file";
+    return false;
+  }
+  arguments.toolsFile = text;
+  return true;
+}
+
+bool ApplyRapidRate(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (!ParseNumber(text, arguments.rapidRate) || !(arguments.rapidRate > 0)) {
+    error = "--rapid-rate takes a speed in mm/min above 0, not \"" + std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool ApplyOutput(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "-o takes the name of the file to write";
+    return false;
+  }
+  arguments.output = text;
+  return true;
+}
+
+constexpr int32_t kMinPictureSide = 16;
+constexpr int32_t kMaxPictureSide = 8192;
+
+bool ApplySize(std::string_view text, SimulationArguments& arguments, std::string& error) {
   const auto parts = SplitAt(text, 'x');
   int32_t width = 0, height = 0;
-  if (parts.size() != 2 || !ParseInteger(parts[0], width) || !ParseInteger(parts[1], height))
+  if (parts.size() != 2 || !ParseInteger(parts[0], width) || !ParseInteger(parts[1], height) ||
+      width < kMinPictureSide || height < kMinPictureSide || width > kMaxPictureSide ||
+      height > kMaxPictureSide) {
+    error = "--size takes WxH, each from 16 to 8192 pixels, not \"" + std::string(text) + "\"";
     return false;
-  if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+  }
   arguments.width = width;
   arguments.height = height;
+  return true;
+}
+
+bool ApplyView(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (ParseView(text, arguments.view)) return true;
+  error = "--view takes top, front, right or iso, not \"" + std::string(text) + "\"";
+  return false;
+}
+
+bool ApplyAxes(std::string_view, SimulationArguments& arguments, std::string&) {
+  arguments.axes = true;
+  return true;
+}
+
+bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) {
+  arguments.asciiStl = true;
   return true;
 }
 
@@ -80,10 +146,50 @@ bool HasPngExtension(std::string_view path) {
   const size_t slash = path.rfind('/');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return false;
-  return SameLetters(path.substr(dot), ".png");
+  return EqualsIgnoringCase(path.substr(dot), ".png");
 }
 
+constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl};
+constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl, Command::Gcode};
+constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights, Command::Stl, Command::Describe,
+                                      Command::Gcode};
+
+constexpr OptionInfo kOptions[] = {
+    {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
+     "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top); auto sizes it from a G-code "
+     "program's cuts",
+     kSimulating, kSimulating, ApplyStock},
+    {"--count", "CX[,CY]", "samples requested across the stock; the larger count governs, CY defaults to CX",
+     kSimulating, {}, ApplyCount},
+    {"--cell", "SIZE", "grid spacing in mm, in place of --count", kSimulating, {}, ApplyCell},
+    {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting, ApplyOutput},
+    {"--tool", "[N:]D=..,C=..[,A=..][,H=..]",
+     "a G-code program's tool N (every tool without N:): diameter, corner radius, flank angle, cutting height",
+     kReadingPrograms, {}, ApplyTool},
+    {"--tools", "FILE", "a G-code program's tools, one \"N: D=..,C=..\" line each (docs/gcode.md)",
+     kReadingPrograms, {}, ApplyTools},
+    {"--rapid-rate", "MM_PER_MIN", "rapid speed for a G-code program's run time (default 5000)",
+     {Command::Describe}, {}, ApplyRapidRate},
+    {"--size", "WxH", "picture size in pixels, 16 to 8192 each (default 1024x768)", {Command::Render},
+     {}, ApplySize},
+    {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
+     {Command::Render}, {}, ApplyView},
+    {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
+    {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+};
+
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+bool IsHelp(std::string_view word) { return word == "-h" || word == "--help"; }
+
 }  // namespace
+
+std::span<const OptionInfo> Options() { return kOptions; }
 
 bool ParseView(std::string_view text, View& view) {
   static constexpr struct {
@@ -92,7 +198,7 @@ bool ParseView(std::string_view text, View& view) {
   } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
                 {"iso", View::Iso}};
   for (const auto& entry : kViews) {
-    if (SameLetters(text, entry.name)) {
+    if (EqualsIgnoringCase(text, entry.name)) {
       view = entry.view;
       return true;
     }
@@ -100,89 +206,78 @@ bool ParseView(std::string_view text, View& view) {
   return false;
 }
 
-bool ProgramOptions::Take(int argc, char** argv, int& i) {
-  const std::string_view option = argv[i];
-  if (i + 1 >= argc) return false;
-  if (option == "--tool") {
-    tools.emplace_back(argv[++i]);
-    return true;
+ParseResult ParseSimulationArguments(Command command, std::span<char* const> words,
+                                     SimulationArguments& arguments, std::string& error) {
+  for (char* const word : words) {
+    if (IsHelp(word)) return ParseResult::Help;
   }
-  if (option == "--tools") {
-    toolsFile = argv[++i];
-    return true;
-  }
-  return false;
-}
-
-bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
-                              SimulationArguments& arguments, std::string& error) {
-  const bool picture = command == Command::Render;
-  bool haveStock = false, haveCount = false;
-  for (int i = first; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arguments.program.Take(argc, argv, i)) {
+  std::vector<const OptionInfo*> given;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    if (!word.starts_with("-") || word == "-") {
+      if (!arguments.toolpath.empty()) {
+        error = "unexpected argument \"" + std::string(word) + "\": FILE is already " + arguments.toolpath;
+        return ParseResult::Failed;
+      }
+      arguments.toolpath = word;
       continue;
-    } else if (option == "--stock" && hasValue && SameLetters(argv[i + 1], "auto")) {
-      ++i;
-      arguments.autoStock = true;
-      haveStock = true;
-    } else if (option == "--cell" && hasValue) {
-      double cell = 0;
-      if (!ParseNumber(argv[++i], cell) || !(cell > 0)) {
-        error = "--cell takes a grid spacing in millimetres above 0";
-        return false;
-      }
-      arguments.cell = cell;
-    } else if (option == "--stock" && hasValue) {
-      if (!ParseStock(argv[++i], arguments)) {
-        error = "--stock takes six numbers X0,Y0,Z0,X1,Y1,Z1";
-        return false;
-      }
-      haveStock = true;
-    } else if (option == "--count" && hasValue) {
-      if (!ParseCount(argv[++i], arguments)) {
-        error = "--count takes CX or CX,CY";
-        return false;
-      }
-      haveCount = true;
-    } else if (option == "-o" && hasValue) {
-      arguments.output = argv[++i];
-    } else if (picture && option == "--size" && hasValue) {
-      if (!ParseSize(argv[++i], arguments)) {
-        error = "--size takes WxH, each from 16 to 8192";
-        return false;
-      }
-    } else if (picture && option == "--view" && hasValue) {
-      if (!ParseView(argv[++i], arguments.view)) {
-        error = "--view takes top, front, right or iso";
-        return false;
-      }
-    } else if (picture && option == "--axes") {
-      arguments.axes = true;
-    } else if (command == Command::Stl && option == "--ascii") {
-      arguments.asciiStl = true;
-    } else if (!option.starts_with("-") && arguments.toolpath.empty()) {
-      arguments.toolpath = argv[i];
-    } else {
-      error = "unexpected argument: " + std::string(option);
-      return false;
     }
+    const size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const OptionInfo* option = FindOption(name);
+    if (option == nullptr || !option->acceptedBy.Has(command)) {
+      error = option == nullptr ? "unknown option " + std::string(name)
+                                : std::string(name) + " is not an option of " +
+                                      std::string(InfoOf(command).name);
+      error += "; see simhost --help";
+      return ParseResult::Failed;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos && option->valueName.empty()) {
+      error = std::string(name) + " takes no value";
+      return ParseResult::Failed;
+    }
+    if (equals != std::string_view::npos) {
+      value = word.substr(equals + 1);
+    } else if (!option->valueName.empty()) {
+      if (i + 1 == words.size()) {
+        error = std::string(name) + " needs a value: " + std::string(name) + " " +
+                std::string(option->valueName);
+        return ParseResult::Failed;
+      }
+      value = words[++i];
+    }
+    if (!option->apply(value, arguments, error)) return ParseResult::Failed;
+    given.push_back(option);
   }
-  if (haveCount && arguments.cell > 0) {
+  if (arguments.toolpath.empty()) {
+    error = "missing FILE, the toolpath to read";
+    return ParseResult::Failed;
+  }
+  std::string missing;
+  for (const OptionInfo& option : kOptions) {
+    if (!option.requiredBy.Has(command)) continue;
+    bool present = false;
+    for (const OptionInfo* g : given) present = present || g == &option;
+    if (present) continue;
+    missing += (missing.empty() ? "" : ", ") + std::string(option.name) + " " +
+               std::string(option.valueName);
+  }
+  if (kSimulating.Has(command) && !arguments.countGiven && !(arguments.cell > 0))
+    missing += (missing.empty() ? "" : ", ") + std::string("--count CX[,CY] (or --cell SIZE)");
+  if (!missing.empty()) {
+    error = "missing " + missing + "; see simhost --help";
+    return ParseResult::Failed;
+  }
+  if (arguments.countGiven && arguments.cell > 0) {
     error = "--count and --cell exclude each other";
-    return false;
+    return ParseResult::Failed;
   }
-  if (arguments.toolpath.empty() || !haveStock || (!haveCount && !(arguments.cell > 0)) ||
-      arguments.output.empty()) {
-    error = "a toolpath file, --stock, --count (or --cell) and -o are required";
-    return false;
+  if (command == Command::Render && !HasPngExtension(arguments.output)) {
+    error = "-o takes a .png file name, not " + arguments.output;
+    return ParseResult::Failed;
   }
-  if (picture && !HasPngExtension(arguments.output)) {
-    error = "-o takes a .png file name";
-    return false;
-  }
-  return true;
+  return ParseResult::Run;
 }
 
 }  // namespace simhost

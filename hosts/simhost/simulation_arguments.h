@@ -1,32 +1,20 @@
-// The command line shared by the simulating commands of simhost:
-//   FILE --stock X0,Y0,Z0,X1,Y1,Z1|auto --count CX[,CY]|--cell SIZE -o OUT
-//        [--tool [N:]D=..,C=..[,A=..][,H=..]]... [--tools FILE]
-// with, for render, [--size WxH] [--view top|front|right|iso] [--axes], and
-// for stl, [--ascii]. Option values are read without regard to case.
+// The command line of the simhost commands: FILE and the named options of
+// the table in simulation_arguments.cpp, which also drives the help text.
 #pragma once
 
-#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commands.h"
 #include "camera.h"
 #include "simulation/driver.h"
 
 namespace simhost {
 
-// Options that only a G-code program takes: tool shapes.
-struct ProgramOptions {
-  std::vector<std::string> tools;  // "--tool [N:]D=..,C=..[,A=..][,H=..]", in order
-  std::string toolsFile;           // "--tools FILE"
-
-  // Reads "--tool SPEC" or "--tools FILE" at argv[i] (moving i past the
-  // value); false when argv[i] is neither.
-  bool Take(int argc, char** argv, int& i);
-};
-
-// Which command the arguments are for: each admits its own options.
-enum class Command { Render, Heights, Stl };
+// Rapid speed of a G-code program's run-time estimate when none is given.
+inline constexpr double kDefaultRapidRate = 5000;  // mm/min
 
 struct SimulationArguments {
   std::string toolpath;
@@ -37,16 +25,42 @@ struct SimulationArguments {
   View view = View::Iso;
   bool axes = false;
   bool asciiStl = false;
-  ProgramOptions program;
-  bool autoStock = false;  // "--stock auto": the box of the program's cuts
-  double cell = 0;         // "--cell SIZE" in place of --count, or 0
+  bool countGiven = false;
+  // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
+  // a tools file, the stock from the program's cuts, a grid spacing in
+  // place of --count, and the rapid rate of the run-time estimate.
+  std::vector<std::string> tools;
+  std::string toolsFile;
+  bool autoStock = false;
+  double cell = 0;
+  double rapidRate = kDefaultRapidRate;  // mm/min
 };
 
 // "top", "front", "right" or "iso", in any case.
 bool ParseView(std::string_view text, View& view);
 
-// Parses argv[first..argc); on failure returns false with a message.
-bool ParseSimulationArguments(int argc, char** argv, int first, Command command,
-                              SimulationArguments& arguments, std::string& error);
+// One named option. Its handler reads the value (empty for a switch) into
+// the arguments, or returns false with what the value should have been.
+struct OptionInfo {
+  std::string_view name;       // "--stock"
+  std::string_view valueName;  // "X0,Y0,Z0,X1,Y1,Z1"; empty for a switch
+  std::string_view help;       // one line
+  CommandSet acceptedBy;
+  CommandSet requiredBy;
+  bool (*apply)(std::string_view value, SimulationArguments& arguments, std::string& error);
+};
+
+std::span<const OptionInfo> Options();
+
+enum class ParseResult {
+  Run,      // the arguments are complete
+  Help,     // -h or --help among them
+  Failed,   // error says what is wrong
+};
+
+// Reads the words after the command name: FILE and the options the command
+// accepts, as "--name VALUE" or "--name=VALUE"; values without regard to case.
+ParseResult ParseSimulationArguments(Command command, std::span<char* const> words,
+                                     SimulationArguments& arguments, std::string& error);
 
 }  // namespace simhost

@@ -3,11 +3,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "report.h"
 
 namespace simhost {
 
-TerminalProgress::TerminalProgress() : enabled_(isatty(STDERR_FILENO) == 1) {}
+namespace {
+
+std::string FixedText(double value, int decimals) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress()
+    : enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
+
+double TerminalProgress::Seconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
 
 void TerminalProgress::Show(int percent) {
   percent = std::clamp(percent, 0, 100);
@@ -18,13 +37,37 @@ void TerminalProgress::Show(int percent) {
   const int filled = percent * kWidth / 100;
   for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
   bar[kWidth] = '\0';
-  std::fprintf(stderr, "\rsimulating [%s] %3d%%", bar, percent);
+  const double elapsed = Seconds();
+  const std::string left =
+      percent > 0 ? ", about " + ClockText(elapsed * (100 - percent) / percent) + " left" : "";
+  // The trailing blanks wipe a longer estimate drawn before.
+  std::fprintf(stderr, "\rsimulating [%s] %3d%%  %s elapsed%s    ", bar, percent,
+               ClockText(elapsed).c_str(), left.c_str());
   std::fflush(stderr);
 }
 
 void TerminalProgress::Done() {
   if (enabled_ && shown_ >= 0) std::fputc('\n', stderr);
   shown_ = -1;
+}
+
+void TerminalProgress::Summarise(const std::string& command, const RunSummary& summary) {
+  Done();
+  std::fprintf(stderr, "simhost %s: %s\n", command.c_str(), SummaryText(summary, Seconds()).c_str());
+}
+
+std::string ClockText(double seconds) {
+  const auto whole = static_cast<int64_t>(std::max(0.0, std::round(seconds)));
+  const int64_t secondsPart = whole % 60;
+  return std::to_string(whole / 60) + ":" + (secondsPart < 10 ? "0" : "") + std::to_string(secondsPart);
+}
+
+std::string SummaryText(const RunSummary& summary, double seconds) {
+  const int64_t samples = (int64_t(summary.cellsX) + 1) * (int64_t(summary.cellsY) + 1);
+  return "done: " + std::to_string(samples) + " samples, " + std::to_string(summary.cellsX) + " x " +
+         std::to_string(summary.cellsY) + " cells of " + NumberText(summary.cell) + ", " +
+         std::to_string(summary.lines + summary.arcs) + " motions (" + std::to_string(summary.lines) +
+         " lines, " + std::to_string(summary.arcs) + " arcs), " + FixedText(seconds, 1) + " s";
 }
 
 }  // namespace simhost

@@ -33,11 +33,14 @@ class ProgressFormGuard {
 
 }  // namespace simulation
 
-extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, double MinY,
-                               double MinZ, double MaxX, double MaxY, double MaxZ) {
-  using namespace simulation;
-  // The settings as they are now, read in full, then once more so that the
-  // values in effect are the normalised ones just written back.
+namespace simulation {
+
+namespace {
+
+// One call of the export: the settings as they are now, read in full, then
+// once more so that the values in effect are the normalised ones just
+// written back; the progress window around the simulation of the mail file.
+TSimulationOutcome SimulateForHost(const TSimulationRequest& request) {
   shared::InitSettings();
   shared::LoadSettings();
   platform::TApplicationGuard application;
@@ -46,6 +49,30 @@ extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, doub
   // simulation still runs, only without its window.
   if (application.WidgetsAvailable()) ProgressForm = new TProgressForm;
   TProgressFormReporter progress(ProgressForm);
-  const TSimulationRequest request{CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}};
-  SimulateMailFile(request, progress);
+  return SimulateMailFile(request, progress);
+}
+
+}  // namespace
+
+}  // namespace simulation
+
+extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, double MinY,
+                               double MinZ, double MaxX, double MaxY, double MaxZ) {
+  simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}});
+}
+
+extern "C" int32_t ShowSimulationStatus(int32_t CountX, int32_t CountY, double MinX, double MinY,
+                                        double MinZ, double MaxX, double MaxY, double MaxZ) {
+  using simulation::TSimulationOutcome;
+  // A C caller cannot catch an exception: every failure becomes a status.
+  try {
+    switch (simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}})) {
+      case TSimulationOutcome::Simulated: return kShowSimulationDrawn;
+      case TSimulationOutcome::NothingToSimulate: return kShowSimulationNothingToCut;
+      case TSimulationOutcome::NoGrid: return kShowSimulationNoGrid;
+    }
+  } catch (...) {
+    return kShowSimulationReadError;
+  }
+  return kShowSimulationReadError;
 }

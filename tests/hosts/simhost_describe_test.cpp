@@ -1,79 +1,118 @@
 // Runs `simhost describe` as a program and checks its exit status and output.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using host_test::Fixture;
+using host_test::ProgramRun;
+using host_test::ScratchFolder;
 
-struct DescribeRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+ProgramRun Describe(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{"describe"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return ScratchFolder().Run(SIMHOST_PATH, words);
 }
 
-DescribeRun Describe(const std::string& arguments) {
-  const fs::path dir = fs::temp_directory_path() / ("simhost_describe_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string command = std::string("'") + SIMHOST_PATH + "' describe " + arguments + " >'" +
-                              (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-  const int raw = std::system(command.c_str());
-  DescribeRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir / "out"), ReadText(dir / "err")};
-  fs::remove_all(dir);
-  return run;
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
-std::string Fixture(const std::string& name) {
-  return "'" + std::string(TORVIX_FIXTURES) + "/stream/" + name + "'";
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
 TEST(SimhostDescribe, ExitStatusAndOutput) {
   const struct {
-    std::string arguments;
+    std::vector<std::string> arguments;
     int status;
     std::vector<std::string> outLines;  // each must appear as a whole line
     std::string errText;
   } cases[] = {
-      {Fixture("sample_v5.sim"), 0,
+      {{Fixture("stream/sample_v5.sim")}, 0,
        {"result: 0", "entities: 14", "Group : Contour 1", "Group : 0.000,0.000,80.000,30.000",
         "Group sons count: 2 Group Entity count: 0", "Entity count :4", "Line : 0.000,0.000,40.000,0.000",
         "Group : Second"},
        ""},
-      {Fixture("sample_v4.sim"), 0, {"result: 0", "entities: 12"}, ""},
-      {Fixture("no_entities.sim"), 3, {"result: -1", "entities: 0", "Group : G"}, ""},
-      {Fixture("no_groups.sim"), 3, {"result: -1", "entities: 0"}, ""},
-      {Fixture("truncated_in_chain.sim"), 4, {}, "Stream read error"},
-      {Fixture("absent.sim"), 2, {}, "no such file"},
-      {"", 2, {}, "usage"},
-      {Fixture("sample_v5.sim") + " extra", 2, {}, "usage"},
+      {{Fixture("stream/sample_v4.sim")}, 0, {"result: 0", "entities: 12"}, ""},
+      {{Fixture("stream/no_entities.sim")}, 3, {"result: -1", "entities: 0", "Group : G"}, "holds no entity"},
+      {{Fixture("stream/no_groups.sim")}, 3, {"result: -1", "entities: 0"}, "holds no group"},
+      {{Fixture("stream/truncated_in_chain.sim")}, 4, {}, "Stream read error in " + Fixture("stream/truncated_in_chain.sim")},
+      {{Fixture("stream/absent.sim")}, 7, {}, "no such file: " + Fixture("stream/absent.sim")},
+      {{Fixture("stream")}, 7, {}, "is a folder"},
+      {{Fixture("stream/not_a_toolpath.txt")}, 2, {}, "neither a toolpath stream nor a G-code program"},
+      {{}, 2, {}, "missing FILE"},
+      {{Fixture("stream/sample_v5.sim"), "extra"}, 2, {}, "unexpected argument \"extra\""},
+      {{Fixture("stream/sample_v5.sim"), "--count", "4"}, 2, {}, "--count is not an option of describe"},
   };
   for (const auto& c : cases) {
-    const DescribeRun run = Describe(c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
-    for (const std::string& line : c.outLines) {
-      EXPECT_NE(("\n" + run.out).find("\n" + line + "\n"), std::string::npos) << c.arguments << ": " << line;
-    }
+    const std::string label = c.arguments.empty() ? "(none)" : c.arguments.back();
+    const ProgramRun run = Describe(c.arguments);
+    EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+    for (const std::string& line : c.outLines) EXPECT_TRUE(HasLine(run.out, line)) << label << ": " << line;
     if (c.outLines.empty()) {
-      EXPECT_EQ(run.out, "") << c.arguments;
+      EXPECT_EQ(run.out, "") << label;
     }
-    if (!c.errText.empty()) {
-      EXPECT_NE(run.err.find(c.errText), std::string::npos) << c.arguments << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "") << label;
+    } else {
+      EXPECT_NE(run.err.find(c.errText), std::string::npos) << label << ": " << run.err;
+      EXPECT_EQ(Lines(run.err).size(), 1u) << label << ": " << run.err;
     }
   }
+}
+
+// The sample toolpath as built in the stream tests: a rectangle 0..40 x
+// 0..30 at z -1 with a lead-in and a lead-out, a full circle of two half
+// arcs (10,10)-(20,10) at z -2, a circle, a spline, a point, two five-axis
+// lines, and a second group with one line (0,0,0)-(1,1,-1). The arcs reach
+// y 5..15, inside the rectangle.
+TEST(SimhostDescribe, SurveyOfTheSampleInAlignedColumns) {
+  const ProgramRun run = Describe({Fixture("stream/sample_v5.sim")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::vector<std::string>> expected = {
+      {"x extent", "0 .. 40"},      {"y extent", "0 .. 30"},     {"z extent", "-2 .. 0"},
+      {"groups", "2"},              {"chains", "7"},             {"arc entities", "2"},
+      {"circle entities", "1"},     {"line entities", "7"},      {"point entities", "1"},
+      {"spline entities", "1"},     {"five-axis line entities", "2"},
+      {"lines to cut", "5"},        {"arcs to cut", "2"},
+  };
+  const std::vector<std::string> lines = Lines(run.out);
+  size_t valueColumn = std::string::npos;
+  for (const auto& row : expected) {
+    bool found = false;
+    for (const std::string& line : lines) {
+      if (!line.starts_with(row[0] + "  ")) continue;
+      found = true;
+      const size_t column = line.find_first_not_of(' ', row[0].size());
+      EXPECT_EQ(line.substr(column), row[1]) << line;
+      if (valueColumn == std::string::npos) valueColumn = column;
+      EXPECT_EQ(column, valueColumn) << "not aligned: " << line;
+    }
+    EXPECT_TRUE(found) << row[0];
+  }
+  // The tools: a ball-nose of diameter 6 and corner radius 3 in the first
+  // group; the default tool (flat, diameter 1) in the second.
+  bool ball = false, flat = false;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w.size() >= 2 && w[0] == "Contour" && w[1] == "1")
+      ball = line.find("ball-nose") != std::string::npos && w.size() >= 5 && w[3] == "6" && w[4] == "3";
+    if (!w.empty() && w[0] == "Second")
+      flat = line.find("flat end mill") != std::string::npos && w.size() >= 5 && w[4] == "1";
+  }
+  EXPECT_TRUE(ball) << run.out;
+  EXPECT_TRUE(flat) << run.out;
 }
 
 }  // namespace

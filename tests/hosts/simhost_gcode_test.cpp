@@ -126,7 +126,7 @@ TEST_F(SimhostGcode, AutoStockAndTheDefaultTool) {
   ASSERT_EQ(run.status, 0) << run.err;
   // The slot X10..30 at Y15 and Z-2, grown by the 1.5 mm radius of the default
   // tool, then by 5 %: X 8.5..31.5 is 23 wide (margin 1.15), Y 13.5..16.5 is 3 (0.15).
-  EXPECT_TRUE(HasLine(run.err, "simhost heights: stock 7.350,13.350,-3.000,32.650,16.650,0.000")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 7.350,13.350,-3.000,32.650,16.650,0.000")) << run.err;
   EXPECT_TRUE(HasLine(run.err,
                       kFixtures + "slot.ngc: note: tool T2 has no shape given: a flat end mill of 3 mm is used "
                                   "(set it with --tool 2:D=..,C=.. or --tools FILE)"))
@@ -146,7 +146,7 @@ TEST_F(SimhostGcode, ToolsFromTheCommandLineAndAFile) {
   EXPECT_TRUE(HasLine(line.out, "feed length: 27.000 mm")) << line.out;
   EXPECT_TRUE(HasLine(line.out, "rapid length: 30.028 mm")) << line.out;
   EXPECT_TRUE(HasLine(line.out, "run time: 0.12 min (rapids at 1000 mm/min)")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "extents: X 0.000 to 30.000, Y 0.000 to 15.000, Z -2.000 to 5.000 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "program extents: X 0.000 to 30.000, Y 0.000 to 15.000, Z -2.000 to 5.000 mm")) << line.out;
   const HostRun bad = Simhost("describe " + slot + " --tool D=6,C=9");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--tool D=6,C=9: C must lie from 0 to D/2"), std::string::npos) << bad.err;

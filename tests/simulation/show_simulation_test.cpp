@@ -98,3 +98,64 @@ TEST(ShowSimulationTest, ReadErrorReachesTheHostAndKeepsTheMailFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls ShowSimulationStatus in a child process and returns its result; an
+// exception escaping from it would end the child abnormally (-1).
+int StatusInChild(const TempDir& windir, int32_t countX, int32_t countY, double minX, double maxX) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("WINDIR", windir.Path().c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    void* library = ::dlopen((kBinDir + "/libSimulator.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) ::_exit(kChildNoLibrary);
+    auto status = reinterpret_cast<ShowSimulationStatusFunction>(::dlsym(library, "ShowSimulationStatus"));
+    if (status == nullptr) ::_exit(kChildNoLibrary);
+    ::_exit(status(countX, countY, minX, 0, -10, maxX, 20, 0));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+enum class Mail { Line, Truncated, Empty, None };
+
+TEST(ShowSimulationStatusTest, EveryWayOutIsAStatusAndNoException) {
+  const struct {
+    const char* name;
+    Mail mail;
+    int32_t countX, countY;
+    double minX, maxX;
+    int expected;
+    bool mailKept;
+  } cases[] = {
+      {"drawn", Mail::Line, 40, 40, 0, 20, kShowSimulationDrawn, false},
+      {"no mail file", Mail::None, 40, 40, 0, 20, kShowSimulationNothingToCut, false},
+      {"no group", Mail::Empty, 40, 40, 0, 20, kShowSimulationNothingToCut, false},
+      {"read error", Mail::Truncated, 40, 40, 0, 20, kShowSimulationReadError, true},
+      {"count 0", Mail::Line, 0, 0, 0, 20, kShowSimulationNoGrid, false},
+      {"negative count", Mail::Line, -5, -7, 0, 20, kShowSimulationNoGrid, false},
+      {"corners reversed", Mail::Line, 40, 40, 20, 0, kShowSimulationNoGrid, false},
+      {"no extent", Mail::Line, 40, 40, 5, 5, kShowSimulationNoGrid, false},
+      // 2 * 20 / 2^30 per cell: far more samples than a stock may hold.
+      {"too many samples", Mail::Line, 1 << 30, 1 << 30, 0, 20, kShowSimulationNoGrid, false},
+  };
+  for (const auto& c : cases) {
+    TempDir windir;
+    WriteSettings(windir);
+    const std::string mailFile = windir / "mail/mail.sim";
+    if (c.mail == Mail::Line || c.mail == Mail::Truncated) PostLine(windir);
+    if (c.mail == Mail::Truncated)
+      std::filesystem::resize_file(mailFile, std::filesystem::file_size(mailFile) / 2);
+    if (c.mail == Mail::Empty) {
+      objects::TToolpathBuilder builder;
+      ASSERT_TRUE(objects::WriteToolpath(mailFile, *builder.Build()));
+    }
+    EXPECT_EQ(StatusInChild(windir, c.countX, c.countY, c.minX, c.maxX), c.expected) << c.name;
+    EXPECT_EQ(std::filesystem::exists(mailFile), c.mailKept) << c.name;
+  }
+}
+
+}  // namespace

@@ -115,7 +115,7 @@ void TMultLang::SetParent(QWidget* parent) {
 }
 
 void TMultLang::SetLanguageFile(const std::string& fileName) {
-  languageFile_ = ExpandExePath(fileName);
+  languageFile_ = FindBesideProgramOrLibrary(fileName);
   Reload();
 }
 
@@ -153,7 +153,7 @@ int TMultLang::FindLanguage(const std::string& language) const {
 
 bool TMultLang::IsLanguageFile(const std::string& fileName) {
   std::string text;
-  return ReadLanguageFileText(ExpandExePath(fileName), text) && HasLanguageSignature(text);
+  return ReadLanguageFileText(FindBesideProgramOrLibrary(fileName), text) && HasLanguageSignature(text);
 }
 
 bool TMultLang::SwitchLanguage(const std::string& language, bool followAll) {

@@ -1,0 +1,50 @@
+#include "commands.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr CommandInfo kCommands[] = {
+    {Command::Render, "render",
+     "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view top|front|right|iso] [--axes]",
+     "simulate FILE through libSimulator.so and save the picture of the machined stock"},
+    {Command::Heights, "heights", "FILE --stock ... --count ... -o OUT.bin",
+     "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},
+    {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
+     "simulate FILE and save the machined stock as a closed STL mesh"},
+    {Command::Describe, "describe", "FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]",
+     "print FILE's extents, tools, counts by kind and its own text description; for a G-code "
+     "program also its lengths, run time and warnings"},
+    {Command::Gcode, "gcode", "PROGRAM -o OUT.sim [--tool ..]... [--tools FILE]",
+     "convert a G-code program into a version 5 toolpath stream"},
+};
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::span<const CommandInfo> Commands() { return kCommands; }
+
+const CommandInfo* FindCommand(std::string_view name) {
+  for (const CommandInfo& info : kCommands) {
+    if (EqualsIgnoringCase(info.name, name)) return &info;
+  }
+  return nullptr;
+}
+
+const CommandInfo& InfoOf(Command command) {
+  for (const CommandInfo& info : kCommands) {
+    if (info.command == command) return info;
+  }
+  return kCommands[0];
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace simhost

@@ -1,0 +1,20 @@
+// The one line on standard error that every failure and warning of a
+// command prints: "simhost COMMAND: message".
+#pragma once
+
+#include <string>
+
+#include "commands.h"
+
+namespace simhost {
+
+// Prints the message and returns status, so that a command can end with
+// `return Fail(...)`.
+int Fail(Command command, int status, const std::string& message);
+
+void Warn(Command command, const std::string& message);
+
+// A number as a user reads it: shortest round-trip form, locale-free.
+std::string NumberText(double value);
+
+}  // namespace simhost

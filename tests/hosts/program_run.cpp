@@ -1,0 +1,112 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+namespace host_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<int> folderNumber{0};
+
+}  // namespace
+
+ScratchFolder::ScratchFolder()
+    : root_(fs::temp_directory_path() /
+            ("host_test_" + std::to_string(::getpid()) + "_" + std::to_string(folderNumber++))),
+      work_(root_ / "work") {
+  fs::remove_all(root_);
+  fs::create_directories(work_ / "windows");
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+pid_t ScratchFolder::Start(const std::string& program, const std::vector<std::string>& arguments) const {
+  const std::string out = (root_ / "out").string(), err = (root_ / "err").string();
+  const std::string windows = (work_ / "windows").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFile < 0 || errFile < 0 || dup2(outFile, STDOUT_FILENO) < 0 ||
+        dup2(errFile, STDERR_FILENO) < 0 || chdir(work_.c_str()) != 0)
+      _exit(127);
+    setenv("WINDIR", windows.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+ProgramRun ScratchFolder::Wait(pid_t child) const {
+  ProgramRun run;
+  int raw = 0;
+  if (child > 0 && waitpid(child, &raw, 0) == child) {
+    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) run.status = 128 + WTERMSIG(raw);
+  }
+  run.out = ReadText(root_ / "out");
+  run.err = ReadText(root_ / "err");
+  return run;
+}
+
+ProgramRun ScratchFolder::RunOnTerminal(const std::string& program,
+                                        const std::vector<std::string>& arguments) const {
+  const std::string windows = (work_ / "windows").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ProgramRun run;
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(work_.c_str()) != 0) _exit(127);
+    setenv("WINDIR", windows.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (child < 0) return run;
+  char buffer[4096];
+  // Reading ends with an error once the program has closed its side.
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  int raw = 0;
+  if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+  return run;
+}
+
+std::vector<std::string> ScratchFolder::Entries() const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Fixture(const std::string& name) { return std::string(TORVIX_FIXTURES) + "/" + name; }
+
+}  // namespace host_test
