@@ -4,9 +4,9 @@ namespace examples {
 
 namespace {
 
-// Every stock has its top at z = 0: the simulation measures the reach of a
-// tapered or rounded tool from there. The counts are equal, so Y governs:
-// the cell is 2 × (Y extent) / count (0.28, 0.25, 0.1 and 0.1 mm).
+// Every stock has its top at z = 0, the part zero of all four toolpaths.
+// The counts are equal, so Y governs: the cell is 2 × (Y extent) / count
+// (0.28, 0.25, 0.1 and 0.1 mm).
 constexpr TSample kSamples[] = {
     {"pocket.sim", "pocket with two islands, flat end mills, two step-downs",
      {0, 0, -20}, {100, 70, 0}, 500, 500, BuildPocketSample},

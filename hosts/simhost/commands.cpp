@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "platform/core/ascii_case.h"
+
 namespace simhost {
 
 namespace {
@@ -19,15 +21,13 @@ constexpr CommandInfo kCommands[] = {
      "convert a G-code program into a version 5 toolpath stream"},
 };
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::span<const CommandInfo> Commands() { return kCommands; }
 
 const CommandInfo* FindCommand(std::string_view name) {
   for (const CommandInfo& info : kCommands) {
-    if (EqualsIgnoringCase(info.name, name)) return &info;
+    if (platform::SameNameIgnoringCase(info.name, name)) return &info;
   }
   return nullptr;
 }
@@ -37,14 +37,6 @@ const CommandInfo& InfoOf(Command command) {
     if (info.command == command) return info;
   }
   return kCommands[0];
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace simhost

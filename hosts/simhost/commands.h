@@ -38,7 +38,5 @@ class CommandSet {
   unsigned bits_ = 0;
 };
 
-// ASCII case folding for the words of a command line.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace simhost

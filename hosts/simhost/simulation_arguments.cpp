@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ascii_case.h"
+
 namespace simhost {
 
 namespace {
@@ -27,7 +29,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (EqualsIgnoringCase(text.substr(i, 1), std::string_view(&separator, 1))) {
+    if (platform::SameNameIgnoringCase(text.substr(i, 1), std::string_view(&separator, 1))) {
       parts.push_back(text.substr(start, i - start));
       start = i + 1;
     }
@@ -146,7 +148,7 @@ bool HasPngExtension(std::string_view path) {
   const size_t slash = path.rfind('/');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return false;
-  return EqualsIgnoringCase(path.substr(dot), ".png");
+  return platform::SameNameIgnoringCase(path.substr(dot), ".png");
 }
 
 constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl};
@@ -198,7 +200,7 @@ bool ParseView(std::string_view text, View& view) {
   } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
                 {"iso", View::Iso}};
   for (const auto& entry : kViews) {
-    if (EqualsIgnoringCase(text, entry.name)) {
+    if (platform::SameNameIgnoringCase(text, entry.name)) {
       view = entry.view;
       return true;
     }

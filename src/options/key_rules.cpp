@@ -1,17 +1,10 @@
 #include "options/key_rules.h"
 
+#include "platform/core/ascii_case.h"
+
 namespace options {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string upperCased(const std::string& value) {
-  std::string out = value;
-  for (char& c : out) c = upper(c);
-  return out;
-}
 
 bool IsNonEmptyPartOf(const std::string& part, const std::string& word) {
   return !part.empty() && word.find(part) != std::string::npos;
@@ -19,15 +12,14 @@ bool IsNonEmptyPartOf(const std::string& part, const std::string& word) {
 
 }  // namespace
 
-bool YesTest(const std::string& value) { return upperCased(value).find("YES") != std::string::npos; }
+bool YesTest(const std::string& value) { return platform::AsciiUpperCase(value).find("YES") != std::string::npos; }
 
-bool YTest(const std::string& value) { return !value.empty() && upper(value[0]) == 'Y'; }
+bool YTest(const std::string& value) { return !value.empty() && platform::AsciiUpper(value[0]) == 'Y'; }
 
 bool StartsWithCapitalY(const std::string& value) { return !value.empty() && value[0] == 'Y'; }
 
 int KerningIndex(const std::string& value) {
-  std::string lowered = value;
-  for (char& c : lowered) c = lower(c);
+  const std::string lowered = platform::AsciiLowerCase(value);
   // The parts of "constant" are tried first, so "t" selects Constant.
   if (IsNonEmptyPartOf(lowered, "constant")) return 2;
   if (IsNonEmptyPartOf(lowered, "width")) return 1;
@@ -45,9 +37,7 @@ const char* KerningText(int index) {
   }
 }
 
-bool IsFileSend(const std::string& value) { return upperCased(value).find("FILE") != std::string::npos; }
-
-bool IsInchUnits(const std::string& value) { return upperCased(value).find("IN") != std::string::npos; }
+bool IsFileSend(const std::string& value) { return platform::AsciiUpperCase(value).find("FILE") != std::string::npos; }
 
 std::string HoldTo(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;

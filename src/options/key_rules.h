@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "shared/settings.h"
+
 namespace options {
 
 // True when the upper-cased value contains "YES" anywhere.
@@ -24,8 +26,8 @@ const char* KerningText(int index);
 // True when the upper-cased value contains "FILE" (output sent to a file).
 bool IsFileSend(const std::string& value);
 
-// True when the upper-cased value contains "IN" (inch units).
-bool IsInchUnits(const std::string& value);
+// True when the value names inch units (the settings' one rule).
+inline bool IsInchUnits(const std::string& value) { return shared::NamesInches(value); }
 
 // text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
 std::string HoldTo(const std::string& text, std::size_t maxBytes);

@@ -1,113 +1,140 @@
-// Layout of the Mill page: tool library, machine, milling defaults, billet
-// material and the milling flags.
+#include "options/mill_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QToolButton>
+#include <cstring>
 
-#include "options/components/calc_edit.h"
+#include "options/components/material_library.h"
 #include "options/components/post_combo_box.h"
-#include "options/control_layout.h"
-#include "options/pictures.h"
-#include "options/sys_dlg.h"
+#include "options/key_rules.h"
+#include "shared/settings.h"
 
 namespace options {
 
 namespace {
+
+using enum TControlKind;
+using enum TKeyRule;
 
 constexpr int kFieldLeft = 80;
 constexpr int kFieldWidth = 121;
 constexpr int kLabelLeft = 0;
 constexpr int kFlagLeft = 208;
 
-components::TCalcEdit* newMillEdit(QWidget* page, const char* name, int y, double minValue,
-                                   double maxValue, double initial) {
-  auto* edit = new components::TCalcEdit(page);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(kFieldLeft, y, kFieldWidth, 21);
-  edit->SetDecimals(0);
-  edit->SetMinValue(minValue);
-  edit->SetMaxValue(maxValue);
-  edit->SetValue(initial);
-  return edit;
-}
+constexpr TControlRow kControls[] = {
+    {.kind = kPanel, .name = "Panel1", .x = 0, .y = 8, .width = 373, .height = 41},
+    {.kind = kToolLibraryButton, .name = "LoadToolFileSB", .parent = "Panel1", .x = 340, .y = 8, .width = 25,
+     .height = 25},
+    {.kind = kLabel, .name = "DefToolLabel", .parent = "Panel1", .x = 4, .y = 12, .caption = "Default Tool Library :"},
+    // Between the caption and the button.
+    {.kind = kCentredText, .name = "ToolDefName", .parent = "Panel1", .x = 120, .y = 8, .width = 340 - 4 - 120,
+     .height = 25},
+    {.kind = kPostCombo, .name = "MachineCombo", .x = kFieldLeft, .y = 68, .width = kFieldWidth, .height = 19},
+    {.kind = kLabel, .name = "MachineLabel", .x = kLabelLeft, .y = 67, .caption = "&Machine", .buddy = "MachineCombo"},
+    {.kind = kCalcEdit, .name = "XCornerCalc", .x = kFieldLeft, .y = 97, .width = kFieldWidth, .height = 21,
+     .limits = {.decimals = 0, .minValue = 10, .maxValue = 85, .initialValue = 50}},
+    {.kind = kRowLabel, .name = "XCornerLabel", .x = kLabelLeft, .caption = "&X Corner Angle", .buddy = "XCornerCalc"},
+    {.kind = kCalcEdit, .name = "UndoCalc", .x = kFieldLeft, .y = 127, .width = kFieldWidth, .height = 21,
+     .limits = {.decimals = 0, .minValue = 0, .maxValue = 10, .initialValue = 0}},
+    {.kind = kRowLabel, .name = "UndoLabel", .x = kLabelLeft, .caption = "&Undo Levels", .buddy = "UndoCalc"},
+    {.kind = kCalcEdit, .name = "OverlapCalc", .x = kFieldLeft, .y = 157, .width = kFieldWidth, .height = 21,
+     .limits = {.decimals = 0, .minValue = 1, .maxValue = 99, .initialValue = 60}},
+    {.kind = kRowLabel, .name = "OverlapLabel", .x = kLabelLeft, .caption = "O&verlap [%]", .buddy = "OverlapCalc"},
+    {.kind = kEditableComboBox, .name = "MaterialCombo", .x = kFieldLeft, .y = 184, .width = kFieldWidth, .height = 21,
+     .hint = "Material name"},
+    {.kind = kRowLabel, .name = "BilletColorLabel", .x = kLabelLeft, .caption = "Billet Material",
+     .buddy = "MaterialCombo"},
+    {.kind = kCheckBox, .name = "SlotCutModeCB", .x = kFlagLeft, .y = 64, .caption = "&Slot in Bi-directional mode",
+     .hint = "Cut back and forth"},
+    {.kind = kCheckBox, .name = "GougeCheckCB", .x = kFlagLeft, .y = 81, .caption = "&Gouge Check On",
+     .hint = "Use Tool length for surface gouge checking", .checked = true},
+    {.kind = kCheckBox, .name = "ApproxTPCurveCB", .x = kFlagLeft, .y = 99, .caption = "&Curve based Toolpath",
+     .hint = "Calculate surface milling with smooth curves", .checked = true},
+    {.kind = kCheckBox, .name = "BlendCornersCB", .x = kFlagLeft, .y = 119, .caption = "&Blend Toolpath Corners",
+     .hint = "Force blended motions instead of corners"},
+    {.kind = kCheckBox, .name = "DirectTPToMachineCB", .x = kFlagLeft, .y = 137, .caption = "&Post Toolpath Directly",
+     .hint = "No toolpath is created, The toolpath is sent directly to the machine"},
+    {.kind = kCheckBox, .name = "OutputTPOnlyCB", .x = kFlagLeft, .y = 158, .caption = "&Output Toolpath only",
+     .hint = "Enable output of toolpaths only", .checked = true},
+    {.kind = kCheckBox, .name = "DisplayListCB", .x = kFlagLeft, .y = 179, .caption = "&Fast Draw",
+     .hint = "Optimize dispaly by using memory", .checked = true},
+    {.kind = kCheckBox, .name = "CBDirect", .x = kFlagLeft, .y = 200, .caption = "&Direct to machine",
+     .hint = "Send file directly to print spooler"},
+    {.kind = kCheckBox, .name = "CBShowChainStart", .x = kFlagLeft, .y = 219, .caption = "S&how chain starts",
+     .hint = "Send file directly to print spooler"},
+};
+
+constexpr char kMill[] = "Mill";
+
+// Names are kept whole: a cut tool library path would be written back by OK
+// as a path that names nothing. A missing UndoLevels reads as 0; only an
+// unreadable value falls back to 4.
+constexpr TKeyRow kKeys[] = {
+    // section, key, rule, save rank, control, default text, default value, form, rounded on load
+    {kMill, "Tools", kText, 1, "ToolDefName"},
+    {kMill, "Send", kPageOwn, 2, "CBDirect", "FILE"},
+    {kMill, "Machine", kPageOwn, 3, "MachineCombo"},
+    {kMill, "XCorner_Angle", kNumber, 4, "XCornerCalc", "50.0", 50, TNumberForm::kFixed2},
+    {kMill, "Overlap-%", kNumber, 5, "OverlapCalc", "60", 60, TNumberForm::kFixed2},
+    {kMill, "BilletMaterial", kPageOwn, 6, "MaterialCombo"},
+    {kMill, "UndoLevels", kNumber, 7, "UndoCalc", "0", 4, TNumberForm::kFixed0, true},
+    {kMill, "FastDisplay", kYesFlag, 8, "DisplayListCB", "YES"},
+    {kMill, "GougeCheck", kYesFlag, 9, "GougeCheckCB", "YES"},
+    {kMill, "ApproxTPCurve", kYesFlag, 10, "ApproxTPCurveCB", "YES"},
+    {kMill, "BlendCorners", kYesFlag, 11, "BlendCornersCB", "NO"},
+    {kMill, "SlotSubMode", kNonZeroFlag, 12, "SlotCutModeCB", "0", 0},
+    {kMill, "DirectTPToMachine", kYesFlag, 13, "DirectTPToMachineCB", "NO"},
+    {kMill, "OutputTPOnly", kYesFlag, 14, "OutputTPOnlyCB", "YES"},
+    {kMill, "ShowChainStarts", kYesFlag, 15, "CBShowChainStart", "YES"},
+};
+
+bool Is(const TKeyRow& row, const char* key) { return std::strcmp(row.key, key) == 0; }
 
 }  // namespace
 
-void TSysDlg::createMillPage() {
-  QWidget* page = MillTabSheet;
+const TPageTable kMillPageTable = {"MillTabSheet", "Mill", kControls, kKeys};
 
-  Panel1 = NewPanel(page, "Panel1", 0, 8, 373, 41);
-  LoadToolFileSB = new QToolButton(Panel1);
-  LoadToolFileSB->setObjectName(QStringLiteral("LoadToolFileSB"));
-  LoadToolFileSB->setIcon(ToolLibraryPicture());
-  LoadToolFileSB->setGeometry(340, 8, 25, 25);
-  DefToolLabel =
-      NewLabel(Panel1, "DefToolLabel", QStringLiteral("Default Tool Library :"), 4, 12, nullptr);
-  ToolDefName = new QLabel(Panel1);
-  ToolDefName->setObjectName(QStringLiteral("ToolDefName"));
-  ToolDefName->setAlignment(Qt::AlignCenter);
-  ToolDefName->setGeometry(120, 8, 340 - 4 - 120, 25);
+TMillPage::TMillPage(QTabWidget* pages, QWidget* form) : TOptionsPage(pages, kMillPageTable, form) {}
 
-  MachineCombo = new components::TPostComboBox(page);
-  MachineCombo->setObjectName(QStringLiteral("MachineCombo"));
-  MachineCombo->SetSorted(true);
-  MachineCombo->setGeometry(kFieldLeft, 68, kFieldWidth, 19);
-  MachineLabel = NewLabel(page, "MachineLabel", QStringLiteral("&Machine"), kLabelLeft, 67, MachineCombo);
-
-  XCornerCalc = newMillEdit(page, "XCornerCalc", 97, 10, 85, 50);
-  XCornerLabel =
-      NewRowLabel(page, "XCornerLabel", QStringLiteral("&X Corner Angle"), kLabelLeft, XCornerCalc);
-  UndoCalc = newMillEdit(page, "UndoCalc", 127, 0, 10, 0);
-  UndoLabel = NewRowLabel(page, "UndoLabel", QStringLiteral("&Undo Levels"), kLabelLeft, UndoCalc);
-  OverlapCalc = newMillEdit(page, "OverlapCalc", 157, 1, 99, 60);
-  OverlapLabel =
-      NewRowLabel(page, "OverlapLabel", QStringLiteral("O&verlap [%]"), kLabelLeft, OverlapCalc);
-
-  MaterialCombo = new QComboBox(page);
-  MaterialCombo->setObjectName(QStringLiteral("MaterialCombo"));
-  MaterialCombo->setEditable(true);
-  MaterialCombo->setInsertPolicy(QComboBox::NoInsert);
-  MaterialCombo->setGeometry(kFieldLeft, 184, kFieldWidth, 21);
-  MaterialCombo->setToolTip(QStringLiteral("Material name"));
-  BilletColorLabel =
-      NewRowLabel(page, "BilletColorLabel", QStringLiteral("Billet Material"), kLabelLeft, MaterialCombo);
-
-  struct TFlagBox {
-    QCheckBox* TSysDlg::*member;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int y;
-    bool checked;
-  };
-  static constexpr TFlagBox kFlags[] = {
-      {&TSysDlg::SlotCutModeCB, "SlotCutModeCB", "&Slot in Bi-directional mode", "Cut back and forth",
-       64, false},
-      {&TSysDlg::GougeCheckCB, "GougeCheckCB", "&Gouge Check On",
-       "Use Tool length for surface gouge checking", 81, true},
-      {&TSysDlg::ApproxTPCurveCB, "ApproxTPCurveCB", "&Curve based Toolpath",
-       "Calculate surface milling with smooth curves", 99, true},
-      {&TSysDlg::BlendCornersCB, "BlendCornersCB", "&Blend Toolpath Corners",
-       "Force blended motions instead of corners", 119, false},
-      {&TSysDlg::DirectTPToMachineCB, "DirectTPToMachineCB", "&Post Toolpath Directly",
-       "No toolpath is created, The toolpath is sent directly to the machine", 137, false},
-      {&TSysDlg::OutputTPOnlyCB, "OutputTPOnlyCB", "&Output Toolpath only",
-       "Enable output of toolpaths only", 158, true},
-      {&TSysDlg::DisplayListCB, "DisplayListCB", "&Fast Draw", "Optimize dispaly by using memory", 179,
-       true},
-      {&TSysDlg::CBDirect, "CBDirect", "&Direct to machine", "Send file directly to print spooler", 200,
-       false},
-      {&TSysDlg::CBShowChainStart, "CBShowChainStart", "S&how chain starts",
-       "Send file directly to print spooler", 219, false},
-  };
-  for (const TFlagBox& flag : kFlags) {
-    QCheckBox* box = NewCheckBox(page, flag.name, QString::fromLatin1(flag.caption), kFlagLeft, flag.y);
-    box->setToolTip(QString::fromLatin1(flag.hint));
-    box->setChecked(flag.checked);
-    this->*flag.member = box;
+void TMillPage::LoadOwnKey(const TKeyRow& row) {
+  const std::string text = shared::ReadStringSetting(row.section, row.key, row.defaultText);
+  if (Is(row, "Send")) {
+    Find<QCheckBox>(row.control)->setChecked(!IsFileSend(text));
+  } else if (Is(row, "Machine")) {
+    // The machines of the post directory that the General page has read.
+    auto* machines = Find<components::TPostComboBox>(row.control);
+    machines->SetPostDirectory(QString::fromStdString(shared::PostsDir));
+    machines->SetPost(QString::fromStdString(text));
+  } else if (Is(row, "BilletMaterial")) {
+    // Selected once the material list is filled.
+    components::BilletMaterialName = text;
   }
+}
+
+void TMillPage::SaveOwnKey(const TKeyRow& row) {
+  const auto write = [&row](const std::string& text) { shared::WriteStringSetting(row.section, row.key, text); };
+  if (Is(row, "Send")) {
+    write(Find<QCheckBox>(row.control)->isChecked() ? "DIRECT" : "FILE");
+  } else if (Is(row, "Machine")) {
+    write(Find<components::TPostComboBox>(row.control)->Post().toStdString());
+  } else if (Is(row, "BilletMaterial")) {
+    // In the 8-bit form of the library's names, so that the name finds its
+    // material again.
+    write(Find<QComboBox>(row.control)->currentText().toLatin1().toStdString());
+  }
+}
+
+void TMillPage::FillMaterialList() {
+  components::LoadMaterialLibrary();
+  const components::TMaterialLibrary& library = components::MaterialLibrary();
+  auto* materials = Find<QComboBox>("MaterialCombo");
+  materials->clear();
+  materials->clearEditText();
+  // The library holds its names as 8-bit text.
+  for (int i = 0; i < library.Materials.Count(); ++i)
+    materials->addItem(QString::fromLatin1(library.Material(i)->Name));
+  // An index without an entry (an empty list) leaves the text empty.
+  materials->setCurrentIndex(library.Selected < materials->count() ? library.Selected : -1);
 }
 
 }  // namespace options

@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kGeneralDigits = 15;
 
-template <typename T>
-T RoundSaturated(double value) {
-  if (std::isnan(value)) return 0;
-  const double rounded = std::nearbyint(value);
-  if (rounded <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-  if (rounded >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-  return static_cast<T>(rounded);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -83,9 +74,5 @@ std::string FormatFixed(double value, int decimals) {
   if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
   return out;
 }
-
-int32_t RoundToInt32(double value) { return RoundSaturated<int32_t>(value); }
-
-int16_t RoundToInt16(double value) { return RoundSaturated<int16_t>(value); }
 
 }  // namespace options

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/numerics.h"
+
 namespace options {
 
 // Shortest general decimal form with up to 15 significant digits and "." as
@@ -16,9 +18,8 @@ std::string FormatGeneral(double value);
 // a negative zero is written without its sign.
 std::string FormatFixed(double value, int decimals);
 
-// Nearest integer, halves to even, saturated to the range of the result type
-// (a value that is not a number gives 0).
-int32_t RoundToInt32(double value);
-int16_t RoundToInt16(double value);
+// The keys' integers are rounded by the one rule of the numerics.
+using shared::RoundToInt16;
+using shared::RoundToInt32;
 
 }  // namespace options

@@ -1,19 +1,21 @@
 #include "options/sys_dlg.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QHideEvent>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include "options/components/browse_folder.h"
 #include "options/control_layout.h"
+#include "options/draftor_page.h"
+#include "options/general_page.h"
+#include "options/imc_page.h"
+#include "options/mill_page.h"
 #include "options/pictures.h"
-#include "platform/core/file_system.h"
+#include "options/trace_page.h"
 #include "platform/qt/form_font.h"
 #include "platform/qt/multi_lang.h"
 
@@ -27,21 +29,12 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 296;
 
-QPushButton* newBitBtn(QWidget* parent, const char* name, const QString& caption, const QIcon& icon,
+QPushButton* NewBitBtn(QWidget* parent, const char* name, const QString& caption, const QIcon& icon,
                        int x) {
   auto* button = new QPushButton(icon, caption, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(x, kButtonTop, kButtonWidth, kButtonHeight);
   return button;
-}
-
-QWidget* newPage(QTabWidget* pages, const char* name, const QString& caption) {
-  auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
-  pages->addTab(page, caption);
-  // The page's final size, so that controls placed on it can be fitted.
-  page->resize(pages->width() - 8, pages->height() - 28);
-  return page;
 }
 
 }  // namespace
@@ -58,18 +51,12 @@ TSysDlg::TSysDlg(QWidget* parent) : QDialog(parent) {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   PageControl1->setGeometry(0, 0, 385, 289);
-  TraceTabSheet = newPage(PageControl1, "TraceTabSheet", QStringLiteral("Trace"));
-  TabSheet3 = newPage(PageControl1, "TabSheet3", QStringLiteral("Draftor"));
-  IMCTabSheet = newPage(PageControl1, "IMCTabSheet", QStringLiteral("IMC"));
-  MillTabSheet = newPage(PageControl1, "MillTabSheet", QStringLiteral("Mill"));
-  GenralTabSheet = newPage(PageControl1, "GenralTabSheet", QStringLiteral("General"));
-
-  createTracePage();
-  createDraftorPage();
-  createIMCPage();
-  createMillPage();
-  createGeneralPage();
-  createButtons();
+  TraceTabSheet = new TTracePage(PageControl1, this);
+  TabSheet3 = new TDraftorPage(PageControl1, this);
+  IMCTabSheet = new TIMCPage(PageControl1, this);
+  MillTabSheet = new TMillPage(PageControl1, this);
+  GenralTabSheet = new TGeneralPage(PageControl1, this);
+  CreateButtons();
 
   OpenToolLibDialog = new QFileDialog(this, QStringLiteral("Load tool library"), QString(),
                                       QStringLiteral("Tool library files (*.ctr)"));
@@ -86,30 +73,35 @@ TSysDlg::TSysDlg(QWidget* parent) : QDialog(parent) {
   BrowseFolder1->SetShowPathInStatusArea(true);
   BrowseFolder1->SetOwnerWindow(this);
 
-  connect(SystChangeBtn, &QAbstractButton::clicked, this, &TSysDlg::SystChangeBtnClick);
-  connect(MailChangeBtn, &QAbstractButton::clicked, this, &TSysDlg::MailChangeBtnClick);
-  connect(PostChangeBtn, &QAbstractButton::clicked, this, &TSysDlg::PostChangeBtnClick);
-  connect(FontChangeBtn, &QAbstractButton::clicked, this, &TSysDlg::FontChangeBtnClick);
-  connect(LoadToolFileSB, &QAbstractButton::clicked, this, &TSysDlg::LoadToolFileSBClick);
-  connect(MultLang1, &platform::TMultLang::Translate, this, &TSysDlg::MultLang1Translate);
-  connect(MultLang1, &platform::TMultLang::Translated, this, &TSysDlg::MultLang1Translated);
-
+  ConnectPages();
   FormCreate();
 }
 
 TSysDlg::~TSysDlg() = default;
 
-void TSysDlg::createButtons() {
-  OKBitBtn = newBitBtn(this, "OKBitBtn", QStringLiteral("OK"), OkPicture(), 75);
+void TSysDlg::CreateButtons() {
+  OKBitBtn = NewBitBtn(this, "OKBitBtn", QStringLiteral("OK"), OkPicture(), 75);
   OKBitBtn->setDefault(true);
-  CancelBitBtn = newBitBtn(this, "CancelBitBtn", QStringLiteral("Cancel"), CancelPicture(), 159);
-  HelpBitBtn = newBitBtn(this, "HelpBitBtn", QStringLiteral("Help"), HelpPicture(), 243);
+  CancelBitBtn = NewBitBtn(this, "CancelBitBtn", QStringLiteral("Cancel"), CancelPicture(), 159);
+  HelpBitBtn = NewBitBtn(this, "HelpBitBtn", QStringLiteral("Help"), HelpPicture(), 243);
   connect(OKBitBtn, &QAbstractButton::clicked, this, [this] {
     OKBitBtnClick();
     done(kModalOk);
   });
   connect(CancelBitBtn, &QAbstractButton::clicked, this, &TSysDlg::reject);
   connect(HelpBitBtn, &QAbstractButton::clicked, this, &TSysDlg::HelpBitBtnClick);
+}
+
+void TSysDlg::ConnectPages() {
+  const auto button = [](const TOptionsPage* page, const char* name) { return page->Find<QAbstractButton>(name); };
+  connect(button(GenralTabSheet, "SystChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::SystChangeBtnClick);
+  connect(button(GenralTabSheet, "MailChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::MailChangeBtnClick);
+  connect(button(GenralTabSheet, "PostChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::PostChangeBtnClick);
+  connect(button(GenralTabSheet, "FontChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::FontChangeBtnClick);
+  connect(button(MillTabSheet, "LoadToolFileSB"), &QAbstractButton::clicked, this, &TSysDlg::LoadToolFileSBClick);
+  const auto* languages = GenralTabSheet->Find<platform::TMultLang>("MultLang1");
+  connect(languages, &platform::TMultLang::Translate, this, &TSysDlg::MultLang1Translate);
+  connect(languages, &platform::TMultLang::Translated, this, &TSysDlg::MultLang1Translated);
 }
 
 void TSysDlg::reject() { done(kModalCancel); }
@@ -124,9 +116,37 @@ void TSysDlg::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) FormHide();
 }
 
-void TSysDlg::fitAutoSized() {
+void TSysDlg::FitAutoSized() {
   for (QWidget* control : findChildren<QWidget*>())
     if (control->property(kFitToTextProperty).toBool()) FitToText(control);
 }
+
+const std::string& TSysDlg::LanguageFileName() const { return GenralTabSheet->LanguageFileName(); }
+
+void TSysDlg::LoadGeneralPage() { GenralTabSheet->Load(); }
+
+void TSysDlg::LoadDraftorPage() {
+  // The font list shows the fonts of the directory the General page shows.
+  TabSheet3->SetFontDirectory(GenralTabSheet->Find<QLineEdit>("FontPath")->text());
+  TabSheet3->Load();
+}
+
+void TSysDlg::LoadMillPage() { MillTabSheet->Load(); }
+
+void TSysDlg::FillMaterialList() { MillTabSheet->FillMaterialList(); }
+
+void TSysDlg::LoadIMCPage() { IMCTabSheet->Load(); }
+
+void TSysDlg::LoadTracePage() { TraceTabSheet->Load(); }
+
+void TSysDlg::SaveGeneralPage() { GenralTabSheet->Save(); }
+
+void TSysDlg::SaveDraftorPage() { TabSheet3->Save(); }
+
+void TSysDlg::SaveMillPage() { MillTabSheet->Save(); }
+
+void TSysDlg::SaveIMCPage() { IMCTabSheet->Save(); }
+
+void TSysDlg::SaveTracePage() { TraceTabSheet->Save(); }
 
 }  // namespace options

@@ -8,16 +8,16 @@
 #include <QWindow>
 
 #include "options/components/browse_folder.h"
-#include "options/components/font_list_box.h"
-#include "options/components/post_combo_box.h"
+#include "options/draftor_page.h"
+#include "options/general_page.h"
 #include "options/key_rules.h"
-#include "options/lower_case_edit.h"
+#include "options/mill_page.h"
 #include "options/sys_dlg.h"
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
+#include "platform/core/profile_file.h"
 #include "platform/qt/help_handler.h"
 #include "platform/qt/multi_lang.h"
-#include "platform/core/profile_file.h"
 #include "platform/qt/show_message.h"
 #include "shared/language.h"
 #include "shared/settings.h"
@@ -40,7 +40,6 @@ void TSysDlg::FormShow() {
   if (!FirstShow) return;
   SavedCurrentDir = platform::GetCurrentDirectory();
   LoadGeneralPage();
-  MachineCombo->SetPostDirectory(QString::fromStdString(shared::PostsDir));
   LoadDraftorPage();
   LoadMillPage();
   FillMaterialList();
@@ -49,15 +48,14 @@ void TSysDlg::FormShow() {
   // Kept whole however long the system directory is: a cut name would name
   // another file.
   platform::SetApplicationHelpFile(platform::JoinFileName(shared::SystemDir, kHelpFileName));
-  SavedUnitsIndex = UnitsComboBox->currentIndex();
-  SavedKerningIndex = CBKern->currentIndex();
+  RememberSelections();
   LoadLanguage();
-  shared::ApplyLanguage(kDialogLanguageFile, kDialogLanguageKey, this, MultLang1);
-  MultLang1->SetVisible(true);
+  auto* languages = GenralTabSheet->Find<platform::TMultLang>("MultLang1");
+  shared::ApplyLanguage(kDialogLanguageFile, kDialogLanguageKey, this, languages);
+  languages->SetVisible(true);
   // A translation replaces the item texts and loses the selection.
-  UnitsComboBox->setCurrentIndex(SavedUnitsIndex);
-  CBKern->setCurrentIndex(SavedKerningIndex);
-  fitAutoSized();
+  RestoreSelections();
+  FitAutoSized();
   PageControl1->setCurrentWidget(GenralTabSheet);
   FirstShow = false;
 }
@@ -81,23 +79,24 @@ void TSysDlg::SavePages() {
   SaveTracePage();
 }
 
-void TSysDlg::browseInto(QLineEdit* edit) {
+void TSysDlg::BrowseInto(QLineEdit* edit) {
   BrowseFolder1->SetDirectory(edit->text());
   if (BrowseFolder1->Execute()) edit->setText(BrowseFolder1->Directory());
 }
 
-void TSysDlg::SystChangeBtnClick() { browseInto(SystPath); }
+void TSysDlg::SystChangeBtnClick() { BrowseInto(GenralTabSheet->Find<QLineEdit>("SystPath")); }
 
-void TSysDlg::MailChangeBtnClick() { browseInto(MailPath); }
+void TSysDlg::MailChangeBtnClick() { BrowseInto(GenralTabSheet->Find<QLineEdit>("MailPath")); }
 
 // The machine list keeps its directory until the next run of the dialog.
-void TSysDlg::PostChangeBtnClick() { browseInto(PostPath); }
+void TSysDlg::PostChangeBtnClick() { BrowseInto(GenralTabSheet->Find<QLineEdit>("PostPath")); }
 
 void TSysDlg::FontChangeBtnClick() {
-  browseInto(FontPath);
+  auto* fontPath = GenralTabSheet->Find<QLineEdit>("FontPath");
+  BrowseInto(fontPath);
   // Also after a cancelled browser: the list follows the directory shown.
-  shared::FontsDir = FontPath->text().toStdString();
-  FontListBox1->SetFontDirectory(FontPath->text());
+  shared::FontsDir = fontPath->text().toStdString();
+  TabSheet3->SetFontDirectory(fontPath->text());
 }
 
 void TSysDlg::LoadToolFileSBClick() {
@@ -111,28 +110,35 @@ void TSysDlg::LoadToolFileSBClick() {
   setStaysOnTop(false);
   if (OpenToolLibDialog->exec() == QDialog::Accepted) {
     const QStringList chosen = OpenToolLibDialog->selectedFiles();
-    if (!chosen.isEmpty()) ToolDefName->setText(chosen.first());
+    if (!chosen.isEmpty()) MillTabSheet->Find<QLabel>("ToolDefName")->setText(chosen.first());
   }
   setStaysOnTop(true);
 }
 
 void TSysDlg::HelpBitBtnClick() { platform::ShowHelpTopic(kHelpTopic); }
 
-void TSysDlg::MultLang1Translate() {
-  SavedUnitsIndex = UnitsComboBox->currentIndex();
-  SavedKerningIndex = CBKern->currentIndex();
+void TSysDlg::RememberSelections() {
+  SavedUnitsIndex = GenralTabSheet->Find<QComboBox>("UnitsComboBox")->currentIndex();
+  SavedKerningIndex = TabSheet3->Find<QComboBox>("CBKern")->currentIndex();
 }
 
+void TSysDlg::RestoreSelections() {
+  GenralTabSheet->Find<QComboBox>("UnitsComboBox")->setCurrentIndex(SavedUnitsIndex);
+  TabSheet3->Find<QComboBox>("CBKern")->setCurrentIndex(SavedKerningIndex);
+}
+
+void TSysDlg::MultLang1Translate() { RememberSelections(); }
+
 void TSysDlg::MultLang1Translated() {
-  UnitsComboBox->setCurrentIndex(SavedUnitsIndex);
-  CBKern->setCurrentIndex(SavedKerningIndex);
-  fitAutoSized();
+  RestoreSelections();
+  FitAutoSized();
 }
 
 void TSysDlg::LoadLanguage() {
   const std::string language = platform::GetProfileString("System", "Language", shared::kEnglishLanguage,
                                                           shared::SettingsFileName);
-  shared::LoadLanguageFile(MultLang1, languageFileName_, HoldTo(language, kLanguageNameMax));
+  shared::LoadLanguageFile(GenralTabSheet->Find<platform::TMultLang>("MultLang1"), GenralTabSheet->LanguageFileName(),
+                           HoldTo(language, kLanguageNameMax));
 }
 
 }  // namespace options

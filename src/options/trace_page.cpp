@@ -1,34 +1,40 @@
-// Layout of the Trace page: resolution and colour of traced vectors.
-#include <QFrame>
-#include <QLabel>
-
-#include "options/components/calc_edit.h"
-#include "options/components/color_combo.h"
-#include "options/control_layout.h"
-#include "options/sys_dlg.h"
+#include "options/trace_page.h"
 
 namespace options {
 
-void TSysDlg::createTracePage() {
-  Panel4 = NewPanel(TraceTabSheet, "Panel4", 8, 0, 357, 253);
+namespace {
 
-  DPIEdit = new components::TCalcEdit(Panel4);
-  DPIEdit->setObjectName(QStringLiteral("DPIEdit"));
-  DPIEdit->setGeometry(104, 44, 89, 21);
-  DPIEdit->SetDecimals(0);
-  DPIEdit->SetMinValue(75);
-  DPIEdit->SetMaxValue(2400);
-  DPIEdit->SetValue(300);
-  DPILabel = NewRowLabel(Panel4, "DPILabel", QStringLiteral("&Default DPI :"), 8, DPIEdit);
+using enum TControlKind;
+using enum TKeyRule;
 
-  VectorColorCombo = new components::TColorCombo(Panel4);
-  VectorColorCombo->setObjectName(QStringLiteral("VectorColorCombo"));
-  VectorColorCombo->setGeometry(104, 75, 89, 20);
-  VectorColorCombo->setMaxVisibleItems(20);
-  VectorColorCombo->SetItemHeight(14);
-  VectorColorCombo->SetColorIdx(-1);
-  VectorColorLabel =
-      NewRowLabel(Panel4, "VectorColorLabel", QStringLiteral("&Vector Color :"), 8, VectorColorCombo);
-}
+constexpr int kFieldLeft = 104;
+constexpr int kFieldWidth = 89;
+constexpr int kLabelLeft = 8;
+
+constexpr TControlRow kControls[] = {
+    {.kind = kPanel, .name = "Panel4", .x = 8, .y = 0, .width = 357, .height = 253},
+    {.kind = kCalcEdit, .name = "DPIEdit", .parent = "Panel4", .x = kFieldLeft, .y = 44, .width = kFieldWidth,
+     .height = 21, .limits = {.decimals = 0, .minValue = 75, .maxValue = 2400, .initialValue = 300}},
+    {.kind = kRowLabel, .name = "DPILabel", .parent = "Panel4", .x = kLabelLeft, .caption = "&Default DPI :",
+     .buddy = "DPIEdit"},
+    {.kind = kColorCombo, .name = "VectorColorCombo", .parent = "Panel4", .x = kFieldLeft, .y = 75,
+     .width = kFieldWidth, .height = 20},
+    {.kind = kRowLabel, .name = "VectorColorLabel", .parent = "Panel4", .x = kLabelLeft, .caption = "&Vector Color :",
+     .buddy = "VectorColorCombo"},
+};
+
+constexpr char kTrace[] = "Trace";
+
+constexpr TKeyRow kKeys[] = {
+    // section, key, rule, save rank, control, default text, default value, form, rounded on load
+    {kTrace, "DPI", kNumber, 1, "DPIEdit", "300", 300, TNumberForm::kWhole, true},
+    {kTrace, "VectorColorIndex", kColorIndex, 2, "VectorColorCombo", "1", 1},
+};
+
+}  // namespace
+
+const TPageTable kTracePageTable = {"TraceTabSheet", "Trace", kControls, kKeys};
+
+TTracePage::TTracePage(QTabWidget* pages, QWidget* form) : TOptionsPage(pages, kTracePageTable, form) {}
 
 }  // namespace options

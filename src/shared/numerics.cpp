@@ -1,6 +1,7 @@
 #include "shared/numerics.h"
 
 #include <cmath>
+#include <limits>
 
 namespace shared {
 
@@ -66,6 +67,23 @@ int64_t CeilTol(double x) {
 }
 
 double Reciprocal(double x) { return IsZero(x) ? 0.0 : 1.0 / x; }
+
+namespace {
+
+template <typename T>
+T RoundSaturated(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::nearbyint(value);
+  if (rounded <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (rounded >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(rounded);
+}
+
+}  // namespace
+
+int32_t RoundToInt32(double value) { return RoundSaturated<int32_t>(value); }
+
+int16_t RoundToInt16(double value) { return RoundSaturated<int16_t>(value); }
 
 void NormalizeDirection(TLineParam& line) {
   SetMathStatus(0);

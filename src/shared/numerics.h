@@ -70,6 +70,11 @@ int64_t CeilTol(double x);
 // 0 when IsZero(x), otherwise 1 / x.
 double Reciprocal(double x);
 
+// Nearest integer, halves to even, saturated to the range of the result type
+// (a value that is not a number gives 0).
+int32_t RoundToInt32(double value);
+int16_t RoundToInt16(double value);
+
 // A parametric planar line: point (x, y), direction (dx, dy).
 struct TLineParam {
   double x = 0, y = 0, dx = 0, dy = 0;

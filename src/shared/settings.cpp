@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
 #include "platform/core/profile_file.h"
@@ -41,23 +42,6 @@ constexpr const char* kSettingsName = "torvix5.ini";
 // A number is read from at most this many leading characters.
 constexpr std::size_t kNumberTextMax = 20;
 
-// Rounds halves to even into the 32-bit range; values beyond it saturate
-// instead of overflowing the conversion.
-int32_t RoundToInt32(double value) {
-  const double rounded = std::nearbyint(value);
-  if (!(rounded > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (!(rounded < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(rounded);
-}
-
-bool NamesInches(const std::string& units) {
-  std::string upper = units;
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
-  return upper.find("IN") != std::string::npos;
-}
-
 // The innermost check that is alive.
 constinit TSettingsWriteCheck* activeWriteCheck = nullptr;
 
@@ -68,6 +52,14 @@ void WriteSettingText(const std::string& section, const std::string& key, const 
   if (!platform::WriteProfileString(section, key, text, SettingsFileName, &reason) && activeWriteCheck != nullptr)
     activeWriteCheck->Report(reason);
 }
+
+}  // namespace
+
+bool NamesInches(const std::string& units) {
+  return platform::AsciiUpperCase(units).find("IN") != std::string::npos;
+}
+
+namespace {
 
 // Integer keys of this kind are read without write-back.
 int32_t ReadIntSetting(const std::string& section, const std::string& key,

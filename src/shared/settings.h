@@ -97,9 +97,13 @@ class TSettingsWriteCheck {
 bool FileExistsPlain(const std::string& name);
 bool FileExistsPlain(const char* name);
 
+// True when a System/Units text names inches: upper-cased, it holds "IN"
+// anywhere.
+bool NamesInches(const std::string& unitsText);
+
 // Sets UnitFactor, UnitNumberFormat and UnitDecimals from a System/Units
-// text: inches (25.4, "###.#####", 4) when the text, upper-cased, holds "IN"
-// anywhere; otherwise millimetres (1.0, "#####.###", 3).
+// text: inches (25.4, "###.#####", 4) when NamesInches(unitsText); otherwise
+// millimetres (1.0, "#####.###", 3).
 void ApplyUnits(const std::string& unitsText);
 
 // Forms SettingsFileName.

@@ -28,13 +28,7 @@ namespace {
 // plunge of the tool.
 constexpr TPoint3F kFarPosition{1e30f, 1e30f, 1e30f};
 
-bool IsFinite(const TPoint3F& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-bool IsFinite(const shared::TPoint3D& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using shared::IsFinite;
 
 // The walk of one call: the stock, the shared last position and the progress.
 class Cutter {
@@ -144,9 +138,7 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   const float step = entities > 0 ? 1.0f / static_cast<float>(entities) : 0.0f;
   progress.Start();
   Cutter cutter(*stock, grid.Cell, progress, step);
-  for (int i = 0; i < galaxy->Groups.Count(); ++i) {
-    if (const objects::TCommonGroup* group = galaxy->Group(i)) cutter.SimulateGroup(*group);
-  }
+  objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) { cutter.SimulateGroup(group); });
   galaxy.reset();
 
   platform::gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);

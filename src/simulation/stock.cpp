@@ -12,10 +12,6 @@
 namespace simulation {
 namespace {
 
-bool Finite(const TPoint3D& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Calls visit with start, start + step, ... while below axis, then with
 // axis itself, so that a raster ending on the tool axis always reaches it.
 template <typename Visit>
@@ -40,7 +36,7 @@ TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
 std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D& stockMax,
                                        double cell, int32_t cellsX, int32_t cellsY) {
   if (cellsX < 1 || cellsY < 1 || !std::isfinite(cell) || !(cell > 0)) return nullptr;
-  if (!Finite(stockMin) || !Finite(stockMax)) return nullptr;
+  if (!shared::IsFinite(stockMin) || !shared::IsFinite(stockMax)) return nullptr;
   // The samples are singles: a top beyond their range would start as an
   // infinite height.
   if (!std::isfinite(static_cast<float>(stockMax.z))) return nullptr;

@@ -47,15 +47,28 @@ std::string Key(const std::string& section, const std::string& key) {
   return platform::GetProfileString(section, key, kMissing, shared::SettingsFileName);
 }
 
-std::vector<std::string> SettingsLines() {
-  // The profile routines look a bare file name up in the Windows directory.
-  std::ifstream file(platform::NativePath(platform::JoinFileName(platform::WindowsDirectory(), "torvix5.ini")));
+namespace {
+
+std::vector<std::string> NonBlankLines(const std::string& path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file.is_open()) << path;
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> SettingsLines() {
+  // The profile routines look a bare file name up in the Windows directory.
+  return NonBlankLines(platform::NativePath(platform::JoinFileName(platform::WindowsDirectory(), "torvix5.ini")));
+}
+
+std::vector<std::string> FixtureSettingsLines(const std::string& name) {
+  return NonBlankLines(TORVIX_FIXTURES "/options/" + name);
 }
 
 std::unique_ptr<TSysDlg> DialogTest::ShownDialog() {

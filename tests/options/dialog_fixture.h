@@ -6,10 +6,16 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "options/draftor_page.h"
+#include "options/general_page.h"
+#include "options/imc_page.h"
+#include "options/mill_page.h"
 #include "options/sys_dlg.h"
+#include "options/trace_page.h"
 
 namespace options {
 
@@ -23,6 +29,17 @@ std::string Key(const std::string& section, const std::string& key);
 // The section headers and key lines of the settings file in file order,
 // blank lines left out.
 std::vector<std::string> SettingsLines();
+// The same lines of a settings file among the fixtures of the dialog.
+std::vector<std::string> FixtureSettingsLines(const std::string& name);
+
+// The control of the dialog with that object name (the tests find controls
+// as the language files do). Missing, it fails the test.
+template <typename Control>
+Control* Find(const QWidget& dialog, const char* name) {
+  auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
+  if (control == nullptr) throw std::runtime_error(std::string("no control named ") + name);
+  return control;
+}
 
 // One key of the settings file and the text it should hold.
 struct KeyCase {

@@ -44,71 +44,71 @@ TEST_F(DialogTest, ChosenFontFolderRebuildsTheFontListAtOnce) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/newfonts")));
   const auto dialog = ShownDialog();
   const QString chosen = QString::fromStdString(WorkDirectory() + "/newfonts");
-  dialog->FontPath->setText(chosen);
+  Find<QLineEdit>(*dialog, "FontPath")->setText(chosen);
   AnswerBrowser(*dialog, true);
-  dialog->FontChangeBtn->click();
-  EXPECT_EQ(Canonical(dialog->FontPath->text()), Canonical(chosen));
-  EXPECT_EQ(shared::FontsDir, dialog->FontPath->text().toStdString());
-  EXPECT_EQ(dialog->FontListBox1->FontDirectory(), dialog->FontPath->text());
+  Find<QToolButton>(*dialog, "FontChangeBtn")->click();
+  EXPECT_EQ(Canonical(Find<QLineEdit>(*dialog, "FontPath")->text()), Canonical(chosen));
+  EXPECT_EQ(shared::FontsDir, Find<QLineEdit>(*dialog, "FontPath")->text().toStdString());
+  EXPECT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(), Find<QLineEdit>(*dialog, "FontPath")->text());
 }
 
 TEST_F(DialogTest, CancelledFontFolderStillRereadsTheFontsOfTheEdit) {
   const auto dialog = ShownDialog();
-  ASSERT_EQ(dialog->FontListBox1->FontDirectory(), "fonts");
-  dialog->FontPath->setText("typed-fonts");
+  ASSERT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(), "fonts");
+  Find<QLineEdit>(*dialog, "FontPath")->setText("typed-fonts");
   AnswerBrowser(*dialog, false);
-  dialog->FontChangeBtn->click();
-  EXPECT_EQ(dialog->FontPath->text(), "typed-fonts");
+  Find<QToolButton>(*dialog, "FontChangeBtn")->click();
+  EXPECT_EQ(Find<QLineEdit>(*dialog, "FontPath")->text(), "typed-fonts");
   EXPECT_EQ(shared::FontsDir, "typed-fonts");
-  EXPECT_EQ(dialog->FontListBox1->FontDirectory(), "typed-fonts");
+  EXPECT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(), "typed-fonts");
 }
 
 TEST_F(DialogTest, ChosenPostFolderChangesOnlyTheEdit) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/newposts")));
   const auto dialog = ShownDialog();
   const QString chosen = QString::fromStdString(WorkDirectory() + "/newposts");
-  dialog->PostPath->setText(chosen);
+  Find<QLineEdit>(*dialog, "PostPath")->setText(chosen);
   AnswerBrowser(*dialog, true);
-  dialog->PostChangeBtn->click();
-  EXPECT_EQ(Canonical(dialog->PostPath->text()), Canonical(chosen));
-  EXPECT_EQ(dialog->MachineCombo->PostDirectory(), "posts");
+  Find<QToolButton>(*dialog, "PostChangeBtn")->click();
+  EXPECT_EQ(Canonical(Find<QLineEdit>(*dialog, "PostPath")->text()), Canonical(chosen));
+  EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->PostDirectory(), "posts");
 }
 
 TEST_F(DialogTest, CancelledBrowserLeavesTheEdit) {
   const auto dialog = ShownDialog();
   AnswerBrowser(*dialog, false);
-  dialog->MailChangeBtn->click();
-  EXPECT_EQ(dialog->MailPath->text(), "mail-box");
+  Find<QToolButton>(*dialog, "MailChangeBtn")->click();
+  EXPECT_EQ(Find<QLineEdit>(*dialog, "MailPath")->text(), "mail-box");
 }
 
 TEST_F(DialogTest, ChosenSystemFolderIsShownInLowerCase) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/UPPER")));
   const auto dialog = ShownDialog();
-  dialog->SystPath->setText(QString::fromStdString(WorkDirectory() + "/UPPER"));
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->setText(QString::fromStdString(WorkDirectory() + "/UPPER"));
   AnswerBrowser(*dialog, true);
-  dialog->SystChangeBtn->click();
-  EXPECT_TRUE(dialog->SystPath->text().endsWith("/upper")) << dialog->SystPath->text().toStdString();
+  Find<QToolButton>(*dialog, "SystChangeBtn")->click();
+  EXPECT_TRUE(Find<TLowerCaseEdit>(*dialog, "SystPath")->text().endsWith("/upper")) << Find<TLowerCaseEdit>(*dialog, "SystPath")->text().toStdString();
 }
 
 TEST_F(DialogTest, TypedSystemDirectoryIsLowerCased) {
   const auto dialog = ShownDialog();
-  dialog->SystPath->setFocus();
-  dialog->SystPath->clear();
-  dialog->SystPath->insert("D:\\CAD\\System");
-  EXPECT_EQ(dialog->SystPath->text(), "d:\\cad\\system");
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->setFocus();
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->clear();
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->insert("D:\\CAD\\System");
+  EXPECT_EQ(Find<TLowerCaseEdit>(*dialog, "SystPath")->text(), "d:\\cad\\system");
 }
 
 TEST_F(DialogTest, EnteringTheSystemDirectoryByTabKeepsTheCaret) {
   const auto dialog = ShownDialog();
-  dialog->SystPath->setText("some/dir");
-  dialog->SystPath->setCursorPosition(4);
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("some/dir");
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->setCursorPosition(4);
   QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
-  QApplication::sendEvent(dialog->SystPath, &entered);
-  EXPECT_FALSE(dialog->SystPath->hasSelectedText());
-  EXPECT_EQ(dialog->SystPath->cursorPosition(), 4);
+  QApplication::sendEvent(Find<TLowerCaseEdit>(*dialog, "SystPath"), &entered);
+  EXPECT_FALSE(Find<TLowerCaseEdit>(*dialog, "SystPath")->hasSelectedText());
+  EXPECT_EQ(Find<TLowerCaseEdit>(*dialog, "SystPath")->cursorPosition(), 4);
   // An ordinary edit selects its text on such an entry.
-  QApplication::sendEvent(dialog->MailPath, &entered);
-  EXPECT_TRUE(dialog->MailPath->hasSelectedText());
+  QApplication::sendEvent(Find<QLineEdit>(*dialog, "MailPath"), &entered);
+  EXPECT_TRUE(Find<QLineEdit>(*dialog, "MailPath")->hasSelectedText());
 }
 
 TEST_F(DialogTest, ToolLibraryIsChosenOutsideStayOnTop) {
@@ -126,19 +126,19 @@ TEST_F(DialogTest, ToolLibraryIsChosenOutsideStayOnTop) {
     dialog->OpenToolLibDialog->selectFile(QString::fromStdString(library));
     static_cast<QDialog*>(dialog->OpenToolLibDialog)->accept();
   });
-  dialog->LoadToolFileSB->click();
+  Find<QToolButton>(*dialog, "LoadToolFileSB")->click();
   EXPECT_FALSE(onTopWhileChoosing);
   EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_EQ(Canonical(QFileInfo(dialog->ToolDefName->text()).absolutePath()), Canonical(QString::fromStdString(WorkDirectory())));
-  EXPECT_TRUE(dialog->ToolDefName->text().endsWith("mill.ctr"));
+  EXPECT_EQ(Canonical(QFileInfo(Find<QLabel>(*dialog, "ToolDefName")->text()).absolutePath()), Canonical(QString::fromStdString(WorkDirectory())));
+  EXPECT_TRUE(Find<QLabel>(*dialog, "ToolDefName")->text().endsWith("mill.ctr"));
 }
 
 TEST_F(DialogTest, CancelledToolLibraryLeavesTheCaption) {
   WriteKey("Mill", "Tools", "old.ctr");
   const auto dialog = ShownDialog();
   QTimer::singleShot(0, dialog.get(), [&] { dialog->OpenToolLibDialog->reject(); });
-  dialog->LoadToolFileSB->click();
-  EXPECT_EQ(dialog->ToolDefName->text(), "old.ctr");
+  Find<QToolButton>(*dialog, "LoadToolFileSB")->click();
+  EXPECT_EQ(Find<QLabel>(*dialog, "ToolDefName")->text(), "old.ctr");
   EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -146,14 +146,14 @@ TEST_F(DialogTest, ChangingTheLanguageKeepsUnitsAndKerning) {
   WriteKey("System", "Units", "INCH");
   WriteKey("Draftor", "Kerning", "Width");
   const auto dialog = ShownDialog();
-  ASSERT_TRUE(dialog->MultLang1->SwitchLanguage("Italian", false));
-  EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), 1);
-  EXPECT_EQ(dialog->UnitsComboBox->currentText(), "POLLICI");
-  EXPECT_EQ(dialog->CBKern->currentIndex(), 1);
+  ASSERT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->SwitchLanguage("Italian", false));
+  EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentIndex(), 1);
+  EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentText(), "POLLICI");
+  EXPECT_EQ(Find<QComboBox>(*dialog, "CBKern")->currentIndex(), 1);
   EXPECT_EQ(dialog->CancelBitBtn->text(), "Annulla");
-  ASSERT_TRUE(dialog->MultLang1->SwitchLanguage("English", false));
-  EXPECT_EQ(dialog->UnitsComboBox->currentText(), "INCH");
-  EXPECT_EQ(dialog->CBKern->currentText(), "Width");
+  ASSERT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->SwitchLanguage("English", false));
+  EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentText(), "INCH");
+  EXPECT_EQ(Find<QComboBox>(*dialog, "CBKern")->currentText(), "Width");
 }
 
 TEST_F(DialogTest, ItalianFromTheSettingsTranslatesAtTheFirstShow) {
@@ -162,9 +162,9 @@ TEST_F(DialogTest, ItalianFromTheSettingsTranslatesAtTheFirstShow) {
   const auto dialog = ShownDialog();
   EXPECT_EQ(dialog->windowTitle(), "Opzioni di sistema");
   EXPECT_EQ(dialog->PageControl1->tabText(dialog->PageControl1->indexOf(dialog->MillTabSheet)), "Fresatura");
-  EXPECT_EQ(dialog->DisplayListCB->toolTip(), "Ottimizza la visualizzazione usando la memoria");
-  EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), 1);
-  EXPECT_TRUE(dialog->MultLang1->Visible());
+  EXPECT_EQ(Find<QCheckBox>(*dialog, "DisplayListCB")->toolTip(), "Ottimizza la visualizzazione usando la memoria");
+  EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentIndex(), 1);
+  EXPECT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->Visible());
   EXPECT_TRUE(messages.empty());
 }
 
@@ -181,11 +181,11 @@ TEST_F(DialogTest, HidingRestoresTheDirectoryOfTheFirstShow) {
 
 TEST_F(DialogTest, LabelsGiveTheFocusToTheirControls) {
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->SystLabel->buddy(), dialog->SystPath);
-  EXPECT_EQ(dialog->Language->buddy(), dialog->MultLang1);
-  EXPECT_EQ(dialog->ChainTolLabel->buddy(), dialog->ChainTolEdit);
-  EXPECT_EQ(dialog->FontListLabel->buddy(), dialog->FontListBox1);
-  EXPECT_EQ(dialog->KerningLabel->buddy(), dialog->CBKern);
+  EXPECT_EQ(Find<QLabel>(*dialog, "SystLabel")->buddy(), Find<TLowerCaseEdit>(*dialog, "SystPath"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "Language")->buddy(), Find<platform::TMultLang>(*dialog, "MultLang1"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "ChainTolLabel")->buddy(), Find<components::TCalcEdit>(*dialog, "ChainTolEdit"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "FontListLabel")->buddy(), Find<components::TFontListBox>(*dialog, "FontListBox1"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "KerningLabel")->buddy(), Find<QComboBox>(*dialog, "CBKern"));
 }
 
 // Every caption fits its control, and no label runs under the control it
@@ -220,9 +220,9 @@ TEST_F(DialogTest, ControlsDoNotOverlap) {
     WriteKey("System", "Language", language);
     const auto dialog = ShownDialog();
     const QWidget* containers[] = {dialog.get(),       dialog->TraceTabSheet, dialog->TabSheet3, dialog->IMCTabSheet,
-                                   dialog->MillTabSheet, dialog->GenralTabSheet, dialog->Panel1,    dialog->Panel2,
-                                   dialog->Panel3,       dialog->Panel4,         dialog->gTolBy,    dialog->GroupBox1,
-                                   dialog->ShowScales};
+                                   dialog->MillTabSheet, dialog->GenralTabSheet, Find<QFrame>(*dialog, "Panel1"),    Find<QFrame>(*dialog, "Panel2"),
+                                   Find<QFrame>(*dialog, "Panel3"),       Find<QFrame>(*dialog, "Panel4"),         Find<QGroupBox>(*dialog, "gTolBy"),    Find<QGroupBox>(*dialog, "GroupBox1"),
+                                   Find<QGroupBox>(*dialog, "ShowScales")};
     for (const QWidget* container : containers) {
       std::vector<QWidget*> controls;
       for (QObject* child : container->children()) {

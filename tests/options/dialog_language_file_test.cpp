@@ -140,7 +140,7 @@ TEST_F(DialogTest, TranslationsKeepTheAltLettersOfAPageDistinct) {
   std::map<QWidget*, int> designed;
   for (QWidget* page : pages) designed[page] = RepeatedAltLetters(page);
   for (const auto& language : DialogLanguageFile().languages) {
-    ASSERT_TRUE(dialog->MultLang1->SwitchLanguage(language, false)) << language;
+    ASSERT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->SwitchLanguage(language, false)) << language;
     for (QWidget* page : pages)
       EXPECT_LE(RepeatedAltLetters(page), designed[page]) << language << " " << page->objectName().toStdString();
   }

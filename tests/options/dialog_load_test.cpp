@@ -22,46 +22,40 @@ namespace options {
 namespace {
 
 // Every key read as a number or a string is written back as it is read, so
-// the file lists the keys in the order the pages load them.
+// the file lists the keys in the order the pages load them: the file that OK
+// leaves, but for the Mill numbers in their read form and TolByUnits, which
+// is read without write-back.
 TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {
   {
     const auto dialog = ShownDialog();
     dialog->CancelBitBtn->click();
     EXPECT_EQ(dialog->result(), kModalCancel);
   }
-  const std::vector<std::string> expected = {
-      "[Directories]", "System=.", "Mail=mail-box", "Posts=posts", "Fonts=fonts",
-      "[System]", "ScreenColorIndex=0", "Units=MM", "Chain_Tol=0.001", "Language=English",
-      "Left_Scale=1", "Top_Scale=1", "Right_Scale=0", "Bottom_Scale=0",
-      "[ExternalApp]", "ApplicationName=", "CaptionName=", "DataFile=External.Dat",
-      "[Draftor]", "ShowArrows=N", "ShowMarkDimensions=N", "Height=25", "Aspect=1", "CharSpacing=25",
-      "Slant=0", "Rotation=0", "WordSpacing=25", "LineSpacing=30", "LineDirection=0", "Kerning=Kern",
-      "Font=Arial",
-      "[Mill]", "Tools=", "Send=FILE", "Machine=", "XCorner_Angle=50", "Overlap-%=60", "BilletMaterial=",
-      "UndoLevels=0", "FastDisplay=YES", "GougeCheck=YES", "ApproxTPCurve=YES", "BlendCorners=NO",
-      "SlotSubMode=0", "DirectTPToMachine=NO", "OutputTPOnly=YES", "ShowChainStarts=YES",
-      // TolByUnits is read without write-back; TolValue is written after its read.
-      "[IMC]", "TolValue=0.2", "Script_Emboss=Y", "Script_Shades=Y", "Script_Ruled=Y", "Script_Texture=Y",
-      "Script_Manual=N", "Script_Translate=Y", "Script_Rotate=Y", "Script_Scale=Y", "Script_Equalize=Y",
-      "Script_Offset=Y", "DynamicDraw=Y",
-      "[Trace]", "DPI=300", "VectorColorIndex=1",
-  };
+  std::vector<std::string> expected;
+  for (const std::string& line : FixtureSettingsLines("settings_after_ok.ini")) {
+    if (line == "XCorner_Angle=50.00")
+      expected.push_back("XCorner_Angle=50");
+    else if (line == "Overlap-%=60.00")
+      expected.push_back("Overlap-%=60");
+    else if (line != "TolByUnits=Y")
+      expected.push_back(line);
+  }
   EXPECT_EQ(SettingsLines(), expected);
 }
 
 TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->MailPath->text(), "mail-box");
-  EXPECT_EQ(dialog->ChainTolEdit->Value(), 0.001);
-  EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
-  EXPECT_EQ(dialog->XCornerCalc->Value(), 50.0);
-  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
-  EXPECT_EQ(dialog->VectorColorCombo->ColorIdx(), 1);
-  EXPECT_EQ(dialog->ScreenColorCombo->ColorIdx(), 0);
-  EXPECT_TRUE(dialog->TolByUnits->isChecked());
-  EXPECT_FALSE(dialog->TolByPercent->isChecked());
-  EXPECT_FALSE(dialog->IMCScriptManual->isChecked());
-  EXPECT_TRUE(dialog->IMCScriptEmboss->isChecked());
+  EXPECT_EQ(Find<QLineEdit>(*dialog, "MailPath")->text(), "mail-box");
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "ChainTolEdit")->Value(), 0.001);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "CEHeight")->Value(), 25.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "XCornerCalc")->Value(), 50.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 300.0);
+  EXPECT_EQ(Find<components::TColorCombo>(*dialog, "VectorColorCombo")->ColorIdx(), 1);
+  EXPECT_EQ(Find<components::TColorCombo>(*dialog, "ScreenColorCombo")->ColorIdx(), 0);
+  EXPECT_TRUE(Find<QRadioButton>(*dialog, "TolByUnits")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>(*dialog, "TolByPercent")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "IMCScriptManual")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "IMCScriptEmboss")->isChecked());
   EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->GenralTabSheet);
   EXPECT_FALSE(dialog->FirstShowPending());
   for (const char* name : {"mail-box", "posts", "fonts"})
@@ -71,7 +65,7 @@ TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {
 TEST_F(DialogTest, ADirectoryThatCannotBeCreatedKeepsItsName) {
   WriteKey("Directories", "Mail", "no-parent/mail");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->MailPath->text(), "no-parent/mail");
+  EXPECT_EQ(Find<QLineEdit>(*dialog, "MailPath")->text(), "no-parent/mail");
   EXPECT_FALSE(platform::DirectoryExists(WorkDirectory() + "/no-parent"));
   EXPECT_EQ(shared::MailDir, "no-parent/mail");
 }
@@ -88,7 +82,7 @@ TEST_F(DialogTest, UnitsContainingInSelectInch) {
   for (const UnitsCase& c : cases) {
     WriteKey("System", "Units", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->UnitsComboBox->currentIndex(), c.item) << c.value;
+    EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentIndex(), c.item) << c.value;
     EXPECT_EQ(shared::UnitFactor, c.factor) << c.value;
     // The text as read stays in the file until OK.
     EXPECT_EQ(Key("System", "Units"), c.value);
@@ -105,39 +99,56 @@ TEST_F(DialogTest, KerningValueSelectsItsItem) {
   for (const KerningCase& c : cases) {
     WriteKey("Draftor", "Kerning", c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->CBKern->currentIndex(), c.item) << c.value;
+    EXPECT_EQ(Find<QComboBox>(*dialog, "CBKern")->currentIndex(), c.item) << c.value;
   }
 }
 
 struct FlagCase {
+  const char* section;
+  const char* key;
   const char* value;
+  const char* box;
   bool checked;
 };
 
-TEST_F(DialogTest, FastDisplayIsCheckedByYesAnywhere) {
-  const FlagCase cases[] = {{"yes", true}, {"Yes", true}, {"NO", false}, {"Y", false}};
+// Each kind of flag key reads its text by a rule of its own.
+TEST_F(DialogTest, EachFlagKeyChecksItsBoxByItsOwnRule) {
+  const FlagCase cases[] = {
+      // "YES" anywhere, in any case.
+      {"Mill", "FastDisplay", "yes", "DisplayListCB", true},
+      {"Mill", "FastDisplay", "Yes", "DisplayListCB", true},
+      {"Mill", "FastDisplay", "NO", "DisplayListCB", false},
+      {"Mill", "FastDisplay", "Y", "DisplayListCB", false},
+      // Anything but "FILE" sends directly.
+      {"Mill", "Send", "file", "CBDirect", false},
+      {"Mill", "Send", "FILE", "CBDirect", false},
+      {"Mill", "Send", "DIRECT", "CBDirect", true},
+      {"Mill", "Send", "", "CBDirect", true},
+      // A capital "Y" first.
+      {"Draftor", "ShowArrows", "Y", "cadShowArrows", true},
+      {"Draftor", "ShowArrows", "Yes", "cadShowArrows", true},
+      {"Draftor", "ShowArrows", "y", "cadShowArrows", false},
+      {"Draftor", "ShowArrows", "N", "cadShowArrows", false},
+      // "Y" first, in any case.
+      {"IMC", "Script_Manual", "y", "IMCScriptManual", true},
+      {"IMC", "Script_Emboss", "no", "IMCScriptEmboss", false},
+      {"IMC", "DynamicDraw", "yes", "cbDynamicDraw", true},
+      {"IMC", "TolByUnits", "n", "TolByUnits", false},
+      {"IMC", "TolByUnits", "yes", "TolByUnits", true},
+      // A number that rounds to exactly 1.
+      {"System", "Left_Scale", "2", "LeftScaleCB", false},
+      {"System", "Top_Scale", "1.4", "TopScaleCB", true},
+      {"System", "Right_Scale", "0.5", "RightScaleCB", false},
+      {"System", "Bottom_Scale", "1", "BottomScaleCB", true},
+      // A number that rounds to anything but 0.
+      {"Mill", "SlotSubMode", "0.4", "SlotCutModeCB", false},
+      {"Mill", "SlotSubMode", "2", "SlotCutModeCB", true},
+      {"Mill", "SlotSubMode", "-1", "SlotCutModeCB", true},
+  };
   for (const FlagCase& c : cases) {
-    WriteKey("Mill", "FastDisplay", c.value);
+    WriteKey(c.section, c.key, c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->DisplayListCB->isChecked(), c.checked) << c.value;
-  }
-}
-
-TEST_F(DialogTest, SendOtherThanFileChecksDirect) {
-  const FlagCase cases[] = {{"file", false}, {"FILE", false}, {"DIRECT", true}, {"", true}};
-  for (const FlagCase& c : cases) {
-    WriteKey("Mill", "Send", c.value);
-    const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->CBDirect->isChecked(), c.checked) << c.value;
-  }
-}
-
-TEST_F(DialogTest, DraftorFlagsNeedACapitalY) {
-  const FlagCase cases[] = {{"Y", true}, {"Yes", true}, {"y", false}, {"N", false}};
-  for (const FlagCase& c : cases) {
-    WriteKey("Draftor", "ShowArrows", c.value);
-    const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->cadShowArrows->isChecked(), c.checked) << c.value;
+    EXPECT_EQ(Find<QAbstractButton>(*dialog, c.box)->isChecked(), c.checked) << c.key << "=" << c.value;
   }
 }
 
@@ -146,10 +157,10 @@ TEST_F(DialogTest, ValuesOutsideTheLimitsKeepTheInitialValue) {
   WriteKey("Mill", "XCorner_Angle", "90");
   WriteKey("System", "Chain_Tol", "2");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
-  EXPECT_EQ(dialog->DPIEdit->text(), "300");
-  EXPECT_EQ(dialog->XCornerCalc->Value(), 50.0);
-  EXPECT_EQ(dialog->ChainTolEdit->Value(), 0.001);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 300.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->text(), "300");
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "XCornerCalc")->Value(), 50.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "ChainTolEdit")->Value(), 0.001);
   // The global takes the value as read.
   EXPECT_EQ(shared::ChainTol, 2.0);
   EXPECT_EQ(Key("Trace", "DPI"), "50");
@@ -157,36 +168,24 @@ TEST_F(DialogTest, ValuesOutsideTheLimitsKeepTheInitialValue) {
 
 TEST_F(DialogTest, MissingRightScaleIsOffInTheDialogButOnAtLibraryStart) {
   const auto dialog = ShownDialog();
-  EXPECT_FALSE(dialog->RightScaleCB->isChecked());
-  EXPECT_FALSE(dialog->BottomScaleCB->isChecked());
-  EXPECT_TRUE(dialog->LeftScaleCB->isChecked());
-  EXPECT_TRUE(dialog->TopScaleCB->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "RightScaleCB")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*dialog, "BottomScaleCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "LeftScaleCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*dialog, "TopScaleCB")->isChecked());
   EXPECT_TRUE(shared::ScaleFlags.Right);
-}
-
-TEST_F(DialogTest, ScaleFlagsAreOnOnlyWhenTheyRoundToOne) {
-  WriteKey("System", "Left_Scale", "2");
-  WriteKey("System", "Top_Scale", "1.4");
-  WriteKey("System", "Right_Scale", "0.5");
-  WriteKey("System", "Bottom_Scale", "1");
-  const auto dialog = ShownDialog();
-  EXPECT_FALSE(dialog->LeftScaleCB->isChecked());
-  EXPECT_TRUE(dialog->TopScaleCB->isChecked());
-  EXPECT_FALSE(dialog->RightScaleCB->isChecked());
-  EXPECT_TRUE(dialog->BottomScaleCB->isChecked());
 }
 
 TEST_F(DialogTest, UnreadableUndoLevelsReadAsFour) {
   WriteKey("Mill", "UndoLevels", "abc");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->UndoCalc->Value(), 4.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "UndoCalc")->Value(), 4.0);
   EXPECT_EQ(Key("Mill", "UndoLevels"), "4");
 }
 
 TEST_F(DialogTest, ScreenColorIndexIsRoundedHalvesToEven) {
   WriteKey("System", "ScreenColorIndex", "2.5");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->ScreenColorCombo->ColorIdx(), 2);
+  EXPECT_EQ(Find<components::TColorCombo>(*dialog, "ScreenColorCombo")->ColorIdx(), 2);
   EXPECT_EQ(shared::ScreenColorIndexValue, 2);
   EXPECT_EQ(Key("System", "ScreenColorIndex"), "2.5");
 }
@@ -195,20 +194,20 @@ TEST_F(DialogTest, ToleranceThatIsNoNumberKeepsTheEditAndTheOtherPagesLoad) {
   WriteKey("IMC", "TolValue", "abc");
   WriteKey("Trace", "DPI", "600");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->TolValue->Value(), 0.1);
-  EXPECT_EQ(dialog->TolValue->text(), "0.1");
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "TolValue")->Value(), 0.1);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "TolValue")->text(), "0.1");
   EXPECT_EQ(Key("IMC", "TolValue"), "0.1");
-  EXPECT_EQ(dialog->DPIEdit->Value(), 600.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 600.0);
 }
 
 TEST_F(DialogTest, ToleranceIsReadPlainAndWrittenBackInTheNumberForm) {
   WriteKey("IMC", "TolValue", "0.123456");
   WriteKey("IMC", "TolByUnits", "n");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->TolValue->Value(), 0.123456);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "TolValue")->Value(), 0.123456);
   EXPECT_EQ(Key("IMC", "TolValue"), "0.1235");
-  EXPECT_FALSE(dialog->TolByUnits->isChecked());
-  EXPECT_TRUE(dialog->TolByPercent->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>(*dialog, "TolByUnits")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(*dialog, "TolByPercent")->isChecked());
 }
 
 TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreKeptWhole) {
@@ -218,7 +217,7 @@ TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreKeptWhole) {
   WriteKey("Mill", "BilletMaterial", material);
   {
     const auto dialog = ShownDialog();
-    EXPECT_EQ(dialog->ToolDefName->text().toStdString(), tools);
+    EXPECT_EQ(Find<QLabel>(*dialog, "ToolDefName")->text().toStdString(), tools);
     EXPECT_EQ(components::BilletMaterialName, material);
     dialog->OKBitBtn->click();
   }
@@ -230,10 +229,10 @@ TEST_F(DialogTest, MaterialListSelectsTheBilletMaterialOfTheLibrary) {
   WriteKey("Mill", "BilletMaterial", "BRASS");
   {
     const auto dialog = ShownDialog();
-    ASSERT_EQ(dialog->MaterialCombo->count(), 3);
-    EXPECT_EQ(dialog->MaterialCombo->itemText(0), "Aluminium");
-    EXPECT_EQ(dialog->MaterialCombo->currentIndex(), 2);
-    EXPECT_EQ(dialog->MaterialCombo->currentText(), "Brass");
+    ASSERT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->count(), 3);
+    EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->itemText(0), "Aluminium");
+    EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->currentIndex(), 2);
+    EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->currentText(), "Brass");
     dialog->OKBitBtn->click();
   }
   // The name as the library spells it.
@@ -245,9 +244,9 @@ TEST_F(DialogTest, MachineListReadsThePostDirectoryOfTheSettings) {
   WriteKey("Mill", "Machine", "TWIN");
   {
     const auto dialog = ShownDialog();
-    EXPECT_GT(dialog->MachineCombo->count(), 0);
-    EXPECT_EQ(dialog->MachineCombo->PostDirectory(), TORVIX_FIXTURES "/components/posts");
-    EXPECT_EQ(dialog->MachineCombo->Post(), "TWIN");
+    EXPECT_GT(Find<components::TPostComboBox>(*dialog, "MachineCombo")->count(), 0);
+    EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->PostDirectory(), TORVIX_FIXTURES "/components/posts");
+    EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->Post(), "TWIN");
     dialog->OKBitBtn->click();
   }
   EXPECT_EQ(Key("Mill", "Machine"), "TWIN");
@@ -256,14 +255,14 @@ TEST_F(DialogTest, MachineListReadsThePostDirectoryOfTheSettings) {
 TEST_F(DialogTest, WithoutAMaterialLibraryTheMaterialListIsEmpty) {
   WriteKey("Mill", "BilletMaterial", "Brass");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->MaterialCombo->count(), 0);
-  EXPECT_EQ(dialog->MaterialCombo->currentText(), "");
+  EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->count(), 0);
+  EXPECT_EQ(Find<QComboBox>(*dialog, "MaterialCombo")->currentText(), "");
 }
 
 TEST_F(DialogTest, SystemDirectoryIsShownInLowerCase) {
   WriteKey("Directories", "System", "SysDir");
   const auto dialog = ShownDialog();
-  EXPECT_EQ(dialog->SystPath->text(), "sysdir");
+  EXPECT_EQ(Find<TLowerCaseEdit>(*dialog, "SystPath")->text(), "sysdir");
   // The directory itself is used as stored.
   EXPECT_EQ(shared::SystemDir, "SysDir");
   EXPECT_EQ(dialog->LanguageFileName(), platform::JoinFileName("SysDir", "Prefdlg.lan"));
@@ -273,7 +272,7 @@ TEST_F(DialogTest, EmptySystemDirectoryStandsForTheCurrentOne) {
   WriteKey("Directories", "System", "");
   const auto dialog = ShownDialog();
   EXPECT_EQ(shared::SystemDir, ".");
-  EXPECT_EQ(dialog->SystPath->text(), ".");
+  EXPECT_EQ(Find<TLowerCaseEdit>(*dialog, "SystPath")->text(), ".");
   EXPECT_EQ(Key("Directories", "System"), "");
 }
 
@@ -283,8 +282,8 @@ TEST_F(DialogTest, ASecondShowLoadsNothing) {
   WriteKey("Trace", "DPI", "600");
   WriteKey("Draftor", "Height", "7");
   dialog->show();
-  EXPECT_EQ(dialog->DPIEdit->Value(), 300.0);
-  EXPECT_EQ(dialog->CEHeight->Value(), 25.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "DPIEdit")->Value(), 300.0);
+  EXPECT_EQ(Find<components::TCalcEdit>(*dialog, "CEHeight")->Value(), 25.0);
 }
 
 struct EditCase {
@@ -326,7 +325,7 @@ TEST_F(DialogTest, NumericEditsStartWithTheirLimitsAndInitialValues) {
     EXPECT_EQ(edit->text(), c.text) << c.name;
     EXPECT_EQ(edit->Value(), c.value) << c.name;
   }
-  EXPECT_EQ(dialog.TolValue->maxLength(), 20);
+  EXPECT_EQ(Find<components::TCalcEdit>(dialog, "TolValue")->maxLength(), 20);
 }
 
 struct CheckCase {

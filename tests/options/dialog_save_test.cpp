@@ -25,50 +25,34 @@
 namespace options {
 namespace {
 
+// The one key new to the file, IMC/TolByUnits, is appended at the end of
+// its section.
 TEST_F(DialogTest, OkAfterAnEmptyFileWritesEveryPageInItsForms) {
   ShowAndPressOk();
-  const std::vector<std::string> expected = {
-      "[Directories]", "System=.", "Mail=mail-box", "Posts=posts", "Fonts=fonts",
-      "[System]", "ScreenColorIndex=0", "Units=MM", "Chain_Tol=0.001", "Language=English",
-      "Left_Scale=1", "Top_Scale=1", "Right_Scale=0", "Bottom_Scale=0",
-      "[ExternalApp]", "ApplicationName=", "CaptionName=", "DataFile=External.Dat",
-      "[Draftor]", "ShowArrows=N", "ShowMarkDimensions=N", "Height=25", "Aspect=1", "CharSpacing=25",
-      "Slant=0", "Rotation=0", "WordSpacing=25", "LineSpacing=30", "LineDirection=0", "Kerning=Kern",
-      "Font=Arial",
-      "[Mill]", "Tools=", "Send=FILE", "Machine=", "XCorner_Angle=50.00", "Overlap-%=60.00",
-      "BilletMaterial=", "UndoLevels=0", "FastDisplay=YES", "GougeCheck=YES", "ApproxTPCurve=YES",
-      "BlendCorners=NO", "SlotSubMode=0", "DirectTPToMachine=NO", "OutputTPOnly=YES",
-      "ShowChainStarts=YES",
-      // The one key new to the file: appended at the end of its section.
-      "[IMC]", "TolValue=0.2", "Script_Emboss=Y", "Script_Shades=Y", "Script_Ruled=Y", "Script_Texture=Y",
-      "Script_Manual=N", "Script_Translate=Y", "Script_Rotate=Y", "Script_Scale=Y", "Script_Equalize=Y",
-      "Script_Offset=Y", "DynamicDraw=Y", "TolByUnits=Y",
-      "[Trace]", "DPI=300", "VectorColorIndex=1",
-  };
-  EXPECT_EQ(SettingsLines(), expected);
+  EXPECT_EQ(SettingsLines(), FixtureSettingsLines("settings_after_ok.ini"));
 }
 
 TEST_F(DialogTest, OkWritesWhatTheControlsHold) {
   {
     const auto dialog = ShownDialog();
-    dialog->SystPath->setText("C:\\MyDir\\SYS");
-    dialog->ChainTolEdit->SetValue(1e-7);
-    dialog->UnitsComboBox->setCurrentIndex(-1);
-    dialog->ScreenColorCombo->SetColorIdx(-1);
-    dialog->RightScaleCB->setChecked(true);
-    dialog->cadShowMarkDimensions->setChecked(true);
-    dialog->CESlant->SetValue(-12.5);
-    dialog->CBKern->setCurrentIndex(2);
-    dialog->CBDirect->setChecked(true);
-    dialog->SlotCutModeCB->setChecked(true);
-    dialog->XCornerCalc->SetValue(12.345);
-    dialog->UndoCalc->SetValue(7);
-    dialog->DisplayListCB->setChecked(false);
-    dialog->TolByPercent->setChecked(true);
-    dialog->TolValue->SetValue(12.5);
-    dialog->IMCScriptManual->setChecked(true);
-    dialog->DPIEdit->SetValue(1200);
-    dialog->VectorColorCombo->SetColorIdx(5);
+    Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("C:\\MyDir\\SYS");
+    Find<components::TCalcEdit>(*dialog, "ChainTolEdit")->SetValue(1e-7);
+    Find<QComboBox>(*dialog, "UnitsComboBox")->setCurrentIndex(-1);
+    Find<components::TColorCombo>(*dialog, "ScreenColorCombo")->SetColorIdx(-1);
+    Find<QCheckBox>(*dialog, "RightScaleCB")->setChecked(true);
+    Find<QCheckBox>(*dialog, "cadShowMarkDimensions")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "CESlant")->SetValue(-12.5);
+    Find<QComboBox>(*dialog, "CBKern")->setCurrentIndex(2);
+    Find<QCheckBox>(*dialog, "CBDirect")->setChecked(true);
+    Find<QCheckBox>(*dialog, "SlotCutModeCB")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "XCornerCalc")->SetValue(12.345);
+    Find<components::TCalcEdit>(*dialog, "UndoCalc")->SetValue(7);
+    Find<QCheckBox>(*dialog, "DisplayListCB")->setChecked(false);
+    Find<QRadioButton>(*dialog, "TolByPercent")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "TolValue")->SetValue(12.5);
+    Find<QCheckBox>(*dialog, "IMCScriptManual")->setChecked(true);
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
+    Find<components::TColorCombo>(*dialog, "VectorColorCombo")->SetColorIdx(5);
     dialog->OKBitBtn->click();
   }
   const KeyCase cases[] = {
@@ -94,31 +78,46 @@ TEST_F(DialogTest, OkWritesWhatTheControlsHold) {
   for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
 }
 
-TEST_F(DialogTest, RefusedDpiAndUnreadableUndoLevelsAreWrittenAsTheEditsHoldThem) {
-  WriteKey("Trace", "DPI", "50");
-  WriteKey("Mill", "UndoLevels", "abc");
-  ShowAndPressOk();
-  EXPECT_EQ(Key("Trace", "DPI"), "300");
-  EXPECT_EQ(Key("Mill", "UndoLevels"), "4");
-}
+struct RewriteCase {
+  const char* section;
+  const char* key;
+  const char* stored;
+  const char* written;
+};
 
-TEST_F(DialogTest, KerningReadIsWrittenInItsOwnSpelling) {
-  WriteKey("Draftor", "Kerning", "th");
-  ShowAndPressOk();
-  EXPECT_EQ(Key("Draftor", "Kerning"), "Width");
-}
-
-TEST_F(DialogTest, InchUnitsAreWrittenAsInch) {
-  WriteKey("System", "Units", "inches");
-  ShowAndPressOk();
-  EXPECT_EQ(Key("System", "Units"), "INCH");
+// A text the user or a host left in the file comes back from OK in the
+// dialog's own form of what the control shows.
+TEST_F(DialogTest, OkWritesWhatWasReadInItsOwnForm) {
+  const RewriteCase cases[] = {
+      // Refused by the edit's limits: the edit keeps its initial value.
+      {"Trace", "DPI", "50", "300"},
+      {"Trace", "DPI", "600.5", "600"},
+      {"Trace", "VectorColorIndex", "2.5", "2"},
+      // Unreadable: the fallback value.
+      {"Mill", "UndoLevels", "abc", "4"},
+      {"Mill", "XCorner_Angle", "45.5", "45.50"},
+      {"Mill", "FastDisplay", "yes", "YES"},
+      {"Mill", "Send", "direct", "DIRECT"},
+      {"Mill", "SlotSubMode", "2", "1"},
+      {"Draftor", "Kerning", "th", "Width"},
+      {"Draftor", "ShowArrows", "Yes", "Y"},
+      {"Draftor", "Height", "12.50", "12.5"},
+      {"IMC", "Script_Manual", "y", "Y"},
+      {"System", "Units", "inches", "INCH"},
+      {"System", "Top_Scale", "1.4", "1"},
+  };
+  for (const RewriteCase& c : cases) {
+    WriteKey(c.section, c.key, c.stored);
+    ShowAndPressOk();
+    EXPECT_EQ(Key(c.section, c.key), c.written) << c.section << "/" << c.key << "=" << c.stored;
+  }
 }
 
 TEST_F(DialogTest, WithoutASelectedLanguageTheLanguageReadIsKept) {
   WriteKey("System", "Language", "Klingon");
   {
     const auto dialog = ShownDialog();
-    dialog->MultLang1->setCurrentIndex(-1);
+    Find<platform::TMultLang>(*dialog, "MultLang1")->setCurrentIndex(-1);
     dialog->OKBitBtn->click();
   }
   EXPECT_EQ(Key("System", "Language"), "Klingon");
@@ -127,9 +126,9 @@ TEST_F(DialogTest, WithoutASelectedLanguageTheLanguageReadIsKept) {
 TEST_F(DialogTest, TheSelectedLanguageIsWritten) {
   {
     const auto dialog = ShownDialog();
-    const int italian = dialog->MultLang1->FindLanguage("Italian");
+    const int italian = Find<platform::TMultLang>(*dialog, "MultLang1")->FindLanguage("Italian");
     ASSERT_GE(italian, 0);
-    dialog->MultLang1->setCurrentIndex(italian);
+    Find<platform::TMultLang>(*dialog, "MultLang1")->setCurrentIndex(italian);
     dialog->OKBitBtn->click();
   }
   EXPECT_EQ(Key("System", "Language"), "Italian");
@@ -138,8 +137,8 @@ TEST_F(DialogTest, TheSelectedLanguageIsWritten) {
 TEST_F(DialogTest, CancelWritesNothingBeyondTheLoad) {
   {
     const auto dialog = ShownDialog();
-    dialog->DPIEdit->SetValue(1200);
-    dialog->UnitsComboBox->setCurrentIndex(1);
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
+    Find<QComboBox>(*dialog, "UnitsComboBox")->setCurrentIndex(1);
     dialog->close();
     EXPECT_EQ(dialog->result(), kModalCancel);
   }
@@ -182,7 +181,7 @@ TEST_F(DialogTest, OkOnAnUnwritableSettingsFileSaysSoOnceAndStillEndsWithOk) {
     messages.clear();
     const std::string file = c.spoil(platform::WindowsDirectory());
     QTimer::singleShot(0, [] {
-      SysDlg()->DPIEdit->SetValue(1200);
+      Find<components::TCalcEdit>(*SysDlg(), "DPIEdit")->SetValue(1200);
       SysDlg()->OKBitBtn->click();
     });
     EXPECT_EQ(RunSetupDialog(), kModalOk) << c.name;
@@ -222,8 +221,8 @@ TEST_F(DialogTest, OkPostsTheSettingsChangedMessageToEveryTopLevelWindow) {
   second.show();
   {
     const auto dialog = ShownDialog();
-    dialog->SystPath->setText("sys");
-    dialog->DPIEdit->SetValue(1200);
+    Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("sys");
+    Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
     dialog->OKBitBtn->click();
     // Posted, not sent: nobody has seen it while the pages were written.
     EXPECT_EQ(first.received + second.received, 0);
@@ -238,8 +237,8 @@ TEST_F(DialogTest, OkPostsTheSettingsChangedMessageToEveryTopLevelWindow) {
 TEST_F(DialogTest, TheMessageFollowsTheGeneralKeys) {
   HostWindow host;
   const auto dialog = ShownDialog();
-  dialog->SystPath->setText("sys");
-  dialog->DPIEdit->SetValue(1200);
+  Find<TLowerCaseEdit>(*dialog, "SystPath")->setText("sys");
+  Find<components::TCalcEdit>(*dialog, "DPIEdit")->SetValue(1200);
   dialog->SaveGeneralPage();
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(host.received, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace shared {
 namespace {
@@ -52,6 +53,53 @@ TEST_F(NumericsTest, TwoValueTestsUseTwiceEpsilon) {
   EXPECT_FALSE(Greater(1 + 1e-12, 1 + 1e-12));
 }
 
+// The four ordering tests take no tolerance: values far closer than Epsilon
+// are still ordered, and nothing is ordered against NaN.
+TEST_F(NumericsTest, OrderingTestsAreExact) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double a, b;
+    bool greaterEqual, greater, lessEqual, less;
+  } cases[] = {
+      {1, 1, true, false, true, false},
+      {1 + 1e-12, 1, true, true, false, false},
+      {1, 1 + 1e-12, false, false, true, true},
+      {-0.0, 0.0, true, false, true, false},
+      {nan, 1, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GreaterEqual(c.a, c.b), c.greaterEqual) << c.a << " " << c.b;
+    EXPECT_EQ(Greater(c.a, c.b), c.greater) << c.a << " " << c.b;
+    EXPECT_EQ(LessEqual(c.a, c.b), c.lessEqual) << c.a << " " << c.b;
+    EXPECT_EQ(Less(c.a, c.b), c.less) << c.a << " " << c.b;
+  }
+}
+
+// Halves go to the even neighbour; beyond the range the result saturates and
+// a NaN gives 0 rather than an undefined conversion.
+TEST_F(NumericsTest, RoundingToIntegersIsToEvenAndSaturated) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    int32_t int32;
+    int16_t int16;
+  } cases[] = {
+      {2.5, 2, 2},
+      {3.5, 4, 4},
+      {-2.5, -2, -2},
+      {-0.4, 0, 0},
+      {40000, 40000, 32767},
+      {-40000, -40000, -32768},
+      {1e20, 2147483647, 32767},
+      {-inf, -2147483647 - 1, -32768},
+      {nan, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundToInt32(c.value), c.int32) << c.value;
+    EXPECT_EQ(RoundToInt16(c.value), c.int16) << c.value;
+  }
+}
 
 TEST_F(NumericsTest, MinAndMaxReturnTheSecondArgumentOnATie) {
   const double zero = 0.0, negativeZero = -0.0;

@@ -210,6 +210,32 @@ TEST_F(SettingsTest, AReadOnlySettingsFileKeepsTheValuesRead) {
   EXPECT_EQ(ReadIni(), "[System]\nChain_Tol=0.5\n");
 }
 
+// A check learns the first failed write made while it lives, and only the
+// innermost living check hears of it.
+TEST_F(SettingsTest, AWriteCheckKeepsTheFirstFailureOfItsOwnLifetime) {
+  std::filesystem::create_directory(Ini());
+  const TSettingsWriteCheck outer;
+  WriteStringSetting("A", "k", "1");
+  EXPECT_TRUE(outer.Failed());
+  EXPECT_EQ(outer.Reason(), "not an ordinary file within the size and line limits of a settings file");
+  std::filesystem::remove(Ini());
+  {
+    const TSettingsWriteCheck inner;
+    WriteFloatSetting("A", "x", 2.5);
+    EXPECT_FALSE(inner.Failed());
+    WriteStringSetting("A", "bad", "two\nlines");
+    EXPECT_TRUE(inner.Failed());
+    EXPECT_EQ(inner.Reason(), "the key or its value would break the lines of the file");
+  }
+  EXPECT_EQ(Value("A", "x"), "2.5");
+  // The outer check kept its own first reason.
+  EXPECT_EQ(outer.Reason(), "not an ordinary file within the size and line limits of a settings file");
+  const TSettingsWriteCheck later;
+  WriteStringSetting("A", "k", "3");
+  EXPECT_FALSE(later.Failed());
+  EXPECT_EQ(later.Reason(), "");
+}
+
 TEST_F(SettingsTest, MailExchangeFilesJoinWithABackslash) {
   const struct {
     const char* mail;

@@ -1,13 +1,15 @@
 // The bundled sample toolpaths, run through simhost as a user would: the
 // stored files are what their builders write, the heights simhost reports
-// equal those of a cutter walked here step by step, and the pictures of the
-// real offscreen context show the stock and its cuts.
+// are the stored expected ones, and the pictures of the real offscreen
+// context show the stock and its cuts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QImage>
 #include <algorithm>
 #include <cctype>
@@ -21,20 +23,15 @@
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "geometry/kernel/arc_approximation.h"
-#include "geometry/objects/arc.h"
-#include "geometry/objects/stream_loader.h"
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"
 #include "shared/settings.h"
-#include "simulation/driver.h"
-#include "simulation/stock.h"
-#include "simulation/tool_geometry.h"
 
 extern char** environ;
 
@@ -47,7 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using examples::TSample;
-using shared::TPoint3F;
 
 // A fresh folder under the system's temporary directory, removed afterwards.
 class TempDir {
@@ -150,94 +146,71 @@ bool ReadHeights(const fs::path& path, THeights& grid) {
   return true;
 }
 
-// The cutter walked directly on a stock: chains reset the last position to
-// a far point, sub-chains come before a chain's own entities, a line is cut
-// from its end back to its start with no stamp at an end where the tool
-// already stands, and an arc is cut as a chain of its chords.
-class ChordList : public kernel::TLineSink {
- public:
-  void AppendLine(const TPoint3F& from, const TPoint3F& to) override {
-    chords.push_back({from, to});
-  }
-  std::vector<std::pair<TPoint3F, TPoint3F>> chords;
+// What the fixture tests/fixtures/heights/expected_heights.txt expects of
+// one sample: the digest of its heights file, its lowest sample and some
+// samples by column and row.
+struct TExpectedSample {
+  int32_t Column = 0;
+  int32_t Row = 0;
+  float Height = 0;
 };
 
-class DirectCutter {
- public:
-  DirectCutter(TStock& stock, double cell) : stock_(stock), cell_(cell) {}
+struct TExpectedHeights {
+  std::string Digest;
+  bool HasLowest = false;
+  float Lowest = 0;
+  std::vector<TExpectedSample> Samples;
+};
 
-  void Chain(const objects::TCommonChain& chain) {
-    last_ = {1e30f, 1e30f, 1e30f};
-    for (int i = 0; i < chain.SubChains.Count(); ++i) Chain(*chain.SubChain(i));
-    for (int i = 0; i < chain.Entities.Count(); ++i)
-      Entity(*objects::TCommonChain::EntityAt(chain.Entities, i));
-  }
+bool ParseFloat(const std::string& text, float& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
 
- private:
-  void Entity(objects::TCommonGraphObj& entity) {
-    if (entity.Kind == objects::kKindLine) {
-      TPoint3F s, e;
-      entity.GetStartPoint(s);
-      entity.GetEndPoint(e);
-      Line(s, e);
-    } else if (entity.Kind == objects::kKindArc) {
-      const auto& arc = dynamic_cast<const objects::TCommonArc&>(entity);
-      ChordList list;
-      kernel::AddBulgeSegment(list, arc.StartPoint.x, arc.StartPoint.y, arc.EndPoint.x,
-                              arc.EndPoint.y, arc.StartPoint.z, arc.Bulge, cell_, cell_);
-      last_ = {1e30f, 1e30f, 1e30f};
-      for (const auto& [from, to] : list.chords) Line(from, to);
+// The lines of the fixture that name fileName; a line it cannot read fails
+// the test.
+TExpectedHeights ExpectedHeights(const std::string& fileName) {
+  std::ifstream in(std::string(TORVIX_FIXTURES) + "/heights/expected_heights.txt");
+  EXPECT_TRUE(in.good()) << "no expected heights";
+  TExpectedHeights expected;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string kind, file;
+    fields >> kind >> file;
+    if (file != fileName) continue;
+    if (kind == "digest") {
+      fields >> expected.Digest;
+    } else if (kind == "lowest") {
+      std::string text;
+      fields >> text;
+      expected.HasLowest = ParseFloat(text, expected.Lowest);
+      EXPECT_TRUE(expected.HasLowest) << line;
+    } else if (kind == "sample") {
+      TExpectedSample sample;
+      std::string text;
+      fields >> sample.Column >> sample.Row >> text;
+      EXPECT_TRUE(fields && ParseFloat(text, sample.Height)) << line;
+      expected.Samples.push_back(sample);
+    } else {
+      ADD_FAILURE() << "unknown line: " << line;
     }
   }
+  return expected;
+}
 
-  void Line(const TPoint3F& s, const TPoint3F& e) {
-    const bool standing = std::fabs(double(last_.x) - e.x) < 0.0001 &&
-                          std::fabs(double(last_.y) - e.y) < 0.0001 &&
-                          std::fabs(double(last_.z) - e.z) < 0.0001;
-    if (!standing) stock_.Stamp(e.x, e.y, e.z);
-    stock_.MoveTo(s.x, s.y, s.z);
-    last_ = s;
-  }
-
-  TStock& stock_;
-  const double cell_;
-  TPoint3F last_{};
-};
-
-THeights CutDirectly(const TSample& sample) {
-  std::unique_ptr<objects::TCommonGalaxy> galaxy;
-  EXPECT_EQ(objects::LoadToolpath(ExampleFile(sample).string(), galaxy, true),
-            objects::kLoadSucceeded);
-  const TSimulationRequest request{sample.CountX, sample.CountY, sample.StockMin,
-                                   sample.StockMax};
-  TGrid grid;
-  EXPECT_EQ(ComputeGrid(request, grid), TGridRefusal::None);
-  std::unique_ptr<TStock> stock =
-      TStock::Create(sample.StockMin, sample.StockMax, grid.Cell, grid.CellsX, grid.CellsY);
-  THeights result;
-  if (!galaxy || !stock) {
-    ADD_FAILURE() << "no galaxy or no stock";
-    return result;
-  }
-  DirectCutter cutter(*stock, grid.Cell);
-  for (int i = 0; i < galaxy->Groups.Count(); ++i) {
-    const objects::TCommonGroup& group = *galaxy->Group(i);
-    TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-    tool.Assign(group.Tool);
-    stock->SetTool(tool);
-    cutter.Chain(*group.RootChain);
-  }
-  result.CellsX = stock->GetCellsX();
-  result.CellsY = stock->GetCellsY();
-  result.Cell = stock->GetCell();
-  result.Samples.assign(stock->GetHeights().begin(), stock->GetHeights().end());
-  return result;
+std::string Sha256(const std::string& bytes) {
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())),
+      QCryptographicHash::Sha256);
+  return digest.toHex().toStdString();
 }
 
 class ExamplesTest : public ::testing::TestWithParam<TSample> {
  protected:
   void SetUp() override {
-    // The in-process loads see the same settings and default records as
+    // The in-process builds see the same settings and default records as
     // the library's start-up gives simhost.
     ASSERT_FALSE(windows_.path().empty());
     WriteSettings(windows_.path());
@@ -257,7 +230,10 @@ TEST_P(ExamplesTest, StoredFileIsWhatItsBuilderWrites) {
   EXPECT_TRUE(stored == ReadBytes(written)) << "run make_examples to refresh " << sample.FileName;
 }
 
-TEST_P(ExamplesTest, SimhostHeightsEqualTheDirectCutSampleForSample) {
+// The heights were worked out once and stored (see the fixture's README):
+// the digest covers every sample, the listed samples say where a difference
+// lies.
+TEST_P(ExamplesTest, SimhostHeightsAreTheStoredOnes) {
   const TSample& sample = GetParam();
   const fs::path output = windows_.path() / "heights.bin";
   ASSERT_EQ(RunSimhost({"heights", ExampleFile(sample).string(), "--stock",
@@ -267,21 +243,20 @@ TEST_P(ExamplesTest, SimhostHeightsEqualTheDirectCutSampleForSample) {
             0);
   THeights reported;
   ASSERT_TRUE(ReadHeights(output, reported));
-  const THeights expected = CutDirectly(sample);
-  ASSERT_EQ(reported.CellsX, expected.CellsX);
-  ASSERT_EQ(reported.CellsY, expected.CellsY);
-  ASSERT_EQ(reported.Cell, expected.Cell);
-  ASSERT_EQ(reported.Samples.size(), expected.Samples.size());
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < expected.Samples.size(); ++i) {
-    if (std::memcmp(&reported.Samples[i], &expected.Samples[i], sizeof(float)) != 0) {
-      if (differing++ == 0) first = i;
-    }
+  const TExpectedHeights expected = ExpectedHeights(sample.FileName);
+  ASSERT_EQ(expected.Digest.size(), 64u) << "no digest for " << sample.FileName;
+  ASSERT_TRUE(expected.HasLowest);
+  ASSERT_FALSE(expected.Samples.empty());
+  for (const TExpectedSample& s : expected.Samples) {
+    ASSERT_LE(s.Column, reported.CellsX);
+    ASSERT_LE(s.Row, reported.CellsY);
+    const size_t index = size_t(s.Row) * size_t(reported.CellsX + 1) + size_t(s.Column);
+    EXPECT_EQ(reported.Samples[index], s.Height) << "column " << s.Column << ", row " << s.Row;
   }
-  EXPECT_EQ(differing, 0u) << "first at sample " << first << ": " << reported.Samples[first]
-                           << " instead of " << expected.Samples[first];
+  const float low = *std::min_element(reported.Samples.begin(), reported.Samples.end());
+  EXPECT_EQ(low, expected.Lowest);
+  EXPECT_EQ(Sha256(ReadBytes(output)), expected.Digest) << sample.FileName;
   // The sample cuts, and nowhere through the floor.
-  const float low = *std::min_element(expected.Samples.begin(), expected.Samples.end());
   EXPECT_LT(low, static_cast<float>(sample.StockMax.z));
   EXPECT_GT(low, static_cast<float>(sample.StockMin.z));
   EXPECT_FALSE(fs::exists(MailFile(windows_.path())));

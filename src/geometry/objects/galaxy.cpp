@@ -74,59 +74,48 @@ void TCommonGalaxy::Scale(double Factor) {
   TCommonGraphObj::Scale(Factor);
   ScalePoint(BoxMin, Factor);
   ScalePoint(BoxMax, Factor);
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    if (TCommonGroup* g = Group(i)) g->Scale(Factor);
-  }
+  ForEachGroup(*this, [&](TCommonGroup& g) { g.Scale(Factor); });
 }
 
 void TCommonGalaxy::Translate(double DX, double DY, double DZ) {
   TCommonGraphObj::Translate(DX, DY, DZ);
   TranslatePoint(BoxMin, DX, DY, DZ);
   TranslatePoint(BoxMax, DX, DY, DZ);
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    if (TCommonGroup* g = Group(i)) g->Translate(DX, DY, DZ);
-  }
+  ForEachGroup(*this, [&](TCommonGroup& g) { g.Translate(DX, DY, DZ); });
 }
 
 void TCommonGalaxy::Rotate(double CenterX, double CenterY, double Angle) {
   TCommonGraphObj::Rotate(CenterX, CenterY, Angle);
   RotatePoint(BoxMin, CenterX, CenterY, Angle);
   RotatePoint(BoxMax, CenterX, CenterY, Angle);
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    if (TCommonGroup* g = Group(i)) g->Rotate(CenterX, CenterY, Angle);
-  }
+  ForEachGroup(*this, [&](TCommonGroup& g) { g.Rotate(CenterX, CenterY, Angle); });
 }
 
 void TCommonGalaxy::PrintDescription() {
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    if (TCommonGroup* g = Group(i)) g->PrintDescription();
-  }
+  ForEachGroup(*this, [&](TCommonGroup& g) { g.PrintDescription(); });
 }
 
 void TCommonGalaxy::DrawGL(THostGLView* View, int32_t Index) {
   if (!View || Index < 0 || Index >= View->HandleCount()) return;
   View->BeginDraw(View->Handle(Index), 0);
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    TCommonGroup* g = Group(i);
-    if (!g || g->Visible == 0) continue;
+  ForEachGroup(*this, [&](TCommonGroup& g) {
+    if (g.Visible == 0) return;
     float red, green, blue;
-    ColourOf(GroupPaletteIndex(g->Colour), red, green, blue);
+    ColourOf(GroupPaletteIndex(g.Colour), red, green, blue);
     platform::gl::Color3f(red, green, blue);
-    if (g->Highlight != 0) {
-      if (g->Highlight & 1) platform::gl::LineStipple(1, kHighlightBit0Pattern);
-      if (g->Highlight & 2) platform::gl::LineStipple(1, kHighlightBit1Pattern);
+    if (g.Highlight != 0) {
+      if (g.Highlight & 1) platform::gl::LineStipple(1, kHighlightBit0Pattern);
+      if (g.Highlight & 2) platform::gl::LineStipple(1, kHighlightBit1Pattern);
       platform::gl::Enable(GL_LINE_STIPPLE);
     }
-    g->DrawGL(View, Index);
+    g.DrawGL(View, Index);
     platform::gl::Disable(GL_LINE_STIPPLE);
-  }
+  });
   View->EndDraw();
 }
 
 void TCommonGalaxy::ClearId() {
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    if (TCommonGroup* g = Group(i)) g->ClearId();
-  }
+  ForEachGroup(*this, [&](TCommonGroup& g) { g.ClearId(); });
 }
 
 void TCommonGalaxy::AddGroup(TCommonGroup* G) {
@@ -139,10 +128,9 @@ void TCommonGalaxy::AddGroup(TCommonGroup* G) {
 void TCommonGalaxy::RecomputeBox(bool OnlyVisible, bool OnlyHighlighted) {
   BoxMin = shared::EmptyBoxMin;
   BoxMax = shared::EmptyBoxMax;
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    TCommonGroup* g = Group(i);
-    if (g && g->RecomputeBox(OnlyVisible, OnlyHighlighted)) ExtendBox(g->BoxMin, g->BoxMax);
-  }
+  ForEachGroup(*this, [&](TCommonGroup& g) {
+    if (g.RecomputeBox(OnlyVisible, OnlyHighlighted)) ExtendBox(g.BoxMin, g.BoxMax);
+  });
 }
 
 void TCommonGalaxy::RemoveGroup(TCommonGroup* G) {
@@ -158,19 +146,15 @@ void TCommonGalaxy::ExtendBox(const TPoint3F& Min, const TPoint3F& Max) {
 
 int32_t TCommonGalaxy::CountEntities() const {
   int32_t count = 0;
-  for (int32_t i = 0; i < Groups.Count(); ++i) {
-    if (const TCommonGroup* g = Group(i)) count += CountChainEntities(*g->RootChain);
-  }
+  ForEachGroup(*this, [&](const TCommonGroup& g) { count += CountChainEntities(*g.RootChain); });
   return count;
 }
 
 void WalkEntities(const TCommonGalaxy& Galaxy,
                   const std::function<void(TCommonGroup&, TCommonGraphObj&)>& Visit) {
-  for (int32_t i = 0; i < Galaxy.Groups.Count(); ++i) {
-    TCommonGroup* g = Galaxy.Group(i);
-    if (!g) continue;
-    WalkChain(*g->RootChain, [&](TCommonGraphObj& e) { Visit(*g, e); });
-  }
+  ForEachGroup(Galaxy, [&](TCommonGroup& g) {
+    WalkChain(*g.RootChain, [&](TCommonGraphObj& e) { Visit(g, e); });
+  });
 }
 
 }  // namespace objects

@@ -51,6 +51,14 @@ class TCommonGalaxy : public TCommonGraphObj {
   int32_t CountEntities() const;
 };
 
+// Calls Visit on each group of Galaxy in list order, skipping empty slots.
+template <typename TVisit>
+void ForEachGroup(const TCommonGalaxy& Galaxy, TVisit&& Visit) {
+  for (int32_t i = 0; i < Galaxy.Groups.Count(); ++i) {
+    if (TCommonGroup* group = Galaxy.Group(i)) Visit(*group);
+  }
+}
+
 // The palette entry a group of the given colour is drawn with: the colour
 // wrapped into the palette (a negative colour counts back from the end, so
 // -1 is the last entry), moved on by one when it is the screen colour, and 0

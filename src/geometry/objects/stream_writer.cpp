@@ -157,9 +157,7 @@ bool WriteGalaxyStream(TByteWriter& Writer, const TCommonGalaxy& Galaxy) {
   out.Point64(Galaxy.BoxMin);
   out.Point64(Galaxy.BoxMax);
   std::vector<const TCommonGroup*> groups;
-  for (int32_t i = 0; i < Galaxy.Groups.Count(); ++i) {
-    if (const TCommonGroup* group = Galaxy.Group(i)) groups.push_back(group);
-  }
+  ForEachGroup(Galaxy, [&](const TCommonGroup& group) { groups.push_back(&group); });
   out.ListHead(static_cast<int32_t>(groups.size()));
   for (const TCommonGroup* group : groups) {
     out.Int16(kTagGroup);

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "geometry/kernel/angles.h"
+#include "platform/core/ascii_case.h"
 
 namespace components {
 namespace {
@@ -85,9 +86,7 @@ std::string Prepare(std::string s) {
   for (char c : s) {
     if (static_cast<unsigned char>(c) >= 0x80) return {};
   }
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  s = platform::AsciiUpperCase(std::move(s));
   PlaceFunctionCodes(s);
   s.push_back('=');
   if (s[0] == '-') s[0] = 'N';

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include "platform/core/ascii_case.h"
+
 namespace components {
 
 QString DecodeFileText(const std::string& bytes) {
@@ -14,7 +16,7 @@ QString DecodeFileText(const std::string& bytes) {
 QString AsciiUpperCase(const QString& text) {
   QString upper = text;
   for (QChar& c : upper) {
-    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+    if (c.unicode() < 0x80) c = QChar(platform::AsciiUpper(static_cast<char>(c.unicode())));
   }
   return upper;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/core/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "shared/setting_number.h"
 
@@ -67,13 +68,6 @@ double NumberOr(const std::optional<std::string>& text, double fallback) {
   return shared::ParseSettingNumber(*text).value_or(fallback);
 }
 
-std::string UpperCase(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 }  // namespace
 
 TPostItem ReadPostItem(const std::string& fileName) {
@@ -82,7 +76,7 @@ TPostItem ReadPostItem(const std::string& fileName) {
   std::ifstream in(platform::NativePath(fileName), std::ios::binary);
   if (!in) return item;
   const KeyValues values = ReadKeys(in);
-  item.MachineName = UpperCase(values[kMachineName].value_or(""));
+  item.MachineName = platform::AsciiUpperCase(values[kMachineName].value_or(""));
   // A factor beyond the single range is as unreadable as any other text.
   const double timeFactor = NumberOr(values[kTimeFactor], 1.0);
   item.TimeFactor = std::fabs(timeFactor) <= std::numeric_limits<float>::max()

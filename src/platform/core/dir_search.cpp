@@ -5,19 +5,18 @@
 
 #include <algorithm>
 
+#include "platform/core/ascii_case.h"
 #include "platform/core/file_names.h"
 
 namespace platform {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char ca = static_cast<unsigned char>(LowerAscii(a[i]));
-    const unsigned char cb = static_cast<unsigned char>(LowerAscii(b[i]));
+    const unsigned char ca = static_cast<unsigned char>(AsciiLower(a[i]));
+    const unsigned char cb = static_cast<unsigned char>(AsciiLower(b[i]));
     if (ca != cb) return ca < cb;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -33,7 +32,7 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   std::size_t starP = std::string::npos, starN = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+        (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 std::string Joined(const std::string& path, const std::string& component) {
   if (path.empty()) return component;
   return path.back() == '/' ? path + component : path + "/" + component;
@@ -40,14 +38,6 @@ bool FindEntryIgnoringCase(const std::string& dir, const std::string& component,
 }
 
 }  // namespace
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::string NativePath(const std::string& name) {
   // Components between separators; doubled separators give none.

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/core/ascii_case.h"
+
 namespace platform {
 
 // The native path for a system-style name. Existing components keep their
@@ -18,7 +20,5 @@ std::string NativePath(const std::string& name);
 // with a separator (the doubled separator is harmless).
 std::string JoinFileName(const std::string& dir, const std::string& name);
 
-// Case-insensitive comparison of ASCII letters; other bytes compare as they are.
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
 }  // namespace platform

@@ -27,8 +27,6 @@ THelpHandler& InstalledHandler() {
 
 void SetApplicationHelpFile(const std::string& fileName) { HelpFileSetting() = fileName; }
 
-const std::string& ApplicationHelpFile() { return HelpFileSetting(); }
-
 THelpHandler SetHelpHandler(THelpHandler handler) {
   return std::exchange(InstalledHandler(), std::move(handler));
 }

@@ -9,7 +9,6 @@ namespace platform {
 
 // The application's help file, a system-style name ("\" or "/" separators).
 void SetApplicationHelpFile(const std::string& fileName);
-const std::string& ApplicationHelpFile();
 
 // Shows topic of helpFile; true when help was shown.
 using THelpHandler = std::function<bool(const std::string& helpFile, const std::string& topic)>;

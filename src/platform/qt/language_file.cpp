@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/core/ascii_case.h"
 #include "platform/core/file_names.h"
 
 namespace platform {
@@ -23,18 +24,11 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 std::optional<TTranslatedProperty> PropertyNamed(std::string_view name) {
-  if (EqualsIgnoringCase(name, "Caption")) return TTranslatedProperty::Caption;
-  if (EqualsIgnoringCase(name, "Text")) return TTranslatedProperty::Text;
-  if (EqualsIgnoringCase(name, "Hint")) return TTranslatedProperty::Hint;
-  if (EqualsIgnoringCase(name, "Items")) return TTranslatedProperty::Items;
+  if (SameNameIgnoringCase(name, "Caption")) return TTranslatedProperty::Caption;
+  if (SameNameIgnoringCase(name, "Text")) return TTranslatedProperty::Text;
+  if (SameNameIgnoringCase(name, "Hint")) return TTranslatedProperty::Hint;
+  if (SameNameIgnoringCase(name, "Items")) return TTranslatedProperty::Items;
   return std::nullopt;
 }
 
