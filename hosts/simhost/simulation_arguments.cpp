@@ -39,7 +39,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 }
 
 bool ApplyStock(std::string_view text, SimulationArguments& arguments, std::string& error) {
-  if (EqualsIgnoringCase(text, "auto")) {
+  if (platform::SameNameIgnoringCase(text, "auto")) {
     arguments.autoStock = true;
     return true;
   }
