@@ -15,6 +15,7 @@
 
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"
+#include "support/temp_dir.h"
 #include "toolpath_exercise.h"
 
 namespace {
@@ -65,11 +66,11 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& bytes, std::mt19937& ran
 class ToolpathCorpusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { shared::InitGeometryDefaults(); }
-  stream_test::TTempDir dir_;
+  TempDir dir_;
 };
 
 TEST_F(ToolpathCorpusTest, EveryPrefixOfEachSeed) {
-  const std::string path = dir_.File("input.sim");
+  const std::string path = (dir_ / "input.sim");
   for (const Seed& seed : Seeds()) {
     ASSERT_FALSE(seed.bytes.empty()) << seed.name;
     for (size_t size = 0; size <= seed.bytes.size(); ++size) {
@@ -80,7 +81,7 @@ TEST_F(ToolpathCorpusTest, EveryPrefixOfEachSeed) {
 }
 
 TEST_F(ToolpathCorpusTest, RandomOverwritesOfEachSeed) {
-  const std::string path = dir_.File("input.sim");
+  const std::string path = (dir_ / "input.sim");
   uint32_t seedValue = 1;
   for (const Seed& seed : Seeds()) {
     std::mt19937 random(seedValue++);

@@ -14,6 +14,8 @@ constexpr CommandInfo kCommands[] = {
      "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},
     {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
      "simulate FILE and save the machined stock as a closed STL mesh"},
+    {Command::View, "view", "FILE --stock ... --count ... [--size WxH] [--screenshot DIR]",
+     "the interactive viewer of the machined stock (needs a display, e.g. xvfb-run)"},
     {Command::Describe, "describe", "FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]",
      "print FILE's extents, tools, counts by kind and its own text description; for a G-code "
      "program also its lengths, run time and warnings"},

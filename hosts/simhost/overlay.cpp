@@ -97,15 +97,21 @@ void PaintAxisLabels(QPainter& painter, const Camera& camera, const StockBox& bo
 
 void PaintBoxSize(QPainter& painter, const Camera& camera, const StockBox& box, int width,
                   int height) {
-  // Beside the box's front-left bottom corner as seen.
+  // Centred under the middle of the box's front bottom edge as seen.
   double x = 0, y = 0;
-  if (!camera.Project({box.min[0], box.min[1], box.min[2]}, width, height, x, y)) return;
+  if (!camera.Project({(box.min[0] + box.max[0]) / 2, box.min[1], box.min[2]}, width, height, x,
+                      y))
+    return;
   const QString text = FormatLength(box.max[0] - box.min[0]) + QStringLiteral(" × ") +
                        FormatLength(box.max[1] - box.min[1]) + QStringLiteral(" × ") +
                        FormatLength(box.max[2] - box.min[2]) + QStringLiteral(" mm");
+  const QFontMetrics metrics(painter.font());
+  const int textWidth = metrics.horizontalAdvance(text);
+  const double left = std::clamp(x - textWidth / 2.0, 4.0, std::max(4.0, width - textWidth - 4.0));
+  const double baseline = std::clamp(y + metrics.height() + 6, double(metrics.height()),
+                                     height - 2.0 * metrics.height());
   painter.setPen(QColor(40, 44, 52));
-  painter.drawText(QPointF(std::clamp(x, 4.0, width - 160.0), std::clamp(y + 16, 16.0, height - 30.0)),
-                   text);
+  painter.drawText(QPointF(left, baseline), text);
 }
 
 }  // namespace

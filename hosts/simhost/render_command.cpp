@@ -2,8 +2,6 @@
 // to the mail directory, an offscreen multisampled context is made current,
 // the library draws the stock into a display list, and the picture of it,
 // coloured by depth with its legend, is saved as PNG.
-#include <dlfcn.h>
-
 #include <GL/gl.h>
 
 #include <QApplication>
@@ -18,12 +16,12 @@
 
 #include "simulator.h"
 #include "exit_status.h"
+#include "host_support.h"
 #include "mail_box.h"
 #include "program_input.h"
 #include "offscreen_gl.h"
 #include "output_file.h"
 #include "overlay.h"
-#include "platform/core/exe_path.h"
 #include "scene.h"
 #include "report.h"
 #include "simulation/driver.h"
@@ -53,25 +51,6 @@ class GaugeWatcher : public QObject {
  private:
   TerminalProgress& bar_;
 };
-
-// Qt's notes about the offscreen platform (no raise(), no runtime
-// directory) are noise for a command-line host; real errors still show.
-void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-ShowSimulationFunction LoadShowSimulation(std::string& error) {
-  const std::string library = platform::ExePath() + "libSimulator.so";
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    error = dlerror();
-    return nullptr;
-  }
-  auto function = reinterpret_cast<ShowSimulationFunction>(dlsym(handle, "ShowSimulation"));
-  if (function == nullptr) error = "libSimulator.so has no ShowSimulation";
-  return function;
-}
 
 }  // namespace
 

@@ -192,6 +192,8 @@ bool StockShading::Create(std::string& error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kRampTexels, 0, GL_RGB, GL_UNSIGNED_BYTE,
                texels.data());
+  // Back to the default, which Qt's painter relies on for its glyphs.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_1D, 0);
   return true;
 }

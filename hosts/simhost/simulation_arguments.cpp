@@ -143,6 +143,15 @@ bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) 
   return true;
 }
 
+bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--screenshot takes the folder to save the views in";
+    return false;
+  }
+  arguments.screenshotDir = text;
+  return true;
+}
+
 bool HasPngExtension(std::string_view path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
@@ -151,10 +160,10 @@ bool HasPngExtension(std::string_view path) {
   return platform::SameNameIgnoringCase(path.substr(dot), ".png");
 }
 
-constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl};
+constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl, Command::View};
 constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl, Command::Gcode};
-constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights, Command::Stl, Command::Describe,
-                                      Command::Gcode};
+constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights, Command::Stl, Command::View,
+                                      Command::Describe, Command::Gcode};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
@@ -172,12 +181,14 @@ constexpr OptionInfo kOptions[] = {
      kReadingPrograms, {}, ApplyTools},
     {"--rapid-rate", "MM_PER_MIN", "rapid speed for a G-code program's run time (default 5000)",
      {Command::Describe}, {}, ApplyRapidRate},
-    {"--size", "WxH", "picture size in pixels, 16 to 8192 each (default 1024x768)", {Command::Render},
-     {}, ApplySize},
+    {"--size", "WxH", "picture or window size in pixels, 16 to 8192 each (default 1024x768)",
+     {Command::Render, Command::View}, {}, ApplySize},
     {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
+     {Command::View}, {}, ApplyScreenshot},
 };
 
 const OptionInfo* FindOption(std::string_view name) {

@@ -25,6 +25,7 @@ struct SimulationArguments {
   View view = View::Iso;
   bool axes = false;
   bool asciiStl = false;
+  std::string screenshotDir;  // view: save the four standard views there and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
   // a tools file, the stock from the program's cuts, a grid spacing in

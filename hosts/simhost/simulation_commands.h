@@ -9,6 +9,7 @@ namespace simhost {
 int RunRender(const SimulationArguments& arguments);
 int RunHeights(const SimulationArguments& arguments);
 int RunStl(const SimulationArguments& arguments);
+int RunView(const SimulationArguments& arguments);
 int RunDescribe(const SimulationArguments& arguments);
 // A G-code program to a version 5 toolpath stream.
 int RunGcode(const SimulationArguments& arguments);

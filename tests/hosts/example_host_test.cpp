@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -47,22 +47,22 @@ TEST(ExampleHost, PostsCallsAndReportsEveryStatus) {
     } else {
       EXPECT_EQ(covered, 0) << c.line;
     }
-    EXPECT_EQ(fs::file_size(folder.work() / "picture.ppm"), 15u + 320 * 240 * 3) << c.line;
+    EXPECT_EQ(fs::file_size(folder.Work() / "picture.ppm"), 15u + 320 * 240 * 3) << c.line;
     // The default mail directory, relative to the working directory.
-    EXPECT_EQ(fs::exists(folder.work() / "mail-box" / "mail.sim"), c.mailKept) << c.line;
+    EXPECT_EQ(fs::exists(folder.Work() / "mail-box" / "mail.sim"), c.mailKept) << c.line;
   }
 }
 
 // The mail directory named by the settings is the one the example posts to.
 TEST(ExampleHost, FollowsTheMailDirectoryOfTheSettings) {
   ScratchFolder folder;
-  host_test::WriteText(folder.work() / "windows" / "torvix5.ini", "[directories]\n  mail = \"elsewhere\\inbox\"\n");
-  fs::create_directories(folder.work() / "elsewhere");
+  host_test::WriteText(folder.Work() / "windows" / "torvix5.ini", "[directories]\n  mail = \"elsewhere\\inbox\"\n");
+  fs::create_directories(folder.Work() / "elsewhere");
   const std::string truncated = Fixture("stream/truncated_in_chain.sim");
   const ProgramRun run = folder.Run(EXAMPLE_HOST_PATH, {truncated, "100", "0,0,-20,100,70,0"});
   // The library read the file the example posted there, and kept it.
   EXPECT_EQ(run.status, 4) << run.out << run.err;
-  EXPECT_TRUE(fs::exists(folder.work() / "elsewhere" / "inbox" / "mail.sim"));
+  EXPECT_TRUE(fs::exists(folder.Work() / "elsewhere" / "inbox" / "mail.sim"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(SimhostCommandLine, ValuesWithoutRegardToCase) {
     words.insert(words.end(), variant.begin(), variant.end());
     const ProgramRun run = folder.Run(SIMHOST_PATH, words);
     EXPECT_EQ(run.status, 0) << variant.front() << ": " << run.err;
-    EXPECT_TRUE(std::filesystem::exists(folder.work() / "p.png")) << variant.front();
+    EXPECT_TRUE(std::filesystem::exists(folder.Work() / "p.png")) << variant.front();
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -36,16 +36,16 @@ void WriteLongToolpath(const fs::path& path) {
 
 TEST(SimhostInterrupt, CtrlCLeavesNoMailFileAndNoOutput) {
   ScratchFolder folder;
-  const fs::path toolpath = folder.work() / "long.sim";
+  const fs::path toolpath = folder.Work() / "long.sim";
   WriteLongToolpath(toolpath);
   const std::string kept = "the output of an earlier run\n";
-  WriteText(folder.work() / "h.bin", kept);
+  WriteText(folder.Work() / "h.bin", kept);
   const pid_t child = folder.Start(
       SIMHOST_PATH, {"heights", toolpath.string(), "--stock", "0,0,-20,100,70,0", "--count", "6000", "-o", "h.bin"});
   ASSERT_GT(child, 0);
   // The mail file exists from the moment the toolpath is posted until the
   // cut is over; interrupt in between.
-  const fs::path mail = folder.work() / "mail-box" / "mail.sim";
+  const fs::path mail = folder.Work() / "mail-box" / "mail.sim";
   while (!fs::exists(mail)) {
     ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "simhost ended before it posted the toolpath";
     usleep(1000);
@@ -55,7 +55,7 @@ TEST(SimhostInterrupt, CtrlCLeavesNoMailFileAndNoOutput) {
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("simhost heights: interrupted"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(mail));
-  EXPECT_EQ(ReadText(folder.work() / "h.bin"), kept);
+  EXPECT_EQ(ReadText(folder.Work() / "h.bin"), kept);
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"h.bin", "long.sim", "mail-box", "windows"}));
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -36,14 +36,14 @@ struct FailureCase {
 // earlier output untouched and nothing else left in the folder.
 void CheckFailure(const std::string& command, const std::string& output, const FailureCase& c) {
   ScratchFolder folder;
-  WriteText(folder.work() / output, kKept);
+  WriteText(folder.Work() / output, kKept);
   const ProgramRun run =
       folder.Run(SIMHOST_PATH, {command, c.file, "--stock", c.stock, "--count", c.count, "-o", output});
   const std::string label = command + " " + c.file + " " + c.stock + " " + c.count;
   EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << label << ": not one line: " << run.err;
   for (const std::string& text : c.errTexts) EXPECT_NE(run.err.find(text), std::string::npos) << label << ": " << run.err;
-  EXPECT_EQ(ReadText(folder.work() / output), kKept) << label;
+  EXPECT_EQ(ReadText(folder.Work() / output), kKept) << label;
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{output, "windows"})) << label;
 }
 
@@ -81,7 +81,7 @@ TEST(SimhostRun, RenderFailuresSayWhatAndKeepTheOutput) {
 TEST(SimhostRun, UnreadableFileHasItsOwnStatus) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   ScratchFolder folder;
-  const fs::path locked = folder.work() / "locked.sim";
+  const fs::path locked = folder.Work() / "locked.sim";
   fs::copy_file(kSample, locked);
   chmod(locked.c_str(), 0);
   const ProgramRun run = folder.Run(SIMHOST_PATH, {"heights", locked.string(), "--stock", kStock, "--count", "10", "-o", "h.bin"});
@@ -94,7 +94,7 @@ TEST(SimhostRun, UnreadableFileHasItsOwnStatus) {
 // cells, 81 * 61 = 4941 samples; the sample cuts 5 lines and 2 arcs.
 TEST(SimhostRun, GoodRunReplacesTheOutputAndSummarises) {
   ScratchFolder folder;
-  WriteText(folder.work() / "h.bin", kKept);
+  WriteText(folder.Work() / "h.bin", kKept);
   const ProgramRun run =
       folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -102,9 +102,9 @@ TEST(SimhostRun, GoodRunReplacesTheOutputAndSummarises) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
-  EXPECT_EQ(fs::file_size(folder.work() / "h.bin"), 4 + 4 + 8 + 4941 * 4u);
+  EXPECT_EQ(fs::file_size(folder.Work() / "h.bin"), 4 + 4 + 8 + 4941 * 4u);
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"h.bin", "mail-box", "windows"}));
-  EXPECT_TRUE(fs::is_empty(folder.work() / "mail-box"));
+  EXPECT_TRUE(fs::is_empty(folder.Work() / "mail-box"));
 }
 
 // On a terminal the bar shows the elapsed time and, once it has moved, an
@@ -149,7 +149,7 @@ TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
     const ProgramRun run =
         folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", c.stock, "--count", c.count, "-o", "h.bin"});
     EXPECT_EQ(run.status, 0) << c.stock << ": " << run.err;
-    EXPECT_TRUE(fs::exists(folder.work() / "h.bin")) << c.stock;
+    EXPECT_TRUE(fs::exists(folder.Work() / "h.bin")) << c.stock;
     if (c.warning.empty()) {
       EXPECT_EQ(run.err.find("warning"), std::string::npos) << c.stock << ": " << run.err;
     } else {

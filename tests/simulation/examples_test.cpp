@@ -32,6 +32,7 @@
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -44,23 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using examples::TSample;
-
-// A fresh folder under the system's temporary directory, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "examples_test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Runs build/bin/simhost with the arguments, the settings folder windowsDir
 // and Qt's offscreen platform; returns its exit status (-1 when it did not
@@ -212,9 +196,9 @@ class ExamplesTest : public ::testing::TestWithParam<TSample> {
   void SetUp() override {
     // The in-process builds see the same settings and default records as
     // the library's start-up gives simhost.
-    ASSERT_FALSE(windows_.path().empty());
-    WriteSettings(windows_.path());
-    setenv("WINDIR", windows_.path().c_str(), 1);
+    ASSERT_FALSE(fs::path(windows_.Path()).empty());
+    WriteSettings(fs::path(windows_.Path()));
+    setenv("WINDIR", fs::path(windows_.Path()).c_str(), 1);
     shared::InitGeometryDefaults();
     shared::InitSettings();
   }
@@ -223,7 +207,7 @@ class ExamplesTest : public ::testing::TestWithParam<TSample> {
 
 TEST_P(ExamplesTest, StoredFileIsWhatItsBuilderWrites) {
   const TSample& sample = GetParam();
-  const fs::path written = windows_.path() / sample.FileName;
+  const fs::path written = fs::path(windows_.Path()) / sample.FileName;
   ASSERT_TRUE(objects::WriteToolpath(written.string(), *sample.Build()));
   const std::string stored = ReadBytes(ExampleFile(sample));
   ASSERT_FALSE(stored.empty()) << ExampleFile(sample);
@@ -235,11 +219,11 @@ TEST_P(ExamplesTest, StoredFileIsWhatItsBuilderWrites) {
 // lies.
 TEST_P(ExamplesTest, SimhostHeightsAreTheStoredOnes) {
   const TSample& sample = GetParam();
-  const fs::path output = windows_.path() / "heights.bin";
+  const fs::path output = fs::path(windows_.Path()) / "heights.bin";
   ASSERT_EQ(RunSimhost({"heights", ExampleFile(sample).string(), "--stock",
                         StockArgument(sample), "--count", CountArgument(sample), "-o",
                         output.string()},
-                       windows_.path()),
+                       fs::path(windows_.Path())),
             0);
   THeights reported;
   ASSERT_TRUE(ReadHeights(output, reported));
@@ -259,7 +243,7 @@ TEST_P(ExamplesTest, SimhostHeightsAreTheStoredOnes) {
   // The sample cuts, and nowhere through the floor.
   EXPECT_LT(low, static_cast<float>(sample.StockMax.z));
   EXPECT_GT(low, static_cast<float>(sample.StockMin.z));
-  EXPECT_FALSE(fs::exists(MailFile(windows_.path())));
+  EXPECT_FALSE(fs::exists(MailFile(fs::path(windows_.Path()))));
 }
 
 std::string SampleName(const ::testing::TestParamInfo<TSample>& info) {
@@ -305,20 +289,20 @@ double ShareDiffering(const QImage& a, const QImage& b) {
 class RenderTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(windows_.path().empty());
-    WriteSettings(windows_.path());
+    ASSERT_FALSE(fs::path(windows_.Path()).empty());
+    WriteSettings(fs::path(windows_.Path()));
   }
   // Renders the toolpath over the pocket sample's stock and grid; checks
   // that simhost succeeded and that the library removed mail.sim.
   QImage Render(const fs::path& toolpath) {
     const TSample& pocket = examples::Samples()[0];
-    const fs::path picture = windows_.path() / (toolpath.stem().string() + ".png");
+    const fs::path picture = fs::path(windows_.Path()) / (toolpath.stem().string() + ".png");
     EXPECT_EQ(RunSimhost({"render", toolpath.string(), "--stock", StockArgument(pocket), "--count",
                           CountArgument(pocket), "-o", picture.string(), "--size", "320x240",
                           "--view", GetParam()},
-                         windows_.path()),
+                         fs::path(windows_.Path())),
               0);
-    EXPECT_FALSE(fs::exists(MailFile(windows_.path())));
+    EXPECT_FALSE(fs::exists(MailFile(fs::path(windows_.Path()))));
     return QImage(QString::fromStdString(picture.string()));
   }
   TempDir windows_;
@@ -330,7 +314,7 @@ TEST_P(RenderTest, CutStockDiffersFromTheUncutBox) {
   objects::TToolpathBuilder builder;
   builder.BeginGroup("Circles", 1, objects::MakeTool(1, 25, 0, 0, 8, 2, "Flat 8"));
   builder.BeginChain().Circle({30, 35, -6}, 10).Circle({70, 35, -3}, 5).EndChain();
-  const fs::path circles = windows_.path() / "circles.sim";
+  const fs::path circles = fs::path(windows_.Path()) / "circles.sim";
   ASSERT_TRUE(objects::WriteToolpath(circles.string(), *builder.Build()));
 
   const QImage uncut = Render(circles);

@@ -4,10 +4,12 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 class TempDir {
  public:
@@ -25,8 +27,13 @@ class TempDir {
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-  void Write(const std::string& name, const std::string& text) const {
+  // Writes text (or bytes) into the named file and returns its path.
+  std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(*this / name, std::ios::binary) << text;
+    return *this / name;
+  }
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    return Write(name, std::string(bytes.begin(), bytes.end()));
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(*this / name, std::ios::binary);

@@ -20,6 +20,7 @@
 #include "platform/core/stream_error.h"
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class StreamLoadTest : public ::testing::Test {
   objects::TCommonGroup& Group(int i) { return *galaxy_->Group(i); }
   TCommonChain& Root(int i = 0) { return *Group(i).RootChain; }
 
-  stream_test::TTempDir dir_;
+  TempDir dir_;
   std::unique_ptr<TCommonGalaxy> galaxy_;
 };
 
@@ -255,8 +256,8 @@ TEST_F(StreamLoadTest, ResultCodes) {
 
 TEST_F(StreamLoadTest, MissingOrWildcardPathLeavesTheGalaxyUnassigned) {
   const std::string existing = dir_.Write("a.sim", stream_test::OneGroupFile(true, 1));
-  const std::string paths[] = {dir_.File("absent.sim"), dir_.File("*.sim"), dir_.File("?.sim"),
-                               dir_.File("")};
+  const std::string paths[] = {(dir_ / "absent.sim"), (dir_ / "*.sim"), (dir_ / "?.sim"),
+                               (dir_ / "")};
   for (const std::string& path : paths) {
     auto sentinel = std::make_unique<TCommonGalaxy>(42, 5.0f);
     TCommonGalaxy* before = sentinel.get();

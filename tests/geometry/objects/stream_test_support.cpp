@@ -348,29 +348,4 @@ void NarrowToVersion4(objects::TCommonGalaxy& galaxy) {
   }
 }
 
-TTempDir::TTempDir() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test ? test->name() : "run";
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  path_ = std::filesystem::temp_directory_path() / ("stream_test_" + std::to_string(::getpid()) + "_" + name);
-  std::filesystem::create_directories(path_);
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string TTempDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  const std::string path = File(name);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  return path;
-}
-
 }  // namespace stream_test

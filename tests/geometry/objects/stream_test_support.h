@@ -87,19 +87,4 @@ uint8_t HeaderByte(size_t i);
 // the path of the differing field.
 void ExpectSameGalaxy(const objects::TCommonGalaxy& expected, const objects::TCommonGalaxy& actual);
 
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  // Writes bytes into the named file and returns its path.
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace stream_test

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "geometry/objects/byte_stream.h"
 #include "geometry/objects/chain.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/objects_state.h"
-#include "geometry/objects/byte_stream.h"
-#include "geometry/objects/toolpath_builder.h"
 #include "geometry/objects/stream_loader.h"
 #include "geometry/objects/stream_writer.h"
+#include "geometry/objects/toolpath_builder.h"
 #include "shared/geometry_defaults.h"
 #include "stream_test_support.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ class StreamWriteTest : public ::testing::Test {
   static void SetUpTestSuite() { shared::InitGeometryDefaults(); }
 
   std::unique_ptr<TCommonGalaxy> RoundTrip(const TCommonGalaxy& galaxy) {
-    const std::string path = dir_.File("round.sim");
+    const std::string path = (dir_ / "round.sim");
     EXPECT_TRUE(objects::WriteToolpath(path, galaxy));
     std::unique_ptr<TCommonGalaxy> loaded;
     EXPECT_EQ(objects::LoadToolpath(path, loaded, true), objects::kLoadSucceeded);
     return loaded;
   }
 
-  stream_test::TTempDir dir_;
+  TempDir dir_;
 };
 
 TEST_F(StreamWriteTest, WideRoundTripReproducesEveryField) {
@@ -77,7 +78,7 @@ TEST_F(StreamWriteTest, ListsBeyondTheNarrowCountAreReportedAsNotWritten) {
     b.BeginChain();
     for (int32_t i = 0; i < c.lines; ++i) b.Line({0, 0, 0}, {1, 0, 0});
     const std::unique_ptr<TCommonGalaxy> galaxy = b.Build();
-    const std::string path = dir_.File("many.sim");
+    const std::string path = (dir_ / "many.sim");
     EXPECT_EQ(objects::WriteToolpath(path, *galaxy), c.written) << c.version << " " << c.lines;
     if (!c.written) continue;
     std::unique_ptr<TCommonGalaxy> loaded;
@@ -96,7 +97,7 @@ TEST_F(StreamWriteTest, NestingBeyondWhatTheReaderTakesIsReportedAsNotWritten) {
     for (int32_t level = 0; level < c.depth; ++level) b.BeginChain();
     b.Line({0, 0, 0}, {1, 0, 0});
     const std::unique_ptr<TCommonGalaxy> galaxy = b.Build();
-    const std::string path = dir_.File("deep.sim");
+    const std::string path = (dir_ / "deep.sim");
     EXPECT_EQ(objects::WriteToolpath(path, *galaxy), c.written) << c.depth;
     if (!c.written) continue;
     std::unique_ptr<TCommonGalaxy> loaded;
@@ -142,8 +143,8 @@ TEST_F(StreamWriteTest, EmptySlotsAndForeignObjectsAreLeftOut) {
 
 TEST_F(StreamWriteTest, WriteReportsAFileThatCannotBeWritten) {
   const std::unique_ptr<TCommonGalaxy> sample = stream_test::SampleToolpath();
-  EXPECT_FALSE(objects::WriteToolpath(dir_.File("missing/dir/out.sim"), *sample));
-  EXPECT_TRUE(objects::WriteToolpath(dir_.File("out.sim"), *sample));
+  EXPECT_FALSE(objects::WriteToolpath((dir_ / "missing/dir/out.sim"), *sample));
+  EXPECT_TRUE(objects::WriteToolpath((dir_ / "out.sim"), *sample));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "program_run.h"
+#include "support/program_run.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -14,27 +13,14 @@ namespace host_test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::atomic<int> folderNumber{0};
-
-}  // namespace
-
-ScratchFolder::ScratchFolder()
-    : root_(fs::temp_directory_path() /
-            ("host_test_" + std::to_string(::getpid()) + "_" + std::to_string(folderNumber++))),
-      work_(root_ / "work") {
-  fs::remove_all(root_);
+ScratchFolder::ScratchFolder() : work_(std::filesystem::path(root_.Path()) / "work") {
   fs::create_directories(work_ / "windows");
 }
 
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
+ScratchFolder::~ScratchFolder() = default;
 
 pid_t ScratchFolder::Start(const std::string& program, const std::vector<std::string>& arguments) const {
-  const std::string out = (root_ / "out").string(), err = (root_ / "err").string();
+  const std::string out = root_ / "out", err = root_ / "err";
   const std::string windows = (work_ / "windows").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace host_test {
 
 struct ProgramRun {
@@ -16,8 +18,8 @@ struct ProgramRun {
   std::string err;
 };
 
-// A scratch folder removed at the end; the program runs in work() with
-// WINDIR=work()/windows, and its output is caught outside work().
+// A scratch folder removed at the end; the program runs in Work() with
+// WINDIR=Work()/windows, and its output is caught outside Work().
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -25,7 +27,7 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::filesystem::path& work() const { return work_; }
+  const std::filesystem::path& Work() const { return work_; }
 
   // Starts the program with the arguments; Wait collects it.
   pid_t Start(const std::string& program, const std::vector<std::string>& arguments) const;
@@ -38,11 +40,11 @@ class ScratchFolder {
   // terminal, as a user at a terminal sees it; both arrive in out.
   ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments) const;
 
-  // Names of the entries of work(), sorted.
+  // Names of the entries of Work(), sorted.
   std::vector<std::string> Entries() const;
 
  private:
-  std::filesystem::path root_;
+  TempDir root_;  // work/ and the caught output
   std::filesystem::path work_;
 };
 

@@ -1,0 +1,175 @@
+// The viewer on a display (run under xvfb-run): the stock view follows
+// synthetic mouse drags and the wheel, and `simhost view --screenshot`
+// saves the four standard views of the simulated pocket sample.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "stock_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using simhost::StockBox;
+using simhost::StockView;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "simhost_view_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+  return application;
+}
+
+// A stand-in for the library's drawing: a block 40 × 30, 10 high, with a
+// step 4 deep over its right half.
+void DrawBlock() {
+  glBegin(GL_QUADS);
+  glNormal3d(0, 0, 1);
+  glVertex3d(0, 0, 0), glVertex3d(20, 0, 0), glVertex3d(20, 30, 0), glVertex3d(0, 30, 0);
+  glVertex3d(20, 0, -4), glVertex3d(40, 0, -4), glVertex3d(40, 30, -4), glVertex3d(20, 30, -4);
+  glNormal3d(0, -1, 0);
+  glVertex3d(0, 0, -10), glVertex3d(40, 0, -10), glVertex3d(40, 0, -4), glVertex3d(0, 0, 0);
+  glEnd();
+}
+
+void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void Drag(QWidget* widget, Qt::MouseButton button, QPoint from, QPoint to) {
+  Send(widget, QEvent::MouseButtonPress, button, from);
+  Send(widget, QEvent::MouseMove, button, (from + to) / 2);
+  Send(widget, QEvent::MouseMove, button, to);
+  Send(widget, QEvent::MouseButtonRelease, button, to);
+}
+
+class StockViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    App();
+    view = std::make_unique<StockView>();
+    view->resize(400, 300);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(view->Load(kBox, DrawBlock));
+  }
+  static constexpr StockBox kBox{{0, 0, -10}, {40, 30, 0}};
+  std::unique_ptr<StockView> view;
+};
+
+TEST_F(StockViewTest, LeftDragOrbitsAndRedraws) {
+  view->SetView(simhost::View::Iso);
+  const QImage before = view->grabFramebuffer();
+  const double azimuth = view->camera().azimuth(), elevation = view->camera().elevation();
+  Drag(view.get(), Qt::LeftButton, {100, 100}, {150, 120});
+  // 0.4 degrees per pixel: 50 to the right turns the stock back by 20,
+  // 20 down raises the eye by 8.
+  EXPECT_NEAR(view->camera().azimuth(), azimuth - 20, 1e-9);
+  EXPECT_NEAR(view->camera().elevation(), elevation + 8, 1e-9);
+  const QImage after = view->grabFramebuffer();
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_NE(before, after);
+}
+
+TEST_F(StockViewTest, RightAndMiddleDragsPanWithThePointer) {
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    view->SetView(simhost::View::Top);
+    const auto target = view->camera().target();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(view->camera().Project(target, view->width(), view->height(), x0, y0));
+    Drag(view.get(), button, {200, 150}, {230, 130});
+    ASSERT_TRUE(view->camera().Project(target, view->width(), view->height(), x1, y1));
+    EXPECT_NEAR(x1 - x0, 30, 1e-6);
+    EXPECT_NEAR(y1 - y0, -20, 1e-6);
+  }
+}
+
+TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
+  view->SetView(simhost::View::Top);
+  const double halfHeight = view->camera().halfHeight();
+  // The stock's corner (40, 30) on top, where the pointer is.
+  double x = 0, y = 0;
+  ASSERT_TRUE(view->camera().Project({40, 30, -5}, view->width(), view->height(), x, y));
+  QWheelEvent wheel(QPointF(x, y), view->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, 240),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.get(), &wheel);
+  EXPECT_NEAR(view->camera().halfHeight(), halfHeight * 0.85 * 0.85, 1e-9);
+  double x1 = 0, y1 = 0;
+  ASSERT_TRUE(view->camera().Project({40, 30, -5}, view->width(), view->height(), x1, y1));
+  EXPECT_NEAR(x1, x, 1e-6);
+  EXPECT_NEAR(y1, y, 1e-6);
+}
+
+// Share of the picture's pixels within 3 of the colour in each channel.
+double ShareOf(const QImage& image, const QColor& colour) {
+  size_t matching = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      matching += std::abs(p.red() - colour.red()) <= 3 &&
+                  std::abs(p.green() - colour.green()) <= 3 &&
+                  std::abs(p.blue() - colour.blue()) <= 3;
+    }
+  }
+  return double(matching) / (double(image.width()) * image.height());
+}
+
+TEST(SimhostView, ScreenshotsOfTheFourViews) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const fs::path dir = fs::temp_directory_path() / ("simhost_view_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "windows");
+  const std::string command = "cd '" + dir.string() + "' && WINDIR='" + (dir / "windows").string() +
+                              "' '" + SIMHOST_PATH + "' view '" + TORVIX_EXAMPLES_DIR +
+                              "/pocket.sim' --stock 0,0,-20,100,70,0 --count 500 --size 800x600 "
+                              "--screenshot shots";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  ASSERT_EQ(WEXITSTATUS(raw), 0);
+  const QColor uncut(214, 214, 208), deepest(84, 52, 138);
+  QImage previous;
+  for (const char* name : {"top.png", "front.png", "right.png", "iso.png"}) {
+    const QImage shot((dir / "shots" / name).string().c_str());
+    ASSERT_FALSE(shot.isNull()) << name;
+    EXPECT_EQ(shot.size(), QSize(800, 600)) << name;
+    EXPECT_NE(shot, previous) << name;
+    // Every view shows the uncut top (the legend's swatch at least); top
+    // and iso look into the pocket.
+    EXPECT_GT(ShareOf(shot, uncut), 0.0002) << name;
+    if (std::string(name) == "top.png") {
+      EXPECT_GT(ShareOf(shot, deepest), 0.1);
+      EXPECT_GT(ShareOf(shot, uncut), 0.1);
+    }
+    if (std::string(name) == "iso.png") {
+      EXPECT_GT(ShareOf(shot, deepest), 0.05);
+    }
+    previous = shot;
+  }
+  // Without a display the viewer says so and stops.
+  const std::string headless = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY WINDIR='" +
+                               (dir / "windows").string() + "' '" + SIMHOST_PATH + "' view '" +
+                               TORVIX_EXAMPLES_DIR +
+                               "/pocket.sim' --stock 0,0,-20,100,70,0 --count 500 2>/dev/null";
+  const int refused = std::system(headless.c_str());
+  EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2);
+  fs::remove_all(dir);
+}
+
+}  // namespace
