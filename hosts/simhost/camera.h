@@ -37,12 +37,12 @@ class Camera {
   void ZoomAbout(double factor, double x, double y, int width, int height);
 
   void SetProjection(Projection projection) { projection_ = projection; }
-  Projection projection() const { return projection_; }
-  double azimuth() const { return azimuth_; }
-  double elevation() const { return elevation_; }
-  const Point3& target() const { return target_; }
+  Projection CurrentProjection() const { return projection_; }
+  double Azimuth() const { return azimuth_; }
+  double Elevation() const { return elevation_; }
+  const Point3& Target() const { return target_; }
   // Half the height of the view at the target's depth, in drawing units.
-  double halfHeight() const { return halfHeight_; }
+  double HalfHeight() const { return halfHeight_; }
 
   Matrix4 ProjectionMatrix(int width, int height) const;
   Matrix4 ModelViewMatrix() const;

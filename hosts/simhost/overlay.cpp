@@ -57,7 +57,7 @@ void PaintLegend(QPainter& painter, const DepthScale& scale, int width, int heig
 // A bar of a round length about a fifth of the picture wide, measured at
 // the depth of the camera's target.
 void PaintScaleBar(QPainter& painter, const Camera& camera, int width, int height) {
-  const double unitsPerPixel = 2 * camera.halfHeight() / std::max(height, 1);
+  const double unitsPerPixel = 2 * camera.HalfHeight() / std::max(height, 1);
   const double length = NiceStep(width / 5.0 * unitsPerPixel, 1);
   const int pixels = int(std::lround(length / unitsPerPixel));
   const int x = kMargin, y = height - kMargin;
@@ -66,7 +66,7 @@ void PaintScaleBar(QPainter& painter, const Camera& camera, int width, int heigh
   painter.drawLine(x, y - 5, x, y + 1);
   painter.drawLine(x + pixels, y - 5, x + pixels, y + 1);
   const QString label = FormatLength(length) + QStringLiteral(" mm") +
-                        (camera.projection() == Projection::Perspective
+                        (camera.CurrentProjection() == Projection::Perspective
                              ? QStringLiteral(" (at the centre)")
                              : QString());
   painter.drawText(x, y - 8, label);

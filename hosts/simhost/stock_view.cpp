@@ -101,7 +101,7 @@ void StockView::FitAll() {
 }
 
 void StockView::ToggleProjection() {
-  camera_.SetProjection(camera_.projection() == Projection::Perspective
+  camera_.SetProjection(camera_.CurrentProjection() == Projection::Perspective
                             ? Projection::Orthographic
                             : Projection::Perspective);
   update();

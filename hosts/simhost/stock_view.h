@@ -35,8 +35,8 @@ class StockView : public QOpenGLWidget {
   void SetView(View view);
   void FitAll();
   void ToggleProjection();
-  const Camera& camera() const { return camera_; }
-  const DepthScale& depthScale() const { return scale_; }
+  const Camera& ViewCamera() const { return camera_; }
+  const DepthScale& ViewDepthScale() const { return scale_; }
 
  protected:
   void initializeGL() override;

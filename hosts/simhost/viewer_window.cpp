@@ -79,7 +79,7 @@ ViewerWindow::ViewerWindow(ShowSimulationFunction showSimulation, SimulationArgu
   perspective_->setShortcut(QKeySequence(QStringLiteral("P")));
   perspective_->setToolTip(QStringLiteral("Perspective or orthographic (P)"));
   connect(perspective_, &QAction::triggered, this, [this](bool checked) {
-    if ((view_->camera().projection() == Projection::Perspective) != checked)
+    if ((view_->ViewCamera().CurrentProjection() == Projection::Perspective) != checked)
       view_->ToggleProjection();
   });
   bar->addSeparator();
@@ -155,7 +155,7 @@ int ViewerWindow::Simulate(std::string& error) {
 
 void ViewerWindow::ShowView(View view) {
   view_->SetView(view);
-  perspective_->setChecked(view_->camera().projection() == Projection::Perspective);
+  perspective_->setChecked(view_->ViewCamera().CurrentProjection() == Projection::Perspective);
 }
 
 void ViewerWindow::Report(int status, const std::string& error) {

@@ -26,7 +26,7 @@ class ViewerWindow : public QMainWindow {
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
-  StockView* view() const { return view_; }
+  StockView* StockViewWidget() const { return view_; }
 
  private:
   // A standard view, with the projection button showing its projection.

@@ -31,7 +31,7 @@ int AvailableWidth(const QWidget* control) {
 }
 
 template <typename Button>
-Button* newButton(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+Button* NewButton(QWidget* parent, const char* name, const QString& caption, int x, int y) {
   auto* button = new Button(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->move(x, y);
@@ -72,12 +72,12 @@ QFrame* NewPanel(QWidget* parent, const char* name, int x, int y, int width, int
 }
 
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-  return newButton<QCheckBox>(parent, name, caption, x, y);
+  return NewButton<QCheckBox>(parent, name, caption, x, y);
 }
 
 QRadioButton* NewRadioButton(QWidget* parent, const char* name, const QString& caption, int x,
                              int y) {
-  return newButton<QRadioButton>(parent, name, caption, x, y);
+  return NewButton<QRadioButton>(parent, name, caption, x, y);
 }
 
 void FitToText(QWidget* control) {

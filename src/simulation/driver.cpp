@@ -14,6 +14,7 @@
 #include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "shared/settings.h"
+#include "simulation/cut_session.h"
 #include "simulation/tool_geometry.h"
 
 namespace simulation {
@@ -30,17 +31,19 @@ constexpr TPoint3F kFarPosition{1e30f, 1e30f, 1e30f};
 
 using shared::IsFinite;
 
-// The walk of one call: the stock, the shared last position and the progress.
+// The walk of one call: the cuts, the shared last position and the progress.
 class Cutter {
  public:
-  Cutter(TStock& stock, double cell, TSimulationProgress& progress, float progressStep)
-      : stock_(stock), cell_(cell), progress_(progress), progressStep_(progressStep) {}
+  Cutter(TCutSession& cuts, double cell, float progressStep)
+      : cuts_(cuts), cell_(cell), progressStep_(progressStep) {}
 
   void SimulateGroup(const objects::TCommonGroup& group) {
     TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
     tool.Assign(group.Tool);
-    stock_.SetTool(tool);
+    cuts_.SetTool(tool);
     Walk(*group.RootChain);
+    // The tool lives until its cuts are made.
+    cuts_.Finish();
   }
 
  private:
@@ -71,12 +74,12 @@ class Cutter {
     // A motion to or from a point that is not finite cannot be cut; it is
     // skipped without moving the tool.
     if (IsFinite(s) && IsFinite(e)) {
-      if (!kernel::NearPoint3F(lastPos_, e, shared::Tol4)) stock_.Stamp(e.x, e.y, e.z);
-      stock_.MoveTo(s.x, s.y, s.z);
+      if (!kernel::NearPoint3F(lastPos_, e, shared::Tol4)) cuts_.Stamp(e.x, e.y, e.z);
+      cuts_.MoveTo(s.x, s.y, s.z);
       lastPos_ = s;
     }
     progressValue_ += progressStep_;
-    progress_.SetFraction(progressValue_);
+    cuts_.ReportProgress(progressValue_);
   }
 
   void CutArc(const objects::TCommonArc& arc) {
@@ -89,9 +92,8 @@ class Cutter {
     Walk(chords);
   }
 
-  TStock& stock_;
+  TCutSession& cuts_;
   const double cell_;
-  TSimulationProgress& progress_;
   const float progressStep_;
   float progressValue_ = 0;
   TPoint3F lastPos_ = kFarPosition;
@@ -137,7 +139,9 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   const int32_t entities = galaxy->CountEntities();
   const float step = entities > 0 ? 1.0f / static_cast<float>(entities) : 0.0f;
   progress.Start();
-  Cutter cutter(*stock, grid.Cell, progress, step);
+  TCutSession cuts(*stock, CutThreadsFromEnvironment(),
+                   [&progress](float fraction) { progress.SetFraction(fraction); });
+  Cutter cutter(cuts, grid.Cell, step);
   objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) { cutter.SimulateGroup(group); });
   galaxy.reset();
 

@@ -35,12 +35,14 @@ float TSimTool::Lookup(int32_t k) const {
   return Profile[k];
 }
 
-float TSimTool::LookupFraction(float f) const {
+float TSimTool::LookupFraction(float f) const { return Lookup(FractionIndex(f)); }
+
+int32_t TSimTool::FractionIndex(float f) const {
   const double k = std::nearbyint(static_cast<double>(Steps) * f);
   // Fractions outside [0, 1] never come from the stock; keep them in the table.
-  if (!(k >= 0)) return Lookup(0);
-  if (k >= Steps) return Lookup(Steps - 1);
-  return Lookup(static_cast<int32_t>(k));
+  if (!(k >= 0)) return 0;
+  if (k >= Steps) return Steps - 1;
+  return static_cast<int32_t>(k);
 }
 
 }  // namespace simulation

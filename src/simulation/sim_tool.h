@@ -27,6 +27,9 @@ class TSimTool {
   float Lookup(int32_t k) const;
   // Lookup of n * f rounded to nearest, halves to even.
   float LookupFraction(float f) const;
+  // The entry LookupFraction(f) reads: n * f rounded half to even, limited to
+  // 0 .. n - 1 (0 for NaN). Grows with f.
+  int32_t FractionIndex(float f) const;
 
   int32_t StepCount() const { return Steps; }
   // All n + 2 entries; entries from FilledCount() on were never written and

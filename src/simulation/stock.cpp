@@ -10,25 +10,15 @@
 #include "shared/numerics.h"
 
 namespace simulation {
-namespace {
-
-// Calls visit with start, start + step, ... while below axis, then with
-// axis itself, so that a raster ending on the tool axis always reaches it.
-template <typename Visit>
-void ForEachRasterValue(double start, double axis, double step, Visit visit) {
-  for (double value = start; value < axis; value += step) visit(value);
-  visit(axis);
-}
-
-}  // namespace
 
 TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
                int32_t cellsX, int32_t cellsY)
     : Cell(cell), StockMin(stockMin), StockMax(stockMax), CellsX(cellsX), CellsY(cellsY) {
   SampleCount = (CellsX + 1) * (CellsY + 1);
   // The array keeps the size its layout has always had: two spare samples
-  // past the last row, a margin that no cut writes and GetHeights never
-  // shows. Dropping them would change that layout for no gain.
+  // past the last row, which GetHeights never shows. The first takes the
+  // cutter's lowerings of positions outside the grid (TCutGrid::Sink), so
+  // that its blocks need no branch per sample; no cut writes the second.
   Heights.assign(size_t(SampleCount) + 2, 0.0f);
   std::fill_n(Heights.begin(), SampleCount, static_cast<float>(StockMax.z));
 }
@@ -60,6 +50,7 @@ double TStock::ToolCellLimit() const {
 void TStock::SetTool(const TToolGeometry& tool) {
   CurrentTool = &tool;
   ToolRadius = tool.MaxRadius();
+  CutKernel.reset();
   Cutter.reset();
   ToolCuts = false;
   if (!std::isfinite(ToolRadius) || ToolRadius < 0 || ToolRadius / Cell > ToolCellLimit()) {
@@ -67,6 +58,19 @@ void TStock::SetTool(const TToolGeometry& tool) {
   }
   Cutter = TSimTool::Create(tool, Cell / 2);
   ToolCuts = Cutter != nullptr && ToolRadius > 0;
+  if (!ToolCuts) return;
+  TCutGrid grid;
+  grid.MinX = StockMin.x;
+  grid.MinY = StockMin.y;
+  grid.MaxX = StockMax.x;
+  grid.MaxY = StockMax.y;
+  grid.Top = StockMax.z;
+  grid.Cell = Cell;
+  grid.CellsX = CellsX;
+  grid.CellsY = CellsY;
+  grid.Sink = SampleCount;
+  CutKernel = TCutKernel::Create(grid, tool, *Cutter);
+  ToolCuts = CutKernel != nullptr;
 }
 
 bool TStock::CellAt(double x, double y, int32_t& column, int32_t& row) const {
@@ -80,89 +84,72 @@ bool TStock::CellAt(double x, double y, int32_t& column, int32_t& row) const {
   return true;
 }
 
-void TStock::LowerToDouble(double x, double y, double height) {
-  int32_t column, row;
-  if (!CellAt(x, y, column, row)) return;
-  float& sample = Heights[Index(column, row)];
-  if (static_cast<double>(sample) > height) sample = static_cast<float>(height);
-}
-
-void TStock::LowerToSingle(double x, double y, float height) {
-  int32_t column, row;
-  if (!CellAt(x, y, column, row)) return;
-  float& sample = Heights[Index(column, row)];
-  if (sample > height) sample = height;
-}
-
 bool TStock::OutOfReach(double x, double y) const {
   const double reach = ToolRadius + Cell;
   return x < StockMin.x - reach || x > StockMax.x + reach || y < StockMin.y - reach ||
          y > StockMax.y + reach;
 }
 
-void TStock::Stamp(float x, float y, float z) {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
+bool TStock::StampCuts(float x, float y, float z) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
   LastPos = {x, y, z};
-  if (!ToolCuts || OutOfReach(x, y)) return;
-  const double R = ToolRadius;
-  // The tool cuts as wide as it is where it crosses the top of the stock.
-  const double reachAtTop = CurrentTool->RadiusAtHeight(StockMax.z - static_cast<double>(z));
-  // One quadrant of the footprint, up to and including the axis row and
-  // column; each raster point stands for four mirrored samples, which
-  // coincide on the axis.
-  ForEachRasterValue(y - R, y, Cell, [&](double j) {
-    const double dy = j - y;
-    if (OutsideY(y + dy) && OutsideY(y - dy)) return;  // no sample of this row is inside
-    ForEachRasterValue(x - R, x, Cell, [&](double i) {
-      const double d = shared::Dist2D(i, j, x, y);
-      if (d > R || d > reachAtTop) return;
-      const double K = static_cast<double>(Cutter->LookupFraction(static_cast<float>(d / R))) + z;
-      const double dx = i - x;
-      LowerToDouble(x + dx, y + dy, K);
-      LowerToDouble(x - dx, y - dy, K);
-      LowerToDouble(x + dx, y - dy, K);
-      LowerToDouble(x - dx, y + dy, K);
-    });
-  });
+  return ToolCuts && !OutOfReach(x, y);
+}
+
+TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
+                                  double& length) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return TMoveCut::Nothing;
+  start = LastPos;
+  const TPoint3D end{x, y, z};
+  length = kernel::Distance3D(start.x, start.y, start.z, end.x, end.y, end.z);
+  if (std::fabs(length) <= shared::Tol4) {
+    LastPos = end;
+    return TMoveCut::Nothing;
+  }
+  if (ToolCuts && length / Cell * 2 <= kMaxSweepSteps) return TMoveCut::SweepAndStamp;
+  return TMoveCut::StampOnly;
+}
+
+void TStock::Stamp(float x, float y, float z) {
+  if (!StampCuts(x, y, z)) return;
+  TPlainLowering lower = PlainLowering();
+  CutKernel->Stamp(x, y, z, Scratch, lower);
 }
 
 void TStock::MoveTo(float x, float y, float z) {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
-  const TPoint3D start = LastPos;
-  const TPoint3D end{x, y, z};
-  const double length = kernel::Distance3D(start.x, start.y, start.z, end.x, end.y, end.z);
-  if (std::fabs(length) <= shared::Tol4) {
-    LastPos = end;
-    return;
+  TPoint3D start;
+  double length = 0;
+  const TMoveCut cut = PlanMove(x, y, z, start, length);
+  if (cut == TMoveCut::Nothing) return;
+  if (cut == TMoveCut::SweepAndStamp) {
+    TPlainLowering lower = PlainLowering();
+    CutKernel->Sweep(start, {x, y, z}, length, Scratch, lower);
   }
-  if (ToolCuts && length / Cell * 2 <= kMaxSweepSteps) Sweep(start, end, length);
   Stamp(x, y, z);
 }
 
-void TStock::Sweep(const TPoint3D& start, const TPoint3D& end, double length) {
-  const double stepT = Cell / length / 2;
-  const double stepS = Cell / ToolRadius / 2;
-  const kernel::TSegment2D plan{start.x, start.y, end.x, end.y};
-  // At every half cell along the path, a line of samples across it on both
-  // sides, each lowered to the profile at its distance plus the tip height.
-  for (double t = 0; t <= 1; t += stepT) {
-    const double cx = start.x + t * (end.x - start.x);
-    const double cy = start.y + t * (end.y - start.y);
-    const double cz = start.z + t * (end.z - start.z);
-    if (OutOfReach(cx, cy)) continue;
-    double ox, oy;
-    kernel::OffsetPoint(plan, ToolRadius, cx, cy, ox, oy);
-    const double rz = CurrentTool->RadiusAtHeight(StockMax.z - cz);
-    int32_t k = 0;
-    for (double s = 0; s <= 1; s += stepS, ++k) {
-      const double qx = cx + s * (ox - cx);
-      const double qy = cy + s * (oy - cy);
-      if (shared::Dist2D(qx, qy, cx, cy) > rz) continue;
-      const float h = static_cast<float>(static_cast<double>(Cutter->Lookup(k)) + cz);
-      LowerToSingle(qx, qy, h);
-      LowerToSingle(cx - s * (ox - cx), cy - s * (oy - cy), h);
-    }
+void TStock::PlanStamp(float x, float y, float z, TCutBatch& batch) {
+  if (!StampCuts(x, y, z)) return;
+  TCutOperation operation;
+  operation.Kind = TCutOperation::TKind::Stamp;
+  operation.To = {x, y, z};
+  batch.push_back(operation);
+}
+
+void TStock::PlanMoveTo(float x, float y, float z, TCutBatch& batch) {
+  TPoint3D start;
+  double length = 0;
+  const TMoveCut cut = PlanMove(x, y, z, start, length);
+  if (cut == TMoveCut::Nothing) return;
+  if (cut == TMoveCut::SweepAndStamp) {
+    TCutOperation operation;
+    operation.Kind = TCutOperation::TKind::Sweep;
+    operation.From = start;
+    operation.To = {x, y, z};
+    operation.Length = length;
+    batch.push_back(operation);
   }
+  PlanStamp(x, y, z, batch);
 }
 
 void TStock::Draw() const {

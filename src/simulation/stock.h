@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "shared/geometry_types.h"
+#include "simulation/cut_kernel.h"
+#include "simulation/cut_operation.h"
 #include "simulation/sim_tool.h"
 #include "simulation/tool_geometry.h"
 
@@ -52,6 +54,30 @@ class TStock {
   void Stamp(float x, float y, float z);
   // Cuts the straight motion from LastPos to (x, y, z), ending with a stamp.
   void MoveTo(float x, float y, float z);
+  // What Stamp and MoveTo would cut, appended to a batch instead of cut;
+  // LastPos moves as they move it. Run the batch with RunBatch (or a
+  // TCutSession) before the next SetTool.
+  void PlanStamp(float x, float y, float z, TCutBatch& batch);
+  void PlanMoveTo(float x, float y, float z, TCutBatch& batch);
+  // Cuts one planned stamp or sweep with the given lowering; progress
+  // operations are the caller's.
+  template <class Lowering>
+  void Run(const TCutOperation& operation, TCutScratch& scratch, Lowering& lower) const {
+    if (operation.Kind == TCutOperation::TKind::Stamp) {
+      CutKernel->Stamp(static_cast<float>(operation.To.x), static_cast<float>(operation.To.y),
+                     static_cast<float>(operation.To.z), scratch, lower);
+    } else if (operation.Kind == TCutOperation::TKind::Sweep) {
+      CutKernel->Sweep(operation.From, operation.To, operation.Length, scratch, lower);
+    }
+  }
+  // The cutting arithmetic of the current tool; null while it cannot cut.
+  const TCutKernel* GetKernel() const { return CutKernel.get(); }
+  // The samples for lowerings that run on other threads (TAtomicLowering),
+  // and the plain lowering of this thread, both including the spare sample
+  // that takes the lowerings of positions outside the grid.
+  float* MutableHeights() { return Heights.data(); }
+  TPlainLowering PlainLowering() { return {Heights.data()}; }
+  int32_t SinkIndex() const { return SampleCount; }
   // Emits the top surface and the four walls; the caller has opened
   // GL_QUADS and closes it afterwards.
   void Draw() const;
@@ -82,15 +108,13 @@ class TStock {
   size_t Index(int32_t column, int32_t row) const {
     return size_t(row) * size_t(CellsX + 1) + size_t(column);
   }
-  // Lowering a sample: the stamp compares the sample widened to double with
-  // the double height and stores it rounded, the sweep compares two singles.
-  // Both store the same values; each is kept in the form its cut describes.
-  void LowerToDouble(double x, double y, double height);
-  void LowerToSingle(double x, double y, float height);
-  bool OutsideY(double y) const { return y < StockMin.y || y > StockMax.y; }
   // No sample lies within reach of a tool standing at (x, y).
   bool OutOfReach(double x, double y) const;
-  void Sweep(const TPoint3D& start, const TPoint3D& end, double length);
+  // The checks of Stamp and MoveTo: whether there is anything to cut, with
+  // LastPos moved as the cut moves it.
+  bool StampCuts(float x, float y, float z);
+  enum class TMoveCut { Nothing, StampOnly, SweepAndStamp };
+  TMoveCut PlanMove(float x, float y, float z, TPoint3D& start, double& length);
 
   double ToolRadius = 0;
   double Cell = 0;
@@ -103,8 +127,9 @@ class TStock {
   const TToolGeometry* CurrentTool = nullptr;
   std::unique_ptr<TSimTool> Cutter;
   int32_t SampleCount = 0;
-  // Set by SetTool when the installed tool can cut.
   bool ToolCuts = false;
+  std::unique_ptr<TCutKernel> CutKernel;
+  TCutScratch Scratch;
 };
 
 }  // namespace simulation

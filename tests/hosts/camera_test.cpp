@@ -37,7 +37,7 @@ TEST(Camera, StandardViewsLookAlongTheirAxes) {
   for (const auto& c : cases) {
     Camera camera;
     camera.SetView(c.view);
-    EXPECT_EQ(camera.projection(), Projection::Orthographic);
+    EXPECT_EQ(camera.CurrentProjection(), Projection::Orthographic);
     camera.Fit(kBox, kWidth, kHeight);
     const Point3 centre{50, 35, -10};
     const Seen middle = See(camera, centre);
@@ -82,15 +82,15 @@ TEST(Camera, ZoomKeepsThePointUnderThePointer) {
     camera.SetProjection(projection);
     camera.Fit(kBox, kWidth, kHeight);
     // A point at the target's depth under the pixel (600, 150).
-    const double unitsPerPixel = 2 * camera.halfHeight() / kHeight;
-    const Point3 under{camera.target()[0] + (600 - kWidth / 2.0) * unitsPerPixel,
-                       camera.target()[1] + (kHeight / 2.0 - 150) * unitsPerPixel,
-                       camera.target()[2]};
+    const double unitsPerPixel = 2 * camera.HalfHeight() / kHeight;
+    const Point3 under{camera.Target()[0] + (600 - kWidth / 2.0) * unitsPerPixel,
+                       camera.Target()[1] + (kHeight / 2.0 - 150) * unitsPerPixel,
+                       camera.Target()[2]};
     camera.ZoomAbout(0.5, 600, 150, kWidth, kHeight);
     const Seen after = See(camera, under);
     EXPECT_NEAR(after.x, 600, 1e-6);
     EXPECT_NEAR(after.y, 150, 1e-6);
-    EXPECT_NEAR(camera.halfHeight() * 2 / kHeight, unitsPerPixel / 2, 1e-12);
+    EXPECT_NEAR(camera.HalfHeight() * 2 / kHeight, unitsPerPixel / 2, 1e-12);
   }
 }
 
@@ -98,7 +98,7 @@ TEST(Camera, PanMovesThePictureWithThePointer) {
   Camera camera;
   camera.SetView(View::Iso);
   camera.Fit(kBox, kWidth, kHeight);
-  const Point3 target = camera.target();
+  const Point3 target = camera.Target();
   const Seen before = See(camera, target);
   camera.Pan(40, -25, kWidth, kHeight);
   const Seen after = See(camera, target);
@@ -110,12 +110,12 @@ TEST(Camera, OrbitTurnsAndStopsAtTheTopAndBottom) {
   Camera camera;
   camera.SetView(View::Iso);
   camera.Orbit(-25, 10);  // 0.4 degrees per pixel
-  EXPECT_NEAR(camera.azimuth(), 40, 1e-9);
-  EXPECT_NEAR(camera.elevation(), 39, 1e-9);
+  EXPECT_NEAR(camera.Azimuth(), 40, 1e-9);
+  EXPECT_NEAR(camera.Elevation(), 39, 1e-9);
   camera.Orbit(0, 1000);
-  EXPECT_EQ(camera.elevation(), 90);
+  EXPECT_EQ(camera.Elevation(), 90);
   camera.Orbit(0, -5000);
-  EXPECT_EQ(camera.elevation(), -90);
+  EXPECT_EQ(camera.Elevation(), -90);
 }
 
 TEST(DepthRamp, NiceSteps) {

@@ -62,21 +62,30 @@ class PrefhostTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(PrefhostTest, AutoOkSavesEveryPage) {
-  const HostRun run = Run({"--auto", "ok"});
+// OK saves every page (an IMC key appears, a Mill number takes the page's
+// format); Cancel saves nothing beyond what loading the settings wrote.
+struct AutoAnswer {
+  const char* answer;
+  const char* output;
+  const char* tolByUnits;
+  const char* xCornerAngle;
+};
+
+class PrefhostAutoTest : public PrefhostTest, public ::testing::WithParamInterface<AutoAnswer> {};
+
+TEST_P(PrefhostAutoTest, AnswersTheDialogAndSavesAccordingly) {
+  const AutoAnswer& c = GetParam();
+  const HostRun run = Run({"--auto", c.answer});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, "modal result: 1\n");
-  EXPECT_EQ(Key("IMC", "TolByUnits"), "Y");
-  EXPECT_EQ(Key("Mill", "XCorner_Angle"), "50.00");
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(Key("IMC", "TolByUnits"), c.tolByUnits);
+  EXPECT_EQ(Key("Mill", "XCorner_Angle"), c.xCornerAngle);
 }
 
-TEST_F(PrefhostTest, AutoCancelSavesNothingBeyondTheLoad) {
-  const HostRun run = Run({"--auto", "cancel"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, "modal result: 2\n");
-  EXPECT_EQ(Key("IMC", "TolByUnits"), "<missing>");
-  EXPECT_EQ(Key("Mill", "XCorner_Angle"), "50");
-}
+INSTANTIATE_TEST_SUITE_P(Answers, PrefhostAutoTest,
+                         ::testing::Values(AutoAnswer{"ok", "modal result: 1\n", "Y", "50.00"},
+                                           AutoAnswer{"cancel", "modal result: 2\n", "<missing>", "50"}),
+                         [](const auto& info) { return std::string(info.param.answer); });
 
 TEST_F(PrefhostTest, ScreenshotSavesOnePicturePerPageThenCancels) {
   const HostRun run = Run({"--screenshot", Path("shots")});

@@ -78,12 +78,12 @@ class StockViewTest : public testing::Test {
 TEST_F(StockViewTest, LeftDragOrbitsAndRedraws) {
   view->SetView(simhost::View::Iso);
   const QImage before = view->grabFramebuffer();
-  const double azimuth = view->camera().azimuth(), elevation = view->camera().elevation();
+  const double azimuth = view->ViewCamera().Azimuth(), elevation = view->ViewCamera().Elevation();
   Drag(view.get(), Qt::LeftButton, {100, 100}, {150, 120});
   // 0.4 degrees per pixel: 50 to the right turns the stock back by 20,
   // 20 down raises the eye by 8.
-  EXPECT_NEAR(view->camera().azimuth(), azimuth - 20, 1e-9);
-  EXPECT_NEAR(view->camera().elevation(), elevation + 8, 1e-9);
+  EXPECT_NEAR(view->ViewCamera().Azimuth(), azimuth - 20, 1e-9);
+  EXPECT_NEAR(view->ViewCamera().Elevation(), elevation + 8, 1e-9);
   const QImage after = view->grabFramebuffer();
   ASSERT_EQ(before.size(), after.size());
   EXPECT_NE(before, after);
@@ -92,11 +92,11 @@ TEST_F(StockViewTest, LeftDragOrbitsAndRedraws) {
 TEST_F(StockViewTest, RightAndMiddleDragsPanWithThePointer) {
   for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
     view->SetView(simhost::View::Top);
-    const auto target = view->camera().target();
+    const auto target = view->ViewCamera().Target();
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_TRUE(view->camera().Project(target, view->width(), view->height(), x0, y0));
+    ASSERT_TRUE(view->ViewCamera().Project(target, view->width(), view->height(), x0, y0));
     Drag(view.get(), button, {200, 150}, {230, 130});
-    ASSERT_TRUE(view->camera().Project(target, view->width(), view->height(), x1, y1));
+    ASSERT_TRUE(view->ViewCamera().Project(target, view->width(), view->height(), x1, y1));
     EXPECT_NEAR(x1 - x0, 30, 1e-6);
     EXPECT_NEAR(y1 - y0, -20, 1e-6);
   }
@@ -104,16 +104,16 @@ TEST_F(StockViewTest, RightAndMiddleDragsPanWithThePointer) {
 
 TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
   view->SetView(simhost::View::Top);
-  const double halfHeight = view->camera().halfHeight();
+  const double halfHeight = view->ViewCamera().HalfHeight();
   // The stock's corner (40, 30) on top, where the pointer is.
   double x = 0, y = 0;
-  ASSERT_TRUE(view->camera().Project({40, 30, -5}, view->width(), view->height(), x, y));
+  ASSERT_TRUE(view->ViewCamera().Project({40, 30, -5}, view->width(), view->height(), x, y));
   QWheelEvent wheel(QPointF(x, y), view->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, 240),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view.get(), &wheel);
-  EXPECT_NEAR(view->camera().halfHeight(), halfHeight * 0.85 * 0.85, 1e-9);
+  EXPECT_NEAR(view->ViewCamera().HalfHeight(), halfHeight * 0.85 * 0.85, 1e-9);
   double x1 = 0, y1 = 0;
-  ASSERT_TRUE(view->camera().Project({40, 30, -5}, view->width(), view->height(), x1, y1));
+  ASSERT_TRUE(view->ViewCamera().Project({40, 30, -5}, view->width(), view->height(), x1, y1));
   EXPECT_NEAR(x1, x, 1e-6);
   EXPECT_NEAR(y1, y, 1e-6);
 }

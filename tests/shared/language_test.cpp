@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/test_form.h"
 #include "platform/core/exe_path.h"
 #include "platform/qt/multi_lang.h"
 #include "platform/qt/show_message.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
+#include "support/test_form.h"
 
 namespace shared {
 namespace {
@@ -30,17 +31,12 @@ using test_support::TTestForm;
 class LanguageTest : public ::testing::Test {
  protected:
   LanguageTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torvix_language_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     ::setenv("WINDIR", dir_.c_str(), 1);
     LocateSettingsFile();
     previousHandler_ = platform::SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
   }
   ~LanguageTest() override {
     platform::SetMessageHandler(previousHandler_);
-    std::filesystem::remove_all(dir_);
   }
   void SetLanguage(const std::string& language) {
     std::ofstream(dir_ / "torvix5.ini") << "[System]\nLanguage=" << language << "\n";
@@ -57,7 +53,8 @@ class LanguageTest : public ::testing::Test {
     return (dir_ / name).string();
   }
 
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
   std::vector<std::string> messages;
   platform::TMessageHandler previousHandler_;
 };

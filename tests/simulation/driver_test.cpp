@@ -228,6 +228,33 @@ TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
   EXPECT_FLOAT_EQ(progress_.fractions.back(), 2.0f / 3.0f);
 }
 
+// A host whose part zero is the stock bottom: the same toolpath 20 higher
+// over a stock from 0 to 20 cuts the same samples by the same depths as over
+// a stock from -20 to 0, since the tool cuts as wide as it is at the top.
+TEST_F(DriverTest, TheStockTopMayStandAtAnyHeight) {
+  const float depths[] = {1.9f, 0.6f};
+  for (float depth : depths) {
+    std::vector<std::vector<float>> results;
+    for (float top : {0.0f, 20.0f}) {
+      TToolpathBuilder builder;
+      builder.BeginGroup("G", 1, kBall6).BeginChain();
+      builder.Line({4, 5.1f, top - depth}, {16, 5.1f, top - depth});
+      builder.Line({16, 5.1f, top - depth}, {10, 15.3f, top - depth});
+      builder.EndChain();
+      Post(builder);
+      results.push_back(Simulate({40, 40, {0, 0, top - 20.0}, {20, 20, top}}));
+    }
+    ASSERT_EQ(results[0].size(), results[1].size());
+    int cut = 0;
+    for (size_t i = 0; i < results[0].size(); ++i) {
+      EXPECT_EQ(results[0][i] < 0, results[1][i] < 20) << "depth " << depth << " sample " << i;
+      EXPECT_NEAR(results[1][i] - 20, results[0][i], 1e-5) << "depth " << depth << " sample " << i;
+      cut += results[0][i] < 0;
+    }
+    EXPECT_GT(cut, 20) << depth;
+  }
+}
+
 TEST_F(DriverTest, ArcsAreCutAlongTheirChords) {
   TToolpathBuilder builder;
   builder.BeginGroup("G", 1, kFlat4).BeginChain().Arc({5, 10, -1}, {15, 10, -1}, 1.0f).EndChain();

@@ -17,6 +17,7 @@
 
 #include "platform/qt/multi_lang.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 namespace simulation {
 namespace {
@@ -29,19 +30,15 @@ int LanguageSelectorsOn(const QWidget& form) {
 class ProgressFormTest : public ::testing::Test {
  protected:
   ProgressFormTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torvix_progress_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     ::setenv("WINDIR", dir_.c_str(), 1);
     shared::LocateSettingsFile();
   }
-  ~ProgressFormTest() override { std::filesystem::remove_all(dir_); }
   void SetLanguage(const std::string& language) {
     std::ofstream(dir_ / "torvix5.ini") << "[System]\nLanguage=" << language << "\n";
     shared::LocateSettingsFile();
   }
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
 };
 
 TEST_F(ProgressFormTest, HasTheLookOfItsForm) {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/core/buffered_reader.h"
 #include "platform/core/buffered_writer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ std::vector<unsigned char> Pattern(size_t size) {
 
 class BufferedStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("buffered_stream_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string WriteFile(const std::vector<unsigned char>& bytes) {
     const std::string path = (dir_ / "data.bin").string();
@@ -38,7 +30,8 @@ class BufferedStreamTest : public ::testing::Test {
     return path;
   }
 
-  fs::path dir_;
+  TempDir temp_;
+  fs::path dir_{temp_.Path()};
 };
 
 struct ChunkCase {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace platform {
 namespace {
 
@@ -149,14 +151,6 @@ TEST(LanguageFileParse, RefusesAMissingSignatureOrAnOverlongLine) {
 
 class LanguageFileReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torvix_lanread_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, std::size_t size) {
     const auto path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
@@ -164,7 +158,8 @@ class LanguageFileReadTest : public ::testing::Test {
     out << block;
     return path.string();
   }
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
 };
 
 TEST_F(LanguageFileReadTest, ReadsUpToTheLimitAndRefusesMore) {

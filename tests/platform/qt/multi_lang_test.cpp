@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/exe_path.h"
+#include "support/temp_dir.h"
 #include "support/test_form.h"
 
 namespace platform {
@@ -180,18 +181,12 @@ TEST_F(MultLangTest, ForgetsDestroyedControls) {
 
 class LanguageFileDiskTest : public ::testing::Test {
  protected:
-  LanguageFileDiskTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torvix_multlang_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~LanguageFileDiskTest() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return (dir_ / name).string();
   }
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
 };
 
 TEST_F(LanguageFileDiskTest, TellsLanguageFilesFromOtherFiles) {

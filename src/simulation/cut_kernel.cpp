@@ -1,0 +1,426 @@
+#include "simulation/cut_kernel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "geometry/kernel/angles.h"
+#include "shared/numerics.h"
+#include "simulation/repeated_addition.h"
+
+namespace simulation {
+namespace {
+
+constexpr float kSkipped = std::numeric_limits<float>::infinity();
+constexpr int8_t kSkip = -1;
+constexpr int8_t kNear = 0;
+constexpr int8_t kKeep = 1;
+// Tools wider than this many cells get no stamp template (it would grow
+// with the square); their stamps take the plain step at every point.
+constexpr double kTemplateCells = 512;
+// Half-width, relative to the radius, of the band around a template
+// distance within which the template does not decide.
+constexpr double kTemplateMargin = 0x1p-24;
+// Below this many cells of rounding error a stamp's raster is close enough
+// to the template's (see Stamp).
+constexpr long double kRoundingSlack = 0x1p-48L;
+// Distance from a half-integer below which the multiplied cell position is
+// rounded by the division instead (see RoundedCells).
+constexpr double kTieMargin = 0x1p-20;
+constexpr double kRoundingShift = 0x1p52;
+
+}  // namespace
+
+std::unique_ptr<TCutKernel> TCutKernel::Create(const TCutGrid& grid, const TToolGeometry& tool,
+                                               const TSimTool& table) {
+  const double radius = tool.MaxRadius();
+  if (!(radius > 0) || !std::isfinite(radius)) return nullptr;
+  std::unique_ptr<TCutKernel> kernel(new TCutKernel(grid, tool, table));
+  kernel->BuildStampTemplate();
+  return kernel;
+}
+
+TCutKernel::TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TSimTool& table)
+    : grid_(grid),
+      inverseCell_(1.0 / grid.Cell),
+      width_(int64_t(grid.CellsX) + 1),
+      tool_(tool),
+      table_(table),
+      radius_(tool.MaxRadius()) {
+  // The across-step fractions accumulate by addition, as the sweep's loop
+  // makes them, and are the same for every position of every motion.
+  const double stepS = grid_.Cell / radius_ / 2;
+  int32_t k = 0;
+  for (double s = 0; s <= 1; s += stepS, ++k) {
+    acrossFraction_.push_back(s);
+    acrossHeight_.push_back(table_.Lookup(k));
+    signedFraction_.push_back(s);
+    signedFraction_.push_back(-s);
+  }
+  for (float entry : table_.Entries()) {
+    if (entry == 0 && std::signbit(entry)) signedZeros_ = true;
+  }
+}
+
+void TCutKernel::BuildStampTemplate() {
+  const double ratio = radius_ / grid_.Cell;
+  if (!(ratio < kTemplateCells)) return;
+  // The raster values below the axis number ceil(R / Cell), or one more when
+  // the accumulated sum falls just short of the axis.
+  const int32_t count = static_cast<int32_t>(std::ceil(ratio)) + 1;
+  const size_t side = size_t(count) + 1;
+  templateOffset_.resize(side);
+  for (int32_t m = 0; m < count; ++m) {
+    templateOffset_[m] = -static_cast<long double>(radius_) +
+                         static_cast<long double>(m) * static_cast<long double>(grid_.Cell);
+  }
+  templateOffset_[count] = 0;
+  templateMargin_ = radius_ * kTemplateMargin;
+  templateDistance_.resize(side * side);
+  templateHeight_.assign(side * side, 0.0f);
+  templateState_.resize(side * side);
+  for (size_t a = 0; a < side; ++a) {
+    for (size_t b = 0; b < side; ++b) {
+      const long double oy = templateOffset_[a], ox = templateOffset_[b];
+      const double distance = static_cast<double>(std::sqrt(ox * ox + oy * oy));
+      const double low = distance - templateMargin_, high = distance + templateMargin_;
+      const size_t e = a * side + b;
+      templateDistance_[e] = distance;
+      templateState_[e] = kNear;
+      if (low > radius_) {
+        templateState_[e] = kSkip;
+      } else if (high <= radius_) {
+        // The entry read grows with the distance: the same entry at both ends
+        // of the band is the entry for every distance inside it.
+        const int32_t lowIndex = table_.FractionIndex(static_cast<float>(low / radius_));
+        const int32_t highIndex = table_.FractionIndex(static_cast<float>(high / radius_));
+        if (lowIndex == highIndex) {
+          templateState_[e] = kKeep;
+          templateHeight_[e] = table_.Lookup(lowIndex);
+        }
+      }
+    }
+  }
+  templateCount_ = count;
+}
+
+double TCutKernel::StampWork() const {
+  const double side = radius_ / grid_.Cell + 1;
+  return 4 * side * side;
+}
+
+double TCutKernel::SweepWork(double length) const {
+  return (length / grid_.Cell * 2 + 1) * double(acrossFraction_.size()) * 2;
+}
+
+// The plain rounding divides; here the position is multiplied by 1 / Cell
+// and rounded by adding and removing 2^52 (exact for 0 <= u < 2^51, half to
+// even under the default rounding mode). Both quotients are within
+// 1.5 * 2^-52 * u of the true one, and accepted positions have u below
+// 2^26 + 2 (a grid holds at most 2^26 samples), so they differ by less than
+// 2^-25: unless u lies within kTieMargin of a half-integer, both round to
+// the same whole number. Near a half-integer the division decides.
+inline double TCutKernel::RoundedCells(double offset) const {
+  const double u = offset * inverseCell_;
+  const double rounded = (u + kRoundingShift) - kRoundingShift;
+  if (std::fabs(std::fabs(u - rounded) - 0.5) < kTieMargin) {
+    return std::nearbyint(offset / grid_.Cell);
+  }
+  return rounded;
+}
+
+int64_t TCutKernel::ColumnOf(double x) const {
+  if (!(x >= grid_.MinX && x <= grid_.MaxX)) return -1;
+  const double c = RoundedCells(x - grid_.MinX);
+  if (c > grid_.CellsX) return -1;
+  return static_cast<int64_t>(c);
+}
+
+int64_t TCutKernel::RowOf(double y) const {
+  if (!(y >= grid_.MinY && y <= grid_.MaxY)) return -1;
+  const double r = RoundedCells(y - grid_.MinY);
+  if (r > grid_.CellsY) return -1;
+  return static_cast<int64_t>(r);
+}
+
+// The cells of a block, the A point (cx + s * ex) in the low lane and the B
+// point (cx - s * ex, formed as cx + (-s) * ex, which is the same number) in
+// the high lane of one vector: the acceptance tests of CellAt as masks, the
+// rounding of RoundedCells (by the division where a quotient lies near a
+// half-integer), and the index formed in double (exact below 2^53) and
+// converted once chosen.
+void TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, int32_t end,
+                              int32_t* index) const {
+  const double* fraction = signedFraction_.data();
+#if defined(__SSE2__)
+  const __m128d minX = _mm_set1_pd(grid_.MinX), minY = _mm_set1_pd(grid_.MinY);
+  const __m128d maxX = _mm_set1_pd(grid_.MaxX), maxY = _mm_set1_pd(grid_.MaxY);
+  const __m128d cellsX = _mm_set1_pd(grid_.CellsX), cellsY = _mm_set1_pd(grid_.CellsY);
+  const __m128d width = _mm_set1_pd(double(width_)), sink = _mm_set1_pd(grid_.Sink);
+  const __m128d cell = _mm_set1_pd(grid_.Cell);
+  const __m128d inverse = _mm_set1_pd(inverseCell_), shift = _mm_set1_pd(kRoundingShift);
+  const __m128d half = _mm_set1_pd(0.5), margin = _mm_set1_pd(kTieMargin);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+  const __m128d centreX = _mm_set1_pd(cx), centreY = _mm_set1_pd(cy);
+  const __m128d alongX = _mm_set1_pd(ex), alongY = _mm_set1_pd(ey);
+  auto nearHalf = [&](__m128d q, __m128d rounded) {
+    const __m128d off = _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half),
+                                   magnitude);
+    return _mm_cmplt_pd(off, margin);
+  };
+  for (int32_t k = 0; k < end; ++k) {
+    const __m128d f = _mm_loadu_pd(fraction + 2 * k);
+    const __m128d x = _mm_add_pd(centreX, _mm_mul_pd(f, alongX));
+    const __m128d y = _mm_add_pd(centreY, _mm_mul_pd(f, alongY));
+    const __m128d offsetX = _mm_sub_pd(x, minX), offsetY = _mm_sub_pd(y, minY);
+    const __m128d u = _mm_mul_pd(offsetX, inverse), v = _mm_mul_pd(offsetY, inverse);
+    __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
+    __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+    if (_mm_movemask_pd(_mm_or_pd(nearHalf(u, c), nearHalf(v, r))) != 0) {
+      c = _mm_sub_pd(_mm_add_pd(_mm_div_pd(offsetX, cell), shift), shift);
+      r = _mm_sub_pd(_mm_add_pd(_mm_div_pd(offsetY, cell), shift), shift);
+    }
+    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(x, minX), _mm_cmple_pd(x, maxX));
+    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(y, minY), _mm_cmple_pd(y, maxY)));
+    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmple_pd(c, cellsX), _mm_cmple_pd(r, cellsY)));
+    const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, width), c)),
+                                     _mm_andnot_pd(accepted, sink));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + 2 * k), _mm_cvttpd_epi32(chosen));
+  }
+#else
+  auto exact = [&](double x, double y) {
+    const int64_t c = ColumnOf(x), r = RowOf(y);
+    return (c < 0 || r < 0) ? grid_.Sink : static_cast<int32_t>(r * width_ + c);
+  };
+  for (int32_t k = 0; k < end; ++k) {
+    index[2 * k] = exact(cx + fraction[2 * k] * ex, cy + fraction[2 * k] * ey);
+    index[2 * k + 1] = exact(cx + fraction[2 * k + 1] * ex, cy + fraction[2 * k + 1] * ey);
+  }
+#endif
+}
+
+bool TCutKernel::OutOfReach(double x, double y) const {
+  const double reach = radius_ + grid_.Cell;
+  return x < grid_.MinX - reach || x > grid_.MaxX + reach || y < grid_.MinY - reach ||
+         y > grid_.MaxY + reach;
+}
+
+float TCutKernel::ExactStampHeight(double i, double j, float x, float y, float z,
+                                   double reach) const {
+  const double d = shared::Dist2D(i, j, x, y);
+  if (d > radius_ || d > reach) return kSkipped;
+  // The plain step compares the sample widened to double with K and stores
+  // K rounded. K is the sum of two singles, so it rounds to a zero only when
+  // it is a zero, and a sample above K is never below K rounded: comparing
+  // the sample with K rounded, as singles, stores the same bits.
+  const double K = static_cast<double>(table_.LookupFraction(static_cast<float>(d / radius_))) + z;
+  return static_cast<float>(K);
+}
+
+// The stamp's quadrant, raster row by raster row. The raster values are made
+// as the plain loops make them (accumulated from x - R, then the axis), and
+// their cells are computed once per stamp rather than once per lowering.
+//
+// The template: the plain step keeps a point when its distance d to the axis
+// is at most R and at most the reach, and reads the table entry of
+// round(n * (single)(d / R)), which grows with d. The template holds, for the
+// nominal offsets -R + m * Cell, the distance worked out in extended
+// precision; a stamp's real offsets differ from the nominal ones by the
+// rounding of its accumulated raster, at most dev, so its d differs from the
+// template's by at most 1.5 * dev plus the roundings of the two square roots
+// (below 2^-48 * R). When that is within the template margin, every point
+// whose decision does not change inside the margin takes it from the
+// template; the others take the plain step.
+template <class Lowering>
+void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering& lower) const {
+  const double R = radius_;
+  const double cx = x, cy = y;
+  const double reach = tool_.RadiusAtHeight(grid_.Top - static_cast<double>(z));
+  auto raster = [this, R](std::vector<double>& values, double axis) {
+    values.clear();
+    for (double v = axis - R; v < axis; v += grid_.Cell) values.push_back(v);
+    values.push_back(axis);
+  };
+  raster(scratch.columnsX, cx);
+  raster(scratch.rowsY, cy);
+  const std::vector<double>& xs = scratch.columnsX;
+  const std::vector<double>& ys = scratch.rowsY;
+  const int32_t countX = static_cast<int32_t>(xs.size()) - 1;
+  const int32_t countY = static_cast<int32_t>(ys.size()) - 1;
+
+  bool useTemplate = templateCount_ >= 0 && countX <= templateCount_ && countY <= templateCount_;
+  if (useTemplate) {
+    long double dev = 0;
+    for (int32_t m = 0; m < countX; ++m) {
+      dev = std::max(dev, std::fabs((static_cast<long double>(xs[m]) - cx) - templateOffset_[m]));
+    }
+    for (int32_t m = 0; m < countY; ++m) {
+      dev = std::max(dev, std::fabs((static_cast<long double>(ys[m]) - cy) - templateOffset_[m]));
+    }
+    useTemplate = 1.5L * dev + kRoundingSlack * R <= templateMargin_;
+  }
+
+  const size_t columns = xs.size();
+  scratch.columnA.resize(columns);
+  scratch.columnB.resize(columns);
+  for (size_t b = 0; b < columns; ++b) {
+    const double dx = xs[b] - cx;
+    scratch.columnA[b] = ColumnOf(cx + dx);
+    scratch.columnB[b] = ColumnOf(cx - dx);
+  }
+  scratch.index.resize(4 * columns);
+  scratch.height.resize(4 * columns);
+  const size_t side = size_t(templateCount_) + 1;
+
+  for (int32_t a = 0; a <= countY; ++a) {
+    const double dy = ys[a] - cy;
+    const int64_t rowA = RowOf(cy + dy), rowB = RowOf(cy - dy);
+    if (rowA < 0 && rowB < 0) continue;  // no sample of this row is inside
+    const size_t templateRow = (a < countY ? size_t(a) : side - 1) * side;
+    int32_t* index = scratch.index.data();
+    float* height = scratch.height.data();
+    for (size_t b = 0; b < columns; ++b) {
+      float h;
+      if (useTemplate) {
+        const size_t e = templateRow + (b < size_t(countX) ? b : side - 1);
+        const double distance = templateDistance_[e];
+        if (templateState_[e] == kKeep && distance + templateMargin_ <= reach) {
+          h = static_cast<float>(static_cast<double>(templateHeight_[e]) + z);
+        } else if (templateState_[e] == kSkip || distance - templateMargin_ > reach) {
+          h = kSkipped;
+        } else {
+          h = ExactStampHeight(xs[b], ys[a], x, y, z, reach);
+        }
+      } else {
+        h = ExactStampHeight(xs[b], ys[a], x, y, z, reach);
+      }
+      // The plain order: (x + dx, y + dy), (x - dx, y - dy), (x + dx, y - dy),
+      // (x - dx, y + dy).
+      const int64_t cA = scratch.columnA[b], cB = scratch.columnB[b];
+      index[0] = (cA < 0 || rowA < 0) ? grid_.Sink : int32_t(rowA * width_ + cA);
+      index[1] = (cB < 0 || rowB < 0) ? grid_.Sink : int32_t(rowB * width_ + cB);
+      index[2] = (cA < 0 || rowB < 0) ? grid_.Sink : int32_t(rowB * width_ + cA);
+      index[3] = (cB < 0 || rowA < 0) ? grid_.Sink : int32_t(rowA * width_ + cB);
+      height[0] = height[1] = height[2] = height[3] = h;
+      index += 4;
+      height += 4;
+    }
+    lower.Lower(scratch.index.data(), scratch.height.data(), 4 * columns);
+  }
+}
+
+// The distance from the path of the k-th across-step grows with k (the
+// fraction grows, and every rounding on the way is monotone), so the steps
+// within rz are a prefix; its end moves little from one position to the
+// next, so the search starts where the last one ended.
+int32_t TCutKernel::SweepEnd(double cx, double cy, double ex, double ey, double rz,
+                             int32_t guess) const {
+  const int32_t steps = static_cast<int32_t>(acrossFraction_.size());
+  auto beyond = [&](int32_t k) {
+    const double sx = acrossFraction_[k] * ex, sy = acrossFraction_[k] * ey;
+    return shared::Dist2D(cx + sx, cy + sy, cx, cy) > rz;
+  };
+  int32_t k = std::min(guess, steps);
+  if (k < steps && !beyond(k)) {
+    ++k;
+    while (k < steps && !beyond(k)) ++k;
+    return k;
+  }
+  while (k > 0 && beyond(k - 1)) --k;
+  return k;
+}
+
+// The sweep positions are t_m, the m-th accumulated sum of stepT, and a
+// position is skipped when its centre is out of reach of the stock. Along
+// each axis the centre a + t * (b - a) leaves the reach box outside an
+// interval of t, computed here with a box grown by one more cell and by far
+// more than every rounding of the positions and of the division. The sums
+// t_m stay within m * 2^-53 of m * stepT, under half a step since
+// stepT >= 2^-26, so the positions before first and after last (two steps of
+// slack each) are all out of reach: the loop need not visit them.
+bool TCutKernel::SweepRange(const shared::TPoint3D& a, const shared::TPoint3D& b, double stepT,
+                            int64_t& first, int64_t& last) const {
+  const double reach = radius_ + grid_.Cell;
+  double low = 0, high = 1;
+  auto clip = [&](double from, double delta, double boxMin, double boxMax) {
+    const double grow =
+        grid_.Cell +
+        0x1p-40 * (std::fabs(from) + std::fabs(delta) + std::fabs(boxMin) + std::fabs(boxMax) + reach);
+    const double lowEdge = boxMin - reach - grow, highEdge = boxMax + reach + grow;
+    if (delta == 0) {
+      if (from < lowEdge || from > highEdge) high = -1;
+      return;
+    }
+    double t1 = (lowEdge - from) / delta, t2 = (highEdge - from) / delta;
+    if (t1 > t2) std::swap(t1, t2);
+    low = std::max(low, t1);
+    high = std::min(high, t2);
+  };
+  clip(a.x, b.x - a.x, grid_.MinX, grid_.MaxX);
+  clip(a.y, b.y - a.y, grid_.MinY, grid_.MaxY);
+  if (!(low <= high)) return false;
+  first = std::max<int64_t>(0, static_cast<int64_t>(std::floor(low / stepT)) - 2);
+  last = static_cast<int64_t>(std::ceil(high / stepT)) + 2;
+  return true;
+}
+
+template <class Lowering>
+void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, double length,
+                       TCutScratch& scratch, Lowering& lower) const {
+  const double stepT = grid_.Cell / length / 2;
+  int64_t first = 0, last = 0;
+  if (!SweepRange(a, b, stepT, first, last)) return;
+  // The side point of the plain step: at distance R to the left of the plan
+  // direction, the offset computed as the kernel's OffsetPoint does.
+  const double phi = static_cast<double>(
+      kernel::DirectionAngle(kernel::kAngleRadians, a.x, a.y, b.x, b.y) + shared::PiHalf);
+  const double offsetX = radius_ * std::cos(phi), offsetY = radius_ * std::sin(phi);
+  const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  const int32_t steps = static_cast<int32_t>(acrossFraction_.size());
+  scratch.index.resize(2 * size_t(steps));
+  scratch.height.resize(2 * size_t(steps));
+  int32_t end = steps;
+  double t = AddRepeatedly(0, stepT, first);
+  for (int64_t m = first; t <= 1 && m <= last; t += stepT, ++m) {
+    const double cx = a.x + t * dx;
+    const double cy = a.y + t * dy;
+    const double cz = a.z + t * dz;
+    if (OutOfReach(cx, cy)) continue;
+    const double ox = cx + offsetX, oy = cy + offsetY;
+    const double ex = ox - cx, ey = oy - cy;
+    const double rz = tool_.RadiusAtHeight(grid_.Top - cz);
+    end = SweepEnd(cx, cy, ex, ey, rz, end);
+    SweepSamples(cx, cy, ex, ey, end, scratch.index.data());
+    float* height = scratch.height.data();
+    for (int32_t k = 0; k < end; ++k) {
+      const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+      height[2 * k] = height[2 * k + 1] = h;
+    }
+    lower.Lower(scratch.index.data(), scratch.height.data(), 2 * size_t(end));
+  }
+}
+
+void TAtomicLowering::Lower(const int32_t* index, const float* height, size_t count) const {
+  for (size_t n = 0; n < count; ++n) {
+    if (index[n] == sink) continue;
+    std::atomic_ref<float> sample(heights[index[n]]);
+    const float h = height[n];
+    float value = sample.load(std::memory_order_relaxed);
+    while (value > h && !sample.compare_exchange_weak(value, h, std::memory_order_relaxed)) {
+    }
+  }
+}
+
+template void TCutKernel::Stamp(float, float, float, TCutScratch&, TPlainLowering&) const;
+template void TCutKernel::Stamp(float, float, float, TCutScratch&, TAtomicLowering&) const;
+template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
+                                TCutScratch&, TPlainLowering&) const;
+template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
+                                TCutScratch&, TAtomicLowering&) const;
+
+}  // namespace simulation

@@ -1,0 +1,141 @@
+// The cutting arithmetic of one tool on one stock, with everything that a
+// stamp or a sweep step shares worked out once: the profile table read by
+// step across a sweep, the across-step fractions, the cells of each stamp's
+// raster, and a template of the stamp's quadrant. Every lowering it makes is
+// the one the plain per-sample steps make, bit for bit; the fast paths are
+// taken only where the text beside them shows that they cannot differ, and
+// fall back to the plain computation otherwise.
+//
+// The kernel computes the (sample, height) pairs of one raster row or one
+// sweep position into a scratch block and hands the block to a lowering
+// policy: plain stores for one thread, a compare-and-swap minimum for many.
+// It keeps no state of its own while cutting, so any number of threads may
+// share one kernel, each with its own scratch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "shared/geometry_types.h"
+#include "simulation/sim_tool.h"
+#include "simulation/tool_geometry.h"
+
+namespace simulation {
+
+// The grid as the kernel sees it.
+struct TCutGrid {
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  double Top = 0;  // StockMax.z
+  double Cell = 0;
+  int32_t CellsX = 0, CellsY = 0;
+  // Index of a spare sample past the grid that takes the lowerings of
+  // positions outside it, so that a block needs no branch per pair. A grid
+  // holds at most 2^26 samples, so every index fits 32 bits.
+  int32_t Sink = 0;
+};
+
+// Scratch space of one cutting thread; sized on first use for the tool.
+struct TCutScratch {
+  std::vector<double> columnsX, rowsY;  // raster values of a stamp
+  std::vector<int64_t> columnA, columnB;
+  std::vector<int32_t> index;
+  std::vector<float> height;
+};
+
+class TCutKernel {
+ public:
+  // Null when the tool cannot cut (see TStock::SetTool).
+  static std::unique_ptr<TCutKernel> Create(const TCutGrid& grid, const TToolGeometry& tool,
+                                            const TSimTool& table);
+
+  // A stamp at (x, y, z), finite and within reach of the stock.
+  template <class Lowering>
+  void Stamp(float x, float y, float z, TCutScratch& scratch, Lowering& lower) const;
+  // The band of the straight motion a -> b (length as Distance3D gives it,
+  // above Tol4), without its closing stamp. Only the positions whose band can
+  // touch the stock are visited; they are the same positions as those of
+  // the full loop.
+  template <class Lowering>
+  void Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, double length,
+             TCutScratch& scratch, Lowering& lower) const;
+
+  // True when the tool's table holds a negative zero: then two lowerings to
+  // zero of opposite signs could meet in one sample, where the order of the
+  // writes decides the sign that stays, so such a tool is cut in the order
+  // of the plain cutter.
+  bool WritesSignedZeros() const { return signedZeros_; }
+  // Rough number of sample visits, for deciding whether threads pay.
+  double StampWork() const;
+  double SweepWork(double length) const;
+  double Radius() const { return radius_; }
+
+ private:
+  TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TSimTool& table);
+  void BuildStampTemplate();
+
+  // Rounds offset / Cell half to even like std::nearbyint of the division.
+  [[gnu::always_inline]] double RoundedCells(double offset) const;
+  // Column (or row) of a position, -1 when CellAt would refuse it on that axis.
+  int64_t ColumnOf(double x) const;
+  int64_t RowOf(double y) const;
+  // The samples at (cx +- s_k * ex, cy +- s_k * ey) for k < end, interleaved,
+  // each the one CellAt finds or the sink where it refuses.
+  void SweepSamples(double cx, double cy, double ex, double ey, int32_t end,
+                    int32_t* index) const;
+  bool OutOfReach(double x, double y) const;
+  // Height of the plain stamp step at one raster point, +inf when skipped.
+  float ExactStampHeight(double i, double j, float x, float y, float z, double reach) const;
+  // Index of the first across-step whose distance exceeds rz.
+  int32_t SweepEnd(double cx, double cy, double ex, double ey, double rz, int32_t guess) const;
+  // The range of sweep positions [first, last] that can touch the stock.
+  bool SweepRange(const shared::TPoint3D& a, const shared::TPoint3D& b, double stepT,
+                  int64_t& first, int64_t& last) const;
+
+  TCutGrid grid_;
+  double inverseCell_;
+  int64_t width_;
+  const TToolGeometry& tool_;
+  const TSimTool& table_;
+  double radius_;
+  bool signedZeros_ = false;
+
+  // Across a sweep: the accumulated fractions s and the table entry per step.
+  std::vector<double> acrossFraction_;
+  std::vector<float> acrossHeight_;
+  // s and -s of every step, side by side: cx + (-s) * ex is cx - s * ex.
+  std::vector<double> signedFraction_;
+
+  // The stamp's quadrant for offsets -R + m * Cell (m < templateCount_) and 0
+  // (index templateCount_): nominal distance, the table entry and whether the
+  // plain step would keep the point (kKeep), skip it for its distance beyond
+  // R (kSkip), or is too close to call (kNear).
+  int32_t templateCount_ = -1;  // -1: no template, every stamp point is exact
+  double templateMargin_ = 0;
+  std::vector<long double> templateOffset_;
+  std::vector<double> templateDistance_;
+  std::vector<float> templateHeight_;
+  std::vector<int8_t> templateState_;
+};
+
+// One thread's lowering: load, minimum, store, with no branch per pair.
+struct TPlainLowering {
+  float* heights;
+  void Lower(const int32_t* index, const float* height, size_t count) const {
+    for (size_t n = 0; n < count; ++n) {
+      float& sample = heights[index[n]];
+      const float value = sample;
+      sample = value > height[n] ? height[n] : value;
+    }
+  }
+};
+
+// Many threads' lowering: a compare-and-swap minimum per pair, so that a
+// lower value is never overwritten by a higher one whatever the order.
+struct TAtomicLowering {
+  float* heights;
+  int32_t sink;
+  void Lower(const int32_t* index, const float* height, size_t count) const;
+};
+
+}  // namespace simulation

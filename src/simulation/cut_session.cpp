@@ -1,0 +1,175 @@
+#include "simulation/cut_session.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cfenv>
+#include <cstring>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace simulation {
+namespace {
+
+// Operations a worker takes at a time.
+constexpr size_t kChunkSize = 16;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+int32_t CutThreadsFromEnvironment() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const int32_t fallback =
+      cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, kMaxCutThreads));
+  const char* text = std::getenv("SIMULATOR_THREADS");
+  if (text == nullptr) return fallback;
+  const std::string_view value(text);
+  int32_t threads = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+  if (error != std::errc() || end != value.data() + value.size()) return fallback;
+  if (threads < 1 || threads > kMaxCutThreads) return fallback;
+  return threads;
+}
+
+TCutSession::TCutSession(TStock& stock, int32_t threads, TProgressReport report,
+                         double parallelWork)
+    : stock_(stock),
+      threads_(std::clamp(threads, 1, kMaxCutThreads)),
+      report_(std::move(report)),
+      parallelWork_(parallelWork) {
+  batch_.reserve(kBatchSize);
+}
+
+void TCutSession::SetTool(const TToolGeometry& tool) {
+  Flush();
+  stock_.SetTool(tool);
+  recentCount_ = 0;
+  recentNext_ = 0;
+}
+
+bool TCutSession::RepeatsRecentStamp(float x, float y, float z) {
+  for (size_t n = 0; n < recentCount_; ++n) {
+    const shared::TPoint3F& p = recent_[n];
+    if (SameBits(p.x, x) && SameBits(p.y, y) && SameBits(p.z, z)) return true;
+  }
+  recent_[recentNext_] = {x, y, z};
+  recentNext_ = (recentNext_ + 1) % kRecentStamps;
+  recentCount_ = std::min(recentCount_ + 1, kRecentStamps);
+  return false;
+}
+
+void TCutSession::Stamp(float x, float y, float z) {
+  const size_t before = batch_.size();
+  stock_.PlanStamp(x, y, z, batch_);
+  if (batch_.size() > before && RepeatsRecentStamp(x, y, z)) batch_.pop_back();
+  if (batch_.size() >= kBatchSize) Flush();
+}
+
+void TCutSession::MoveTo(float x, float y, float z) {
+  const size_t before = batch_.size();
+  stock_.PlanMoveTo(x, y, z, batch_);
+  if (batch_.size() > before && batch_.back().Kind == TCutOperation::TKind::Stamp &&
+      RepeatsRecentStamp(x, y, z)) {
+    batch_.pop_back();
+  }
+  if (batch_.size() >= kBatchSize) Flush();
+}
+
+void TCutSession::ReportProgress(float fraction) {
+  TCutOperation report;
+  report.Kind = TCutOperation::TKind::Progress;
+  report.Fraction = fraction;
+  batch_.push_back(report);
+  if (batch_.size() >= kBatchSize) Flush();
+}
+
+void TCutSession::Finish() { Flush(); }
+
+void TCutSession::Flush() {
+  if (batch_.empty()) return;
+  const TCutKernel* kernel = stock_.GetKernel();
+  double work = 0;
+  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros()) {
+    for (const TCutOperation& operation : batch_) {
+      if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
+      if (operation.Kind == TCutOperation::TKind::Sweep) work += kernel->SweepWork(operation.Length);
+      if (work >= parallelWork_) break;
+    }
+  }
+  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() && work >= parallelWork_) {
+    RunParallel(threads_);
+  } else {
+    RunHere();
+  }
+  batch_.clear();
+}
+
+void TCutSession::RunHere() {
+  TCutScratch scratch;
+  TPlainLowering lower = stock_.PlainLowering();
+  for (const TCutOperation& operation : batch_) {
+    if (operation.Kind == TCutOperation::TKind::Progress) {
+      if (report_) report_(operation.Fraction);
+    } else {
+      stock_.Run(operation, scratch, lower);
+    }
+  }
+}
+
+// The batch is split into one contiguous range of chunks per worker; each
+// worker cuts its own range front to back (so that the samples it lowers
+// stay in its cache, and the ranges cut at the same time lie far apart
+// along the path) and then helps with the others' ranges. Each finished
+// chunk is marked; this thread reports the progress of the finished prefix
+// of chunks in the walk's order while it waits.
+void TCutSession::RunParallel(int32_t threads) {
+  if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads));
+  const size_t workers = pool_->size();
+  if (workers == 0) {
+    RunHere();
+    return;
+  }
+  if (scratches_.size() < workers) scratches_.resize(workers);
+  const size_t chunks = (batch_.size() + kChunkSize - 1) / kChunkSize;
+  const size_t perWorker = (chunks + workers - 1) / workers;
+  std::vector<std::atomic<size_t>> next(workers);
+  for (size_t w = 0; w < workers; ++w) next[w].store(w * perWorker);
+  std::vector<std::atomic<bool>> done(chunks);
+  TAtomicLowering lower{stock_.MutableHeights(), stock_.SinkIndex()};
+  // The workers compute in this thread's floating-point environment
+  // (rounding, x87 precision), as the cut on this thread would.
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+
+  const std::function<void(size_t)> job = [&](size_t worker) {
+    std::fesetenv(&environment);
+    TCutScratch& scratch = scratches_[worker];
+    for (size_t turn = 0; turn < workers; ++turn) {
+      const size_t range = (worker + turn) % workers;
+      const size_t rangeEnd = std::min(chunks, (range + 1) * perWorker);
+      for (size_t chunk = next[range].fetch_add(1); chunk < rangeEnd;
+           chunk = next[range].fetch_add(1)) {
+        const size_t end = std::min(batch_.size(), (chunk + 1) * kChunkSize);
+        for (size_t i = chunk * kChunkSize; i < end; ++i) stock_.Run(batch_[i], scratch, lower);
+        done[chunk].store(true, std::memory_order_release);
+      }
+    }
+  };
+  size_t reported = 0;
+  const std::function<void()> report = [&] {
+    while (reported < chunks && done[reported].load(std::memory_order_acquire)) {
+      const size_t end = std::min(batch_.size(), (reported + 1) * kChunkSize);
+      for (size_t i = reported * kChunkSize; i < end; ++i) {
+        if (batch_[i].Kind == TCutOperation::TKind::Progress && report_) report_(batch_[i].Fraction);
+      }
+      ++reported;
+    }
+  };
+  pool_->Run(job, report);
+  report();
+}
+
+}  // namespace simulation

@@ -1,0 +1,78 @@
+// The cutting of one simulation call: the walk hands its stamps, motions and
+// progress reports to the session, which records them into a batch of
+// bounded size and runs each batch on the stock, on this thread or spread
+// over worker threads. Every lowering is a minimum, so the order in which
+// the workers make them does not change the heights; progress is reported
+// on the calling thread, in the walk's order, while the workers cut.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "shared/geometry_types.h"
+#include "simulation/cut_operation.h"
+#include "simulation/cut_pool.h"
+#include "simulation/stock.h"
+
+namespace simulation {
+
+// The number of cutting threads: SIMULATOR_THREADS when it holds a whole
+// number from 1 to kMaxCutThreads, else the number of cores. 1 cuts on the
+// calling thread alone.
+inline constexpr int32_t kMaxCutThreads = 256;
+int32_t CutThreadsFromEnvironment();
+
+class TCutSession {
+ public:
+  using TProgressReport = std::function<void(float)>;
+  // Estimated sample visits below which a batch stays on this thread.
+  static constexpr double kParallelWork = 4e6;
+
+  // parallelWork: the estimated sample visits from which a batch is spread
+  // over the threads.
+  TCutSession(TStock& stock, int32_t threads, TProgressReport report,
+              double parallelWork = kParallelWork);
+  ~TCutSession() = default;
+  TCutSession(const TCutSession&) = delete;
+  TCutSession& operator=(const TCutSession&) = delete;
+
+  // Cuts what is recorded, then installs the tool.
+  void SetTool(const TToolGeometry& tool);
+  void Stamp(float x, float y, float z);
+  void MoveTo(float x, float y, float z);
+  // Reported once every recorded cut before it is done.
+  void ReportProgress(float fraction);
+  // Cuts everything still recorded.
+  void Finish();
+
+  // Operations per batch: bounds the memory of a walk of any length.
+  static constexpr size_t kBatchSize = 16384;
+
+ private:
+  void Flush();
+  void RunHere();
+  void RunParallel(int32_t threads);
+  bool RepeatsRecentStamp(float x, float y, float z);
+
+  TStock& stock_;
+  const int32_t threads_;
+  TProgressReport report_;
+  const double parallelWork_;
+  TCutBatch batch_;
+  // Started with the first batch that is spread over threads.
+  std::unique_ptr<TCutPool> pool_;
+  std::vector<TCutScratch> scratches_;
+  // The last stamps of the current tool: a stamp at bit-identical x, y and
+  // z lowers nothing that its first cut did not (a minimum is idempotent),
+  // as at every inner vertex of a chain, which both of its lines stamp.
+  static constexpr size_t kRecentStamps = 4;
+  std::array<shared::TPoint3F, kRecentStamps> recent_{};
+  size_t recentCount_ = 0;
+  size_t recentNext_ = 0;
+};
+
+}  // namespace simulation
