@@ -85,6 +85,11 @@ void BM_ViewOrbitFrame(benchmark::State& state) {
   glEnd();
   glEndList();
   const simhost::DepthScale scale = simhost::MeasureDepthScale(box, [&] { glCallList(list); });
+  // While the view moves the viewer draws the proxy, when it is still the
+  // whole list.
+  const bool proxy = state.range(0) != 0;
+  const GLuint proxyList =
+      proxy ? simhost::BuildProxyList(box, [&] { glCallList(list); }, simhost::kViewerProxySide) : 0;
   simhost::Camera camera;
   camera.SetView(simhost::View::Iso);
   camera.Fit(box, 1024, 768);
@@ -93,16 +98,23 @@ void BM_ViewOrbitFrame(benchmark::State& state) {
     simhost::ClearScene();
     simhost::LoadCamera(camera, 1024, 768);
     shading.Begin(scale);
-    glCallList(list);
+    glCallList(proxy ? proxyList : list);
     shading.End();
     simhost::DrawStockOutline(box);
     glFinish();
   }
+  if (proxyList != 0) glDeleteLists(proxyList, 1);
   glDeleteLists(list, 1);
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["samples"] = stock.GetSampleCount();
 }
-BENCHMARK(BM_ViewOrbitFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_ViewOrbitFrame)
+    ->ArgName("proxy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 void BM_StlBinary(benchmark::State& state) {
   const TStock& stock = MachinedStock();

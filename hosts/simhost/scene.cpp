@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "depth_ramp.h"
@@ -81,16 +82,15 @@ void Vertex(const StockBox& box, int corner) {
 
 }  // namespace
 
-DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& drawStock) {
-  DepthScale scale;
-  scale.top = box.max[2];
+// Draws the stock from straight above into a framebuffer of its own of
+// width × rows pixels over the box, keeping in each pixel the highest
+// surface (keepLowest false) or the lowest one, and returns those heights,
+// row by row from the box's low y; NaN where nothing was drawn. Restores
+// the framebuffer, viewport, matrices and depth state it found.
+std::vector<float> HeightsFromAbove(const StockBox& box, const std::function<void()>& drawStock,
+                                    int width, int rows, SurfaceKept kept) {
+  std::vector<float> heights;
   const double sizeX = box.max[0] - box.min[0], sizeY = box.max[1] - box.min[1];
-  const double height = box.max[2] - box.min[2];
-  const double longer = std::max(sizeX, sizeY);
-  if (!(longer > 0)) return scale;
-  const int width = std::max(1, int(std::lround(kMeasureSide * sizeX / longer)));
-  const int rows = std::max(1, int(std::lround(kMeasureSide * sizeY / longer)));
-
   GLint previousFramebuffer = 0, viewport[4] = {};
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
   glGetIntegerv(GL_VIEWPORT, viewport);
@@ -106,9 +106,9 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
 
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    // From above, depth growing downwards from just over the top: the
-    // farthest fragment kept in each pixel is the lowest surface there.
+    // From above, depth growing downwards from just over the top.
     const double eyeHeight = box.max[2] + 1, reach = eyeHeight - box.min[2] + 1;
+    const bool lowest = kept == SurfaceKept::Lowest;
     glViewport(0, 0, width, rows);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -120,9 +120,10 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
     glTranslated(-(box.min[0] + box.max[0]) / 2, -(box.min[1] + box.max[1]) / 2, -eyeHeight);
     glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_GREATER);
+    glDepthFunc(lowest ? GL_GREATER : GL_LESS);
     glDepthMask(GL_TRUE);
-    glClearDepth(0);
+    const double empty = lowest ? 0 : 1;
+    glClearDepth(empty);
     glClear(GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     drawStock();
@@ -130,21 +131,48 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, rows, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
     glPopAttrib();
-    glClearDepth(1);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    const float farthest = *std::max_element(depths.begin(), depths.end());
-    if (farthest > 0) {
-      const double lowest = eyeHeight - double(farthest) * reach;
-      scale.deepest = std::max(0.0, box.max[2] - lowest);
+    heights.resize(depths.size());
+    for (size_t i = 0; i < depths.size(); ++i) {
+      heights[i] = depths[i] == float(empty) ? std::numeric_limits<float>::quiet_NaN()
+                                             : float(eyeHeight - double(depths[i]) * reach);
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
   glDeleteRenderbuffers(2, buffers);
   glDeleteFramebuffers(1, &framebuffer);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  return heights;
+}
+
+namespace {
+
+// Pixels of a pass from above over the box, its longer side `side` long.
+void PassSize(const StockBox& box, int side, int& width, int& rows) {
+  const double sizeX = box.max[0] - box.min[0], sizeY = box.max[1] - box.min[1];
+  const double longer = std::max(sizeX, sizeY);
+  width = std::max(2, int(std::lround(side * sizeX / longer)));
+  rows = std::max(2, int(std::lround(side * sizeY / longer)));
+}
+
+}  // namespace
+
+DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& drawStock) {
+  DepthScale scale;
+  scale.top = box.max[2];
+  const double height = box.max[2] - box.min[2];
+  if (!(std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]) > 0)) return scale;
+  int width = 0, rows = 0;
+  PassSize(box, kMeasureSide, width, rows);
+  const std::vector<float> lows = HeightsFromAbove(box, drawStock, width, rows, SurfaceKept::Lowest);
+  double lowest = std::numeric_limits<double>::infinity();
+  for (const float z : lows) {
+    if (!std::isnan(z)) lowest = std::min(lowest, double(z));
+  }
+  if (std::isfinite(lowest)) scale.deepest = std::max(0.0, box.max[2] - lowest);
 
   // An uncut stock still gets a scale: its own height.
   const double span = scale.deepest > height * kUncutShare ? scale.deepest : height;
@@ -153,6 +181,65 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
   scale.range = std::ceil(span / step - 1e-4) * step;
   if (!(scale.range > 0)) scale.range = step;
   return scale;
+}
+
+GLuint BuildProxyList(const StockBox& box, const std::function<void()>& drawStock, int side) {
+  if (!(std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]) > 0)) return 0;
+  int width = 0, rows = 0;
+  PassSize(box, side, width, rows);
+  const std::vector<float> h = HeightsFromAbove(box, drawStock, width, rows, SurfaceKept::Highest);
+  if (h.empty()) return 0;
+  const double stepX = (box.max[0] - box.min[0]) / width, stepY = (box.max[1] - box.min[1]) / rows;
+  const double floor = box.min[2];
+  auto X = [&](int i) { return box.min[0] + (i + 0.5) * stepX; };
+  auto Y = [&](int j) { return box.min[1] + (j + 0.5) * stepY; };
+  // Where nothing was drawn (a hole through the floor) the proxy lies on it.
+  auto H = [&](int i, int j) {
+    const float z = h[size_t(j) * size_t(width) + size_t(i)];
+    return std::isnan(z) ? floor : double(z);
+  };
+  // Smooth normals from central differences: a proxy shown while the view
+  // moves, so its shading should read at a glance.
+  auto normal = [&](int i, int j) {
+    const int i0 = std::max(i - 1, 0), i1 = std::min(i + 1, width - 1);
+    const int j0 = std::max(j - 1, 0), j1 = std::min(j + 1, rows - 1);
+    const double dx = (H(i1, j) - H(i0, j)) / ((i1 - i0) * stepX);
+    const double dy = (H(i, j1) - H(i, j0)) / ((j1 - j0) * stepY);
+    const double length = std::sqrt(dx * dx + dy * dy + 1);
+    glNormal3d(-dx / length, -dy / length, 1 / length);
+  };
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glBegin(GL_QUADS);
+  for (int j = 0; j + 1 < rows; ++j) {
+    for (int i = 0; i + 1 < width; ++i) {
+      const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+      for (const auto& c : corners) {
+        normal(c[0], c[1]);
+        glVertex3d(X(c[0]), Y(c[1]), H(c[0], c[1]));
+      }
+    }
+  }
+  // The four walls down to the floor, following the border samples.
+  auto wall = [&](int i0, int j0, int i1, int j1, double nx, double ny) {
+    glNormal3d(nx, ny, 0);
+    glVertex3d(X(i0), Y(j0), floor);
+    glVertex3d(X(i1), Y(j1), floor);
+    glVertex3d(X(i1), Y(j1), H(i1, j1));
+    glVertex3d(X(i0), Y(j0), H(i0, j0));
+  };
+  for (int i = 0; i + 1 < width; ++i) {
+    wall(i, 0, i + 1, 0, 0, -1);
+    wall(i + 1, rows - 1, i, rows - 1, 0, 1);
+  }
+  for (int j = 0; j + 1 < rows; ++j) {
+    wall(width - 1, j, width - 1, j + 1, 1, 0);
+    wall(0, j + 1, 0, j, -1, 0);
+  }
+  glEnd();
+  glEndList();
+  return list;
 }
 
 StockShading::~StockShading() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "camera.h"
 
@@ -18,6 +19,24 @@ struct DepthScale {
   // The deepest cut found, 0 when nothing is cut.
   double deepest = 0;
 };
+
+enum class SurfaceKept { Highest, Lowest };
+
+// The stock drawn from straight above into a framebuffer of its own, width ×
+// rows pixels over the box: in each pixel the height of the highest (or the
+// lowest) surface, row by row from the box's low y, NaN where nothing was
+// drawn. Restores the framebuffer, viewport, matrices and depth state.
+std::vector<float> HeightsFromAbove(const StockBox& box, const std::function<void()>& drawStock,
+                                    int width, int rows, SurfaceKept kept);
+
+// Samples along the longer side of the viewer's proxy.
+inline constexpr int kViewerProxySide = 256;
+
+// A display list of the stock as seen from above, resampled on a grid whose
+// longer side has `side` samples, with smooth normals and walls down to the
+// floor: what the viewer draws while the view moves, so that an orbit of a
+// large stock stays fluid. 0 when the box has no extent.
+unsigned BuildProxyList(const StockBox& box, const std::function<void()>& drawStock, int side);
 
 // Draws the stock once from above into a framebuffer of its own to find the
 // deepest cut, and rounds it up to a scale with round marks. Restores the

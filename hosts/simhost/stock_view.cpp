@@ -20,6 +20,8 @@ namespace {
 constexpr int kSamples = 4;
 // Zoom per wheel notch (120 units of angle).
 constexpr double kZoomPerNotch = 0.85;
+// How long the view must stay still before the full stock is drawn again.
+constexpr int kSettleMilliseconds = 250;
 
 }  // namespace
 
@@ -32,6 +34,20 @@ StockView::StockView(QWidget* parent) : QOpenGLWidget(parent) {
   setFormat(format);
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(320, 240);
+  settle_ = new QTimer(this);
+  settle_->setSingleShot(true);
+  settle_->setInterval(kSettleMilliseconds);
+  connect(settle_, &QTimer::timeout, this, [this] {
+    if (dragging_ != Qt::NoButton) return;
+    moving_ = false;
+    update();
+  });
+}
+
+void StockView::Moved() {
+  moving_ = proxy_ != 0;
+  settle_->start();
+  update();
 }
 
 StockView::~StockView() {
@@ -43,7 +59,9 @@ StockView::~StockView() {
 
 void StockView::ReleaseList() {
   if (list_ != 0) glDeleteLists(list_, 1);
+  if (proxy_ != 0) glDeleteLists(proxy_, 1);
   list_ = 0;
+  proxy_ = 0;
 }
 
 void StockView::initializeGL() {
@@ -55,7 +73,7 @@ void StockView::initializeGL() {
   }
 }
 
-bool StockView::Load(const StockBox& box, const DrawStock& drawStock) {
+bool StockView::Load(const StockBox& box, const DrawStock& drawStock, int64_t samples) {
   if (!isValid()) return false;
   // The library's progress gauge lets Qt deliver window events until its
   // window is on screen. A paint of this window then would make Qt's own
@@ -73,6 +91,7 @@ bool StockView::Load(const StockBox& box, const DrawStock& drawStock) {
   glEndList();
   top->setUpdatesEnabled(true);
   scale_ = MeasureDepthScale(box_, [this] { glCallList(list_); });
+  if (samples > kProxySamples) proxy_ = BuildProxyList(box_, [this] { glCallList(list_); }, kViewerProxySide);
   doneCurrent();
   FitAll();
   return true;
@@ -117,7 +136,7 @@ void StockView::paintGL() {
   LoadCamera(camera_, w, h);
   if (list_ != 0 && shading_) {
     shading_->Begin(scale_);
-    glCallList(list_);
+    glCallList(moving_ && proxy_ != 0 ? proxy_ : list_);
     shading_->End();
   }
   DrawStockOutline(box_);
@@ -147,11 +166,13 @@ void StockView::mouseMoveEvent(QMouseEvent* event) {
   } else if (dragging_ == Qt::RightButton || dragging_ == Qt::MiddleButton) {
     camera_.Pan(delta.x(), delta.y(), width(), height());
   }
-  update();
+  Moved();
 }
 
 void StockView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == dragging_) dragging_ = Qt::NoButton;
+  if (event->button() != dragging_) return;
+  dragging_ = Qt::NoButton;
+  settle_->start();
 }
 
 void StockView::wheelEvent(QWheelEvent* event) {
@@ -159,7 +180,7 @@ void StockView::wheelEvent(QWheelEvent* event) {
   if (notches == 0) return;
   const QPointF at = event->position();
   camera_.ZoomAbout(std::pow(kZoomPerNotch, notches), at.x(), at.y(), width(), height());
-  update();
+  Moved();
 }
 
 }  // namespace simhost

@@ -6,7 +6,9 @@
 
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,9 +26,14 @@ class StockView : public QOpenGLWidget {
   ~StockView() override;
 
   // Compiles drawStock into the display list, in place of the last one,
-  // finds the depth scale and frames the box. The widget must have been
-  // shown. False when there is no OpenGL context.
-  bool Load(const StockBox& box, const DrawStock& drawStock);
+  // finds the depth scale and frames the box. A stock of more than
+  // kProxySamples samples also gets a coarser proxy, drawn while the view
+  // moves. The widget must have been shown. False when there is no OpenGL
+  // context.
+  bool Load(const StockBox& box, const DrawStock& drawStock, int64_t samples);
+  static constexpr int64_t kProxySamples = int64_t(kViewerProxySide) * kViewerProxySide;
+  // True while the view moves and the proxy stands in for the stock.
+  bool IsMoving() const { return moving_; }
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
 
@@ -48,12 +55,17 @@ class StockView : public QOpenGLWidget {
 
  private:
   void ReleaseList();
+  // The view moved: the proxy is drawn until it has been still a moment.
+  void Moved();
 
   Camera camera_;
   StockBox box_{{0, 0, -1}, {1, 1, 0}};
   DepthScale scale_;
   std::unique_ptr<StockShading> shading_;
   unsigned list_ = 0;
+  unsigned proxy_ = 0;
+  bool moving_ = false;
+  QTimer* settle_;
   QStringList info_;
   QPoint lastPointer_;
   Qt::MouseButton dragging_ = Qt::NoButton;

@@ -116,6 +116,8 @@ int ViewerWindow::Simulate(std::string& error) {
   QElapsedTimer clock;
   clock.start();
   // The library shows its progress window meanwhile, over this one.
+  const int64_t samples =
+      gridDefined ? (int64_t(grid.CellsX) + 1) * (int64_t(grid.CellsY) + 1) : 0;
   const bool loaded = view_->Load(box, [&] {
     try {
       showSimulation_(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
@@ -124,7 +126,7 @@ int ViewerWindow::Simulate(std::string& error) {
       error = failure.what();
       status = kExitReadError;
     }
-  });
+  }, samples);
   const qint64 milliseconds = clock.elapsed();
   if (!loaded) {
     error = "no OpenGL context for the view";
@@ -139,7 +141,6 @@ int ViewerWindow::Simulate(std::string& error) {
   info << QStringLiteral("tools: ") +
               (toolNames.isEmpty() ? QStringLiteral("none") : toolNames.join(QStringLiteral(", ")));
   if (gridDefined) {
-    const int64_t samples = (int64_t(grid.CellsX) + 1) * (int64_t(grid.CellsY) + 1);
     info << QStringLiteral("cell %1 mm, %2 × %3 cells, %4 samples")
                 .arg(FormatLength(grid.Cell), Thousands(grid.CellsX), Thousands(grid.CellsY),
                      Thousands(samples));

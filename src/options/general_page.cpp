@@ -119,7 +119,8 @@ void TGeneralPage::LoadOwnKey(const TKeyRow& row) {
     // failed creation leaves only the name. An empty system directory stands
     // for the current one (the file keeps it empty).
     std::string directory = shared::ReadStringSetting(row.section, row.key, row.defaultText);
-    if (directory.empty() && Is(row.key, "System")) directory = ".";
+    // One character assigned, not a literal: GCC 12 warns falsely on the latter.
+    if (directory.empty() && Is(row.key, "System")) directory.assign(1, '.');
     Find<QLineEdit>(row.control)->setText(QString::fromStdString(directory));
     if (!directory.empty() && !platform::DirectoryExists(directory)) platform::CreateDirectory(directory);
     DirectoryGlobal(row.key) = directory;

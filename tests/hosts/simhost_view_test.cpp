@@ -17,8 +17,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <QAction>
+#include <QDoubleSpinBox>
+
+#include "host_support.h"
 #include "stock_view.h"
+#include "viewer_window.h"
 
 namespace {
 
@@ -69,7 +75,7 @@ class StockViewTest : public testing::Test {
     view->resize(400, 300);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    ASSERT_TRUE(view->Load(kBox, DrawBlock));
+    ASSERT_TRUE(view->Load(kBox, DrawBlock, StockView::kProxySamples + 1));
   }
   static constexpr StockBox kBox{{0, 0, -10}, {40, 30, 0}};
   std::unique_ptr<StockView> view;
@@ -116,6 +122,82 @@ TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
   ASSERT_TRUE(view->ViewCamera().Project({40, 30, -5}, view->width(), view->height(), x1, y1));
   EXPECT_NEAR(x1, x, 1e-6);
   EXPECT_NEAR(y1, y, 1e-6);
+}
+
+TEST_F(StockViewTest, ProxyStandsInWhileTheViewMoves) {
+  view->SetView(simhost::View::Iso);
+  EXPECT_FALSE(view->IsMoving());
+  Send(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
+  Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {120, 100});
+  EXPECT_TRUE(view->IsMoving());
+  QTest::qWait(600);  // still held: the proxy stays
+  EXPECT_TRUE(view->IsMoving());
+  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 5000));
+}
+
+TEST_F(StockViewTest, ProxyHasTheHeightsOfTheStockSeenFromAbove) {
+  view->makeCurrent();
+  const unsigned proxy = simhost::BuildProxyList(kBox, DrawBlock, 80);
+  ASSERT_NE(proxy, 0u);
+  // 80 x 60 samples over 40 x 30: the left half at the top, the right
+  // half 4 below it, both for the proxy seen from above again.
+  const std::vector<float> heights = simhost::HeightsFromAbove(
+      kBox, [&] { glCallList(proxy); }, 40, 30, simhost::SurfaceKept::Highest);
+  ASSERT_EQ(heights.size(), 40u * 30u);
+  for (const int row : {3, 15, 26}) {
+    EXPECT_NEAR(heights[size_t(row) * 40 + 5], 0, 1e-3) << row;
+    EXPECT_NEAR(heights[size_t(row) * 40 + 34], -4, 1e-3) << row;
+  }
+  const simhost::DepthScale scale = simhost::MeasureDepthScale(kBox, [&] { glCallList(proxy); });
+  EXPECT_NEAR(scale.deepest, 4, 1e-3);
+  EXPECT_EQ(scale.range, 4);
+  glDeleteLists(proxy, 1);
+  view->doneCurrent();
+}
+
+TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  const fs::path dir = fs::temp_directory_path() / ("viewer_window_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "windows");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);  // the mail directory is made here
+  setenv("WINDIR", (dir / "windows").c_str(), 1);
+  std::string error;
+  const ShowSimulationFunction show = simhost::LoadShowSimulation(error);
+  ASSERT_NE(show, nullptr) << error;
+  simhost::SimulationArguments arguments;
+  arguments.toolpath = std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim";
+  arguments.request.StockMin = {0, 0, -20};
+  arguments.request.StockMax = {100, 70, 0};
+  arguments.request.CountX = arguments.request.CountY = 500;
+  arguments.width = 640;
+  arguments.height = 480;
+  {
+    simhost::ViewerWindow window(show, arguments);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.Simulate(error), 0) << error;
+    auto* cell = window.findChild<QDoubleSpinBox*>(QStringLiteral("CellEdit"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NEAR(cell->value(), 0.28, 1e-9);  // 2 x 70 / 500
+    EXPECT_EQ(window.StockViewWidget()->ViewDepthScale().range, 6);
+    // 0.5 mm: both counts 2 x 70 / 0.5 = 280, which give that cell back.
+    EXPECT_EQ(simhost::CountForCell(arguments.request, 0.5), 280);
+    cell->setValue(0.5);
+    QAction* again = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == QStringLiteral("Run again")) again = action;
+    }
+    ASSERT_NE(again, nullptr);
+    again->trigger();
+    EXPECT_NEAR(cell->value(), 0.5, 1e-9);
+    EXPECT_EQ(window.StockViewWidget()->ViewDepthScale().range, 6);
+    EXPECT_FALSE(fs::exists(dir / "mail-box" / "mail.sim"));  // the library took it
+  }
+  fs::current_path(before);
+  fs::remove_all(dir);
 }
 
 // Share of the picture's pixels within 3 of the colour in each channel.

@@ -64,8 +64,10 @@ QString CaptionOf(QWidget* control) {
 std::string ItemsOf(QWidget* control) {
   std::string items;
   auto* combo = qobject_cast<QComboBox*>(control);
-  for (int i = 0; combo != nullptr && i < combo->count(); ++i)
-    items += (i == 0 ? "" : "|") + combo->itemText(i).toStdString();
+  for (int i = 0; combo != nullptr && i < combo->count(); ++i) {
+    if (i > 0) items += '|';
+    items += combo->itemText(i).toStdString();
+  }
   return items;
 }
 

@@ -51,7 +51,8 @@ TEST(LanguageFileParse, ReadsAFileOfTheLargestSizeNamingALanguageInEveryLine) {
   std::string text = kHead;
   std::vector<std::string> expected;
   for (int i = 0;; ++i) {
-    const std::string language = "L" + std::to_string(i);
+    std::string language(1, 'L');
+    language += std::to_string(i);
     const std::string header = "[Key:" + language + "]\n";
     if (text.size() + header.size() > kMaxLanguageFileBytes) break;
     text += header;
