@@ -4,7 +4,6 @@
 #include <cmath>
 #include <new>
 
-#include "geometry/kernel/lines.h"
 #include "geometry/kernel/vectors.h"
 #include "platform/core/gl_seam.h"
 #include "shared/numerics.h"

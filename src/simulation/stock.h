@@ -55,8 +55,8 @@ class TStock {
   // Cuts the straight motion from LastPos to (x, y, z), ending with a stamp.
   void MoveTo(float x, float y, float z);
   // What Stamp and MoveTo would cut, appended to a batch instead of cut;
-  // LastPos moves as they move it. Run the batch with RunBatch (or a
-  // TCutSession) before the next SetTool.
+  // LastPos moves as they move it. Run the batch (Run, or a TCutSession)
+  // before the next SetTool.
   void PlanStamp(float x, float y, float z, TCutBatch& batch);
   void PlanMoveTo(float x, float y, float z, TCutBatch& batch);
   // Cuts one planned stamp or sweep with the given lowering; progress
@@ -65,7 +65,7 @@ class TStock {
   void Run(const TCutOperation& operation, TCutScratch& scratch, Lowering& lower) const {
     if (operation.Kind == TCutOperation::TKind::Stamp) {
       CutKernel->Stamp(static_cast<float>(operation.To.x), static_cast<float>(operation.To.y),
-                     static_cast<float>(operation.To.z), scratch, lower);
+                       static_cast<float>(operation.To.z), scratch, lower);
     } else if (operation.Kind == TCutOperation::TKind::Sweep) {
       CutKernel->Sweep(operation.From, operation.To, operation.Length, scratch, lower);
     }

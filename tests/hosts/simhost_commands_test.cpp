@@ -9,7 +9,6 @@
 #include <QImage>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -22,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,11 +32,7 @@ const std::string kPocketGrid = "--stock 0,0,-20,100,70,0 --count 500";
 
 class SimhostCommands : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("simhost_stl_" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "windows");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "windows"); }
 
   // Runs simhost in the scratch folder with its own settings; the exit status.
   int Run(const std::string& arguments) {
@@ -49,7 +46,8 @@ class SimhostCommands : public testing::Test {
     std::ifstream in(dir_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path dir_;
+  TempDir temp_;
+  fs::path dir_{temp_.Path()};
 };
 
 using Vertex = std::tuple<float, float, float>;

@@ -21,6 +21,7 @@
 #include "shared/geometry_defaults.h"
 #include "shared/numerics.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 namespace simulation {
 namespace {
@@ -99,14 +100,8 @@ class DriverTest : public ::testing::Test {
     shared::InitGeometryDefaults();
     shared::ResetNumerics();
     shared::SetEpsilon(1e-6);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("driver_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     shared::MailDir = dir_.string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   bool MailFileExists() const {
     return std::filesystem::exists(platform::NativePath(MailFileName()));
@@ -128,7 +123,8 @@ class DriverTest : public ::testing::Test {
     return heights;
   }
 
-  std::filesystem::path dir_;
+  TempDir temp_;
+  std::filesystem::path dir_{temp_.Path()};
   RecordingProgress progress_;
   std::vector<platform::gl::GlCall> calls_;
 };
