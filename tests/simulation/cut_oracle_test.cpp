@@ -302,3 +302,43 @@ TEST_F(DriverOracleTest, MotionsFarOutsideTheStock) {
 
 }  // namespace
 }  // namespace simulation
+
+namespace simulation {
+namespace {
+
+// A corner radius of -0 puts a negative zero into the table; such a tool
+// is cut in the plain order, and its heights, zeros' signs included, are the
+// reference's on any thread count.
+TEST(SignedZeroTool, IsCutInThePlainOrder) {
+  shared::SetEpsilon(1e-6);
+  const TToolGeometry tool(1, 10, 0, -0.0f, 4, 2, "", "");
+  // Half-millimetre cells: the table's fractions add up to 1 exactly, so its
+  // last entry is the corner at the full radius, -0 - sqrt(0).
+  const TStockShape& s = kStocks[0];
+  auto probe = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
+  probe->SetTool(tool);
+  ASSERT_NE(probe->GetKernel(), nullptr);
+  EXPECT_TRUE(probe->GetKernel()->WritesSignedZeros());
+  std::vector<TStep> steps = RandomSteps(s, 5, 40);
+  for (size_t n = 0; n < steps.size(); n += 3) steps[n].p.z = -0.0f;
+  TReferenceCutter oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY);
+  oracle.SetTool(tool);
+  for (const TStep& step : steps) {
+    if (step.stamp) oracle.Stamp(step.p.x, step.p.y, step.p.z);
+    else oracle.MoveTo(step.p.x, step.p.y, step.p.z);
+  }
+  for (int32_t threads : {1, 4, 16}) {
+    auto stock = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
+    TCutSession session(*stock, threads, {}, 0);
+    session.SetTool(tool);
+    for (const TStep& step : steps) {
+      if (step.stamp) session.Stamp(step.p.x, step.p.y, step.p.z);
+      else session.MoveTo(step.p.x, step.p.y, step.p.z);
+    }
+    session.Finish();
+    EXPECT_EQ(FirstDifference(oracle.Heights(), stock->GetHeights()), -1) << threads;
+  }
+}
+
+}  // namespace
+}  // namespace simulation
