@@ -20,6 +20,12 @@ int RunLoad(const Arguments& args);
 // "calc [--] EXPR": prints "value=V code=C" from the expression calculator.
 int RunCalc(const Arguments& args);
 
+// "get SECTION KEY": prints the value of one key of the settings file;
+// kExitFailed when the key is missing.
+int RunGet(const Arguments& args);
+// "set SECTION KEY VALUE": writes one key of the settings file.
+int RunSet(const Arguments& args);
+
 // No arguments: calls RunSetup and prints "modal result: N".
 int RunSetupCommand(const Arguments& args);
 // "--auto ok|cancel": the same, pressing that button as soon as the dialog

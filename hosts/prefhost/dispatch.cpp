@@ -16,12 +16,16 @@ const Subcommand kSubcommands[] = {
     {"--auto", RunSetupAuto},
     {"--screenshot", RunSetupScreenshot},
     {"calc", RunCalc},
+    {"get", RunGet},
+    {"set", RunSet},
 };
 
 void PrintUsage() {
   std::cerr << "usage: prefhost [--auto ok|cancel | --screenshot DIR]\n"
                "       prefhost load\n"
-               "       prefhost calc [--] EXPR\n";
+               "       prefhost calc [--] EXPR\n"
+               "       prefhost get SECTION KEY\n"
+               "       prefhost set SECTION KEY VALUE\n";
 }
 
 }  // namespace

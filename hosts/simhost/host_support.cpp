@@ -34,7 +34,7 @@ ShowSimulationFunction LoadShowSimulation(std::string& error) {
   const std::string library = platform::ExePath() + "libSimulator.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    error = dlerror();
+    error = std::string(dlerror()) + "; libSimulator.so must lie beside simhost (build the Simulator target)";
     return nullptr;
   }
   auto function = reinterpret_cast<ShowSimulationFunction>(dlsym(handle, "ShowSimulation"));

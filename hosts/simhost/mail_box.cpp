@@ -13,7 +13,8 @@ namespace simhost {
 bool PostToolpath(const std::string& toolpath, std::string& error) {
   shared::InitSettings();
   if (!platform::CreateDirectories(shared::MailDir)) {
-    error = "cannot create the mail directory " + shared::MailDir;
+    error = "cannot create the mail directory " + shared::MailDir +
+            "; check Mail under [Directories] in the settings, or run from a folder you may write to";
     return false;
   }
   const std::string target = platform::NativePath(platform::JoinFileName(shared::MailDir, "mail.sim"));
@@ -23,7 +24,8 @@ bool PostToolpath(const std::string& toolpath, std::string& error) {
   std::filesystem::copy_file(toolpath, target, std::filesystem::copy_options::overwrite_existing,
                              failure);
   if (failure) {
-    error = "cannot copy " + toolpath + " to " + target + ": " + failure.message();
+    error = "cannot copy " + toolpath + " to " + target + ": " + failure.message() +
+            "; check the mail directory named under [Directories] in the settings";
     return false;
   }
   return true;

@@ -64,7 +64,11 @@ void TSysDlg::FormHide() { platform::SetCurrentDirectory(SavedCurrentDir); }
 
 void TSysDlg::OKBitBtnClick() {
   const shared::TSettingsWriteCheck check;
-  SavePages();
+  {
+    // Every page in one locked read, edit and rename of the settings file.
+    const shared::TSettingsSave save;
+    SavePages();
+  }
   // Told once, however many keys failed; the dialog still ends with OK.
   if (check.Failed())
     platform::ShowMessage("The settings could not be saved to " +

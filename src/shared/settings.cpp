@@ -86,6 +86,13 @@ TSettingsWriteCheck::TSettingsWriteCheck() : outer_(activeWriteCheck) { activeWr
 
 TSettingsWriteCheck::~TSettingsWriteCheck() { activeWriteCheck = outer_; }
 
+TSettingsSave::TSettingsSave() : scope_(SettingsFileName) {}
+
+TSettingsSave::~TSettingsSave() {
+  std::string reason;
+  if (!scope_.Commit(&reason) && activeWriteCheck != nullptr) activeWriteCheck->Report(reason);
+}
+
 void TSettingsWriteCheck::Report(const std::string& reason) {
   if (failed_) return;
   failed_ = true;
@@ -131,6 +138,9 @@ void LocateSettingsFile() {
 }
 
 bool LoadSettings() {
+  // The write-backs of the whole load go to the file in one locked rename
+  // (none when every key holds its value already).
+  const TSettingsSave writeBacks;
   SystemDir = ReadStringSetting("Directories", "System", ".");
   MailDir = ReadStringSetting("Directories", "Mail", "mail-box");
   MailDataFile = platform::JoinFileName(MailDir, "mail.dat");

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/profile_save_scope.h"
+
 namespace shared {
 
 // Settings file: the full name in the Windows directory when that file
@@ -90,6 +92,22 @@ class TSettingsWriteCheck {
   TSettingsWriteCheck* outer_;
   bool failed_ = false;
   std::string reason_;
+};
+
+// Groups the settings writes of one logical save (the options dialog's OK,
+// the write-backs of LoadSettings) into one locked read, edit and rename of
+// the settings file, made when the save ends, instead of one for every key.
+// Every key ends as after the same single writes. A failure of that final
+// write reaches the innermost live TSettingsWriteCheck like a failed write.
+class TSettingsSave {
+ public:
+  TSettingsSave();
+  ~TSettingsSave();
+  TSettingsSave(const TSettingsSave&) = delete;
+  TSettingsSave& operator=(const TSettingsSave&) = delete;
+
+ private:
+  platform::ProfileSaveScope scope_;
 };
 
 // True when name holds neither "*" nor "?" and an ordinary file of that name

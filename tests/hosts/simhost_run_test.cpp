@@ -159,3 +159,21 @@ TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mail directory that cannot be made (its parent is a file) stops the run
+// before anything is simulated or written.
+TEST(SimhostRun, MailDirectoryThatCannotBeMade) {
+  ScratchFolder folder;
+  WriteText(folder.Work() / "blocker", "a file where a folder should be\n");
+  WriteText(folder.Work() / "windows" / "torvix5.ini", "[Directories]\nMail=blocker/inbox\n");
+  const ProgramRun run =
+      folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("cannot create the mail directory blocker/inbox"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_FALSE(fs::exists(folder.Work() / "h.bin"));
+}
+
+}  // namespace

@@ -2,13 +2,22 @@
 // that the profile routines need. Pure text: no file access.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// The most bytes and lines that an edit may leave the text with.
+struct ProfileTextLimits {
+  std::size_t bytes = 0;
+  std::size_t lines = 0;
+};
+
 class ProfileText {
  public:
+  enum class SetResult { kUnchanged, kChanged, kTooLarge };
+
   // Splits text into lines (LF or CRLF); any bytes are accepted.
   explicit ProfileText(const std::string& text);
 
@@ -18,10 +27,15 @@ class ProfileText {
   // Sets section/key to value: an existing key keeps its line when the value
   // is already the same, otherwise its line becomes "key=value" in the file's
   // spelling of the key; a new key follows the last non-blank line of its
-  // section; a new section goes to the end of the file.
-  void Set(const std::string& section, const std::string& key, const std::string& value);
+  // section; a new section goes to the end of the file. An edit that would
+  // leave the text beyond limits is not made (kTooLarge).
+  SetResult Set(const std::string& section, const std::string& key, const std::string& value,
+                const ProfileTextLimits& limits);
 
   std::string Text() const;
+  // The size of Text() and its number of lines, kept as the text changes.
+  std::size_t Bytes() const { return bytes_; }
+  std::size_t LineCount() const { return lines_.size(); }
 
  private:
   enum class Kind { kSection, kKey, kOther };
@@ -38,9 +52,15 @@ class ProfileText {
   std::size_t FindSection(const std::string& section) const;
   // One past the last line of the section whose header is at index header.
   std::size_t SectionEnd(std::size_t header) const;
-  void InsertLine(std::size_t at, std::string raw);
+  // Inserts raws as new lines from index at on, when the result fits limits.
+  SetResult InsertLines(std::size_t at, const std::vector<std::string>& raws,
+                        const ProfileTextLimits& limits);
 
   std::vector<Line> lines_;
+  // Indices of the section headers in lines_, ascending, so that a lookup
+  // passes the sections instead of every line of a large file.
+  std::vector<std::size_t> sections_;
+  std::size_t bytes_ = 0;
   std::string newline_ = "\n";
 };
 

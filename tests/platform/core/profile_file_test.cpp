@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -159,12 +161,13 @@ TEST(ProfileFileTest, WriteReplacesTheFileAtomicallyAndLeavesNoTemporary) {
   // A new inode: the old file was replaced by rename, not rewritten in place.
   EXPECT_NE(before.st_ino, after.st_ino);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
-  int entries = 0;
+  // Beside the file only its companion lock file, which stays.
+  std::vector<std::string> entries;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
-    (void)e;
-    ++entries;
+    entries.push_back(e.path().filename().string());
   }
-  EXPECT_EQ(entries, 1);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"t.ini", "t.ini.lock"}));
 }
 
 TEST(ProfileFileTest, AFileWithANameAtTheLengthLimitCanBeReplaced) {
