@@ -16,8 +16,11 @@ constexpr CommandInfo kCommands[] = {
      "simulate FILE and save the machined stock as a closed STL mesh"},
     {Command::View, "view", "FILE --stock ... --count ... [--size WxH] [--screenshot DIR]",
      "the interactive viewer of the machined stock (needs a display, e.g. xvfb-run)"},
-    {Command::Describe, "describe", "FILE",
-     "print FILE's extents, tools, counts by kind and its own text description"},
+    {Command::Describe, "describe", "FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]",
+     "print FILE's extents, tools, counts by kind and its own text description; for a G-code "
+     "program also its lengths, run time and warnings"},
+    {Command::Gcode, "gcode", "PROGRAM -o OUT.sim [--tool ..]... [--tools FILE]",
+     "convert a G-code program into a version 5 toolpath stream"},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace simhost {
 
-enum class Command { Render, Heights, Stl, View, Describe };
+enum class Command { Render, Heights, Stl, View, Describe, Gcode };
 
 struct CommandInfo {
   Command command;

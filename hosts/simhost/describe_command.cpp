@@ -9,6 +9,8 @@
 
 #include "exit_status.h"
 #include "geometry/objects/stream_loader.h"
+#include "program_description.h"
+#include "program_input.h"
 #include "report.h"
 #include "simulation_commands.h"
 #include "text_table.h"
@@ -50,23 +52,45 @@ std::vector<TextRow> Tools(const ToolpathSurvey& survey) {
   return rows;
 }
 
+void PrintGalaxy(objects::TCommonGalaxy& galaxy, int32_t result) {
+  const ToolpathSurvey survey = SurveyToolpath(galaxy);
+  std::cout << "result: " << std::to_string(result) << '\n';
+  std::cout << "entities: " << std::to_string(galaxy.CountEntities()) << '\n';
+  std::cout << '\n' << AlignedColumns(Counts(survey));
+  if (!survey.tools.empty()) std::cout << '\n' << AlignedColumns(Tools(survey));
+  std::cout << '\n';
+  galaxy.PrintDescription();
+  std::cout.flush();
+}
+
+// A G-code program: its galaxy described as a loaded stream's would be, then
+// what the program does.
+int DescribeProgram(const SimulationArguments& arguments) {
+  constexpr Command kCommand = Command::Describe;
+  gcode::TGcodeProgram program;
+  // The warnings are listed with the description.
+  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Keep); status != kExitDone)
+    return status;
+  if (!program.Galaxy) return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
+  PrintGalaxy(*program.Galaxy, objects::kLoadSucceeded);
+  PrintProgramDescription(arguments.toolpath, program, arguments.rapidRate);
+  std::cout.flush();
+  return kExitDone;
+}
+
 }  // namespace
 
 int RunDescribe(const SimulationArguments& arguments) {
   constexpr Command kCommand = Command::Describe;
   const std::string& path = arguments.toolpath;
+  if (DetectInput(path) == InputKind::Program) return DescribeProgram(arguments);
+  if (!arguments.tools.empty() || !arguments.toolsFile.empty())
+    return Fail(kCommand, kExitBadArguments, "--tool and --tools apply to G-code programs only");
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   int32_t result = objects::kLoadFailed;
   if (const int status = LoadToolpathFile(kCommand, path, galaxy, result); status != kExitDone)
     return status;
-  const ToolpathSurvey survey = SurveyToolpath(*galaxy);
-  std::cout << "result: " << std::to_string(result) << '\n';
-  std::cout << "entities: " << std::to_string(galaxy->CountEntities()) << '\n';
-  std::cout << '\n' << AlignedColumns(Counts(survey));
-  if (!survey.tools.empty()) std::cout << '\n' << AlignedColumns(Tools(survey));
-  std::cout << '\n';
-  galaxy->PrintDescription();
-  std::cout.flush();
+  PrintGalaxy(*galaxy, result);
   if (result != objects::kLoadSucceeded) return FailNothingToCut(kCommand, path, galaxy.get());
   return kExitDone;
 }

@@ -23,7 +23,8 @@ std::string HelpText() {
   std::string text =
       "usage: simhost COMMAND FILE [OPTIONS]\n"
       "Stands in for the host's simulation call: cuts the toolpath FILE out of a block of stock\n"
-      "with libSimulator.so, the way the host hands it over as mail.sim.\n\ncommands:\n";
+      "with libSimulator.so, the way the host hands it over as mail.sim. FILE is a toolpath stream\n"
+      "or a G-code program, told apart by content (docs/gcode.md).\n\ncommands:\n";
   std::vector<TextRow> commands;
   for (const CommandInfo& info : Commands())
     commands.push_back({"  " + std::string(info.name), std::string(info.summary)});
@@ -46,8 +47,9 @@ std::string HelpText() {
   text += AlignedColumns(options);
   text +=
       "\nexit status: 0 done (warnings may be printed), 2 bad arguments, 3 the file holds no group\n"
-      "or no entity, 4 a read error, 5 the counts and the stock give no grid, 7 the file is missing\n"
-      "or cannot be read, 130 interrupted. Every failure prints one line on standard error.\n"
+      "or no entity, 4 a read error, 5 the counts and the stock give no grid, 6 an error in a G-code\n"
+      "program (FILE:LINE: message), 7 the file is missing or cannot be read, 130 interrupted.\n"
+      "Every failure prints one line on standard error.\n"
       "The settings (torvix5.ini, which names the mail directory) are read from $WINDIR,\n"
       "else $XDG_CONFIG_HOME, else ~/.config.\n";
   return text;

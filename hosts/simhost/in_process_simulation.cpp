@@ -4,6 +4,7 @@
 
 #include "exit_status.h"
 #include "mail_box.h"
+#include "program_input.h"
 #include "output_file.h"
 #include "platform/core/gl_seam.h"
 #include "report.h"
@@ -28,7 +29,10 @@ class BarProgress : public simulation::TSimulationProgress {
 
 }  // namespace
 
-int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write) {
+int SimulateInProcess(Command command, const SimulationArguments& given, const StockWriter& write) {
+  SimulationArguments arguments = given;
+  TemporaryToolpath converted;
+  if (const int status = PrepareToolpath(command, arguments, converted); status != kExitDone) return status;
   CheckedSimulation checked;
   if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone)
     return status;

@@ -28,6 +28,7 @@ int Run(Command command, const SimulationArguments& arguments) {
     case Command::Stl: return RunStl(arguments);
     case Command::View: return RunView(arguments);
     case Command::Describe: return RunDescribe(arguments);
+    case Command::Gcode: return RunGcode(arguments);
   }
   return kExitBadArguments;
 }
@@ -35,7 +36,7 @@ int Run(Command command, const SimulationArguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return BadCommandLine("missing COMMAND (render, heights, stl, view or describe)");
+  if (argc < 2) return BadCommandLine("missing COMMAND (render, heights, stl, view, describe or gcode)");
   const std::string_view first = argv[1];
   if (first == "-h" || first == "--help") {
     std::fputs(HelpText().c_str(), stdout);

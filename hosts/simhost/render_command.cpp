@@ -18,6 +18,7 @@
 #include "exit_status.h"
 #include "host_support.h"
 #include "mail_box.h"
+#include "program_input.h"
 #include "offscreen_gl.h"
 #include "output_file.h"
 #include "overlay.h"
@@ -53,8 +54,11 @@ class GaugeWatcher : public QObject {
 
 }  // namespace
 
-int RunRender(const SimulationArguments& arguments) {
+int RunRender(const SimulationArguments& given) {
   constexpr Command kCommand = Command::Render;
+  SimulationArguments arguments = given;
+  TemporaryToolpath converted;
+  if (const int status = PrepareToolpath(kCommand, arguments, converted); status != kExitDone) return status;
   CheckedSimulation checked;
   if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
     return status;

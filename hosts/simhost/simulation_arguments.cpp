@@ -39,12 +39,16 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 }
 
 bool ApplyStock(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (platform::SameNameIgnoringCase(text, "auto")) {
+    arguments.autoStock = true;
+    return true;
+  }
   const auto parts = SplitAt(text, ',');
   double v[6];
   bool valid = parts.size() == 6;
   for (int i = 0; valid && i < 6; ++i) valid = ParseNumber(parts[i], v[i]);
   if (!valid) {
-    error = "--stock takes six finite numbers X0,Y0,Z0,X1,Y1,Z1 (lower corner, then upper corner), not \"" +
+    error = "--stock takes six finite numbers X0,Y0,Z0,X1,Y1,Z1 (lower corner, then upper corner) or auto, not \"" +
             std::string(text) + "\"";
     return false;
   }
@@ -63,6 +67,37 @@ bool ApplyCount(std::string_view text, SimulationArguments& arguments, std::stri
     return false;
   }
   if (parts.size() == 1) request.CountY = request.CountX;
+  arguments.countGiven = true;
+  return true;
+}
+
+bool ApplyCell(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (!ParseNumber(text, arguments.cell) || !(arguments.cell > 0)) {
+    error = "--cell takes a grid spacing in millimetres above 0, not \"" + std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool ApplyTool(std::string_view text, SimulationArguments& arguments, std::string&) {
+  arguments.tools.emplace_back(text);  // checked with the program
+  return true;
+}
+
+bool ApplyTools(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--tools takes the name of a tools file";
+    return false;
+  }
+  arguments.toolsFile = text;
+  return true;
+}
+
+bool ApplyRapidRate(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (!ParseNumber(text, arguments.rapidRate) || !(arguments.rapidRate > 0)) {
+    error = "--rapid-rate takes a speed in mm/min above 0, not \"" + std::string(text) + "\"";
+    return false;
+  }
   return true;
 }
 
@@ -126,15 +161,26 @@ bool HasPngExtension(std::string_view path) {
 }
 
 constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl, Command::View};
-constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl};
+constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl, Command::Gcode};
+constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights, Command::Stl, Command::View,
+                                      Command::Describe, Command::Gcode};
 
 constexpr OptionInfo kOptions[] = {
-    {"--stock", "X0,Y0,Z0,X1,Y1,Z1", "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top)",
+    {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
+     "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top); auto sizes it from a G-code "
+     "program's cuts",
      kSimulating, kSimulating, ApplyStock},
     {"--count", "CX[,CY]", "samples requested across the stock; the larger count governs, CY defaults to CX",
-     kSimulating, kSimulating, ApplyCount},
-    {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting,
-     ApplyOutput},
+     kSimulating, {}, ApplyCount},
+    {"--cell", "SIZE", "grid spacing in mm, in place of --count", kSimulating, {}, ApplyCell},
+    {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting, ApplyOutput},
+    {"--tool", "[N:]D=..,C=..[,A=..][,H=..]",
+     "a G-code program's tool N (every tool without N:): diameter, corner radius, flank angle, cutting height",
+     kReadingPrograms, {}, ApplyTool},
+    {"--tools", "FILE", "a G-code program's tools, one \"N: D=..,C=..\" line each (docs/gcode.md)",
+     kReadingPrograms, {}, ApplyTools},
+    {"--rapid-rate", "MM_PER_MIN", "rapid speed for a G-code program's run time (default 5000)",
+     {Command::Describe}, {}, ApplyRapidRate},
     {"--size", "WxH", "picture or window size in pixels, 16 to 8192 each (default 1024x768)",
      {Command::Render, Command::View}, {}, ApplySize},
     {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
@@ -230,8 +276,14 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
     missing += (missing.empty() ? "" : ", ") + std::string(option.name) + " " +
                std::string(option.valueName);
   }
+  if (kSimulating.Has(command) && !arguments.countGiven && !(arguments.cell > 0))
+    missing += (missing.empty() ? "" : ", ") + std::string("--count CX[,CY] (or --cell SIZE)");
   if (!missing.empty()) {
     error = "missing " + missing + "; see simhost --help";
+    return ParseResult::Failed;
+  }
+  if (arguments.countGiven && arguments.cell > 0) {
+    error = "--count and --cell exclude each other";
     return ParseResult::Failed;
   }
   if (command == Command::Render && !HasPngExtension(arguments.output)) {

@@ -5,12 +5,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands.h"
 #include "camera.h"
 #include "simulation/driver.h"
 
 namespace simhost {
+
+// Rapid speed of a G-code program's run-time estimate when none is given.
+inline constexpr double kDefaultRapidRate = 5000;  // mm/min
 
 struct SimulationArguments {
   std::string toolpath;
@@ -22,6 +26,15 @@ struct SimulationArguments {
   bool axes = false;
   bool asciiStl = false;
   std::string screenshotDir;  // view: save the four standard views there and exit
+  bool countGiven = false;
+  // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
+  // a tools file, the stock from the program's cuts, a grid spacing in
+  // place of --count, and the rapid rate of the run-time estimate.
+  std::vector<std::string> tools;
+  std::string toolsFile;
+  bool autoStock = false;
+  double cell = 0;
+  double rapidRate = kDefaultRapidRate;  // mm/min
 };
 
 // "top", "front", "right" or "iso", in any case.

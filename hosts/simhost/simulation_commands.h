@@ -11,5 +11,7 @@ int RunHeights(const SimulationArguments& arguments);
 int RunStl(const SimulationArguments& arguments);
 int RunView(const SimulationArguments& arguments);
 int RunDescribe(const SimulationArguments& arguments);
+// A G-code program to a version 5 toolpath stream.
+int RunGcode(const SimulationArguments& arguments);
 
 }  // namespace simhost

@@ -8,6 +8,7 @@
 
 #include "exit_status.h"
 #include "host_support.h"
+#include "program_input.h"
 #include "report.h"
 #include "simulation_check.h"
 #include "simulation_commands.h"
@@ -15,8 +16,11 @@
 
 namespace simhost {
 
-int RunView(const SimulationArguments& arguments) {
+int RunView(const SimulationArguments& given) {
   constexpr Command kCommand = Command::View;
+  SimulationArguments arguments = given;
+  TemporaryToolpath converted;
+  if (const int status = PrepareToolpath(kCommand, arguments, converted); status != kExitDone) return status;
   CheckedSimulation checked;
   if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
     return status;

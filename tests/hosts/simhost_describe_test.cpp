@@ -49,7 +49,9 @@ TEST(SimhostDescribe, ExitStatusAndOutput) {
       {{Fixture("stream/truncated_in_chain.sim")}, 4, {}, "Stream read error in " + Fixture("stream/truncated_in_chain.sim")},
       {{Fixture("stream/absent.sim")}, 7, {}, "no such file: " + Fixture("stream/absent.sim")},
       {{Fixture("stream")}, 7, {}, "is a folder"},
-      {{Fixture("stream/not_a_toolpath.txt")}, 2, {}, "neither a toolpath stream nor a G-code program"},
+      {{Fixture("stream/not_a_toolpath.bin")}, 2, {}, "neither a toolpath stream nor a G-code program"},
+      // Text is read as a G-code program: prose is one with an error on its first line.
+      {{Fixture("stream/not_a_toolpath.txt")}, 6, {}, Fixture("stream/not_a_toolpath.txt") + ":1: "},
       {{}, 2, {}, "missing FILE"},
       {{Fixture("stream/sample_v5.sim"), "extra"}, 2, {}, "unexpected argument \"extra\""},
       {{Fixture("stream/sample_v5.sim"), "--count", "4"}, 2, {}, "--count is not an option of describe"},

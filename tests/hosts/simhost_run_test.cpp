@@ -50,8 +50,10 @@ void CheckFailure(const std::string& command, const std::string& output, const F
 const FailureCase kFailures[] = {
     {Fixture("stream/absent.sim"), kStock, "10", 7, {"no such file: " + Fixture("stream/absent.sim")}},
     {Fixture("stream"), kStock, "10", 7, {Fixture("stream"), "is a folder"}},
-    {Fixture("stream/not_a_toolpath.txt"), kStock, "10", 2,
-     {Fixture("stream/not_a_toolpath.txt"), "neither a toolpath stream nor a G-code program", "reads"}},
+    {Fixture("stream/not_a_toolpath.bin"), kStock, "10", 2,
+     {Fixture("stream/not_a_toolpath.bin"), "neither a toolpath stream nor a G-code program", "reads"}},
+    // Text is read as a G-code program: prose is one with an error on its first line.
+    {Fixture("stream/not_a_toolpath.txt"), kStock, "10", 6, {Fixture("stream/not_a_toolpath.txt") + ":1: "}},
     {Fixture("stream/truncated_in_chain.sim"), kStock, "10", 4,
      {"Stream read error", Fixture("stream/truncated_in_chain.sim")}},
     {Fixture("stream/no_groups.sim"), kStock, "10", 3, {"holds no group", "nothing to cut"}},

@@ -1,0 +1,202 @@
+#include "program_input.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "gcode/number_text.h"
+#include "gcode/program_summary.h"
+#include "geometry/objects/stream_writer.h"
+#include "rapid_check.h"
+#include "exit_status.h"
+#include "report.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr size_t kSniffBytes = 4096;
+// Programs larger than this are refused rather than read into memory.
+constexpr std::uintmax_t kMaxProgramBytes = std::uintmax_t(1) << 30;
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code failure;
+  const std::uintmax_t size = std::filesystem::file_size(path, failure);
+  if (failure) {
+    error = "cannot read " + path + ": " + failure.message();
+    return false;
+  }
+  if (size > kMaxProgramBytes) {
+    error = path + " is too large for a G-code program";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+double LargestToolRadius(const gcode::TGcodeProgram& program) {
+  double radius = 0;
+  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.D / 2);
+  return radius;
+}
+
+bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& choices, std::string& error) {
+  for (const std::string& spec : arguments.tools) {
+    int32_t number = -1;
+    gcode::TToolShape shape;
+    std::string why;
+    if (!gcode::ParseToolSpec(spec, number, shape, why)) {
+      error = "--tool " + spec + ": " + why;
+      return false;
+    }
+    if (number < 0) {
+      choices.ForEvery = shape;
+    } else {
+      choices.ByNumber[number] = shape;
+    }
+  }
+  if (!arguments.toolsFile.empty()) {
+    std::string text, why;
+    if (!ReadWholeFile(arguments.toolsFile, text, why)) {
+      error = "--tools: " + why;
+      return false;
+    }
+    if (!gcode::ParseToolTable(text, choices.FromFile, why)) {
+      error = "--tools " + arguments.toolsFile + ":" + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+InputKind DetectInput(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return InputKind::Unreadable;
+  char buffer[kSniffBytes];
+  in.read(buffer, sizeof buffer);
+  const std::streamsize count = in.gcount();
+  if (count == 0) return InputKind::Stream;  // the loader reports an empty file
+  for (std::streamsize i = 0; i < count; ++i) {
+    const unsigned char c = static_cast<unsigned char>(buffer[i]);
+    const bool blank = c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    if (c < 0x20 && !blank) return InputKind::Stream;
+    if (c == 0x7f) return InputKind::Stream;
+  }
+  return InputKind::Program;
+}
+
+int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
+                ProgramWarnings warnings) {
+  gcode::TToolChoices choices;
+  std::string error;
+  if (!ReadToolChoices(arguments, choices, error)) return Fail(command, kExitBadArguments, error);
+  const std::string& path = arguments.toolpath;
+  std::string text;
+  if (!ReadWholeFile(path, text, error)) return Fail(command, kExitNoFile, error);
+  program = gcode::ReadGcodeProgram(text, choices);
+  for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics) {
+    if (diagnostic.Severity != gcode::TSeverity::Error && warnings == ProgramWarnings::Keep) continue;
+    std::fprintf(stderr, "%s\n", gcode::FormatDiagnostic(path, diagnostic).c_str());
+  }
+  return program.Failed ? kExitProgramError : kExitDone;
+}
+
+TemporaryToolpath::~TemporaryToolpath() {
+  if (!path_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+}
+
+bool TemporaryToolpath::Write(const objects::TCommonGalaxy& galaxy, std::string& error) {
+  std::error_code failure;
+  std::string pattern = (std::filesystem::temp_directory_path(failure) / "simhost-XXXXXX").string();
+  if (failure) pattern = "/tmp/simhost-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int descriptor = mkstemp(name.data());
+  if (descriptor < 0) {
+    error = "cannot create a temporary file";
+    return false;
+  }
+  close(descriptor);
+  path_ = name.data();
+  if (!objects::WriteToolpath(path_, galaxy)) {
+    error = "cannot write the converted toolpath to " + path_;
+    return false;
+  }
+  return true;
+}
+
+void CountsForCell(double cell, simulation::TSimulationRequest& request) {
+  const double extX = std::fabs(request.StockMax.x - request.StockMin.x);
+  const double extY = std::fabs(request.StockMax.y - request.StockMin.y);
+  const double longer = std::max(extX, extY);
+  const double wanted = std::nearbyint(2 * longer / cell);
+  const int32_t count = int32_t(std::clamp(wanted, 1.0, 2147483647.0));
+  if (extX > extY) {
+    request.CountX = count;
+    request.CountY = count - 1;  // smaller, so that X governs
+  } else {
+    request.CountX = count;
+    request.CountY = count;  // Y governs a tie
+  }
+}
+
+void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
+                  const simulation::TSimulationRequest& request) {
+  for (const RapidCut& cut : FindRapidsThroughMaterial(program, request)) {
+    std::fprintf(stderr, "%s:%d: warning: rapid move (G0) cuts %s mm deep into the stock\n", path.c_str(),
+                 int(cut.line), gcode::FormatFixed(cut.depth, 3).c_str());
+  }
+}
+
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary) {
+  const InputKind kind = DetectInput(arguments.toolpath);
+  // A file that cannot be read is reported by the stream's own checks.
+  if (kind != InputKind::Program) {
+    if (!arguments.tools.empty() || !arguments.toolsFile.empty() || arguments.autoStock)
+      return Fail(command, kExitBadArguments,
+                  "--tool, --tools and --stock auto apply to G-code programs only, and " + arguments.toolpath +
+                      " is a toolpath stream");
+    if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
+    return kExitDone;
+  }
+  gcode::TGcodeProgram program;
+  const std::string path = arguments.toolpath;
+  if (const int status = ReadProgram(command, arguments, program, ProgramWarnings::Print); status != kExitDone)
+    return status;
+  if (!program.Galaxy) return Fail(command, kExitNothingToSimulate, path + " has no motion to cut");
+  if (arguments.autoStock) {
+    gcode::TBox3D box;
+    if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), box))
+      return Fail(command, kExitNothingToSimulate, path + " cuts nothing to size a stock by");
+    arguments.request.StockMin = {box.Min.x, box.Min.y, box.Min.z};
+    arguments.request.StockMax = {box.Max.x, box.Max.y, box.Max.z};
+    std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s\n", std::string(InfoOf(command).name).c_str(),
+                 gcode::FormatFixed(box.Min.x, 3).c_str(), gcode::FormatFixed(box.Min.y, 3).c_str(),
+                 gcode::FormatFixed(box.Min.z, 3).c_str(), gcode::FormatFixed(box.Max.x, 3).c_str(),
+                 gcode::FormatFixed(box.Max.y, 3).c_str(), gcode::FormatFixed(box.Max.z, 3).c_str());
+  }
+  if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
+  ReportRapids(path, program, arguments.request);
+  std::string error;
+  if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
+  arguments.toolpath = temporary.path();
+  return kExitDone;
+}
+
+}  // namespace simhost

@@ -1,0 +1,66 @@
+// G-code programs as input of every simhost command. A file is a toolpath
+// stream when it starts like one (binary); anything that reads as text is
+// a G-code program, whatever its name. A program is read, its diagnostics
+// go to stderr as "FILE:LINE: message", and its galaxy is written as a
+// temporary stream that the commands then use like any other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "gcode/gcode_reader.h"
+#include "simulation_arguments.h"
+
+namespace simhost {
+
+enum class InputKind { Stream, Program, Unreadable };
+
+// Looks at the first bytes of the file: text (no NUL, no control codes but
+// blanks and line ends) is a program.
+InputKind DetectInput(const std::string& path);
+
+// Whether ReadProgram prints the program's warnings and notes (its error
+// is always printed).
+enum class ProgramWarnings { Print, Keep };
+
+// Reads the program of arguments.toolpath with the tools of --tool and
+// --tools, and prints its diagnostics on stderr as "FILE:LINE: message".
+// Returns kExitDone, kExitProgramError, kExitNoFile when the file cannot be
+// read, or kExitBadArguments for a bad --tool or tools file.
+int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
+                ProgramWarnings warnings);
+
+// A stream file in the temporary directory, removed with the object.
+class TemporaryToolpath {
+ public:
+  TemporaryToolpath() = default;
+  ~TemporaryToolpath();
+  TemporaryToolpath(const TemporaryToolpath&) = delete;
+  TemporaryToolpath& operator=(const TemporaryToolpath&) = delete;
+
+  bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The counts that make the grid spacing about Cell for the stock of the
+// request: the longer side governs.
+void CountsForCell(double cell, simulation::TSimulationRequest& request);
+
+// Turns a program given as the toolpath of a simulating command into a
+// temporary stream: reads it (exit 6 on an error), settles --stock auto
+// and --cell, reports the rapids that cut material, and points
+// arguments.toolpath at the stream. A stream input passes unchanged
+// (program options on it are an error). Returns the exit status, kExitDone
+// to go on.
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary);
+
+// Prints the rapids of the program that cut into the stock of the request
+// as warnings on stderr.
+void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
+                  const simulation::TSimulationRequest& request);
+
+}  // namespace simhost

@@ -1,0 +1,160 @@
+#include "gcode/control_flow.h"
+
+#include "gcode/gcode_error.h"
+
+namespace gcode {
+
+namespace {
+
+std::string_view KeywordName(TOKeyword keyword) {
+  switch (keyword) {
+    case TOKeyword::Sub: return "sub";
+    case TOKeyword::EndSub: return "endsub";
+    case TOKeyword::Call: return "call";
+    case TOKeyword::Return: return "return";
+    case TOKeyword::If: return "if";
+    case TOKeyword::ElseIf: return "elseif";
+    case TOKeyword::Else: return "else";
+    case TOKeyword::EndIf: return "endif";
+    case TOKeyword::While: return "while";
+    case TOKeyword::EndWhile: return "endwhile";
+    case TOKeyword::Do: return "do";
+    case TOKeyword::Repeat: return "repeat";
+    case TOKeyword::EndRepeat: return "endrepeat";
+    case TOKeyword::Break: return "break";
+    case TOKeyword::Continue: return "continue";
+    case TOKeyword::None: break;
+  }
+  return "";
+}
+
+bool IsLoop(TOKeyword keyword) {
+  return keyword == TOKeyword::While || keyword == TOKeyword::Do || keyword == TOKeyword::Repeat;
+}
+
+std::string_view CloserOf(TOKeyword keyword) {
+  switch (keyword) {
+    case TOKeyword::Sub: return "endsub";
+    case TOKeyword::If: return "endif";
+    case TOKeyword::While: return "endwhile";
+    case TOKeyword::Do: return "while";
+    case TOKeyword::Repeat: return "endrepeat";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string StatementName(const TOStatement& statement) {
+  return statement.Label + " " + std::string(KeywordName(statement.Keyword));
+}
+
+TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
+  std::vector<int32_t> open;  // indexes of the lines of open constructs
+  auto fail = [](int32_t index, const std::string& message) {
+    throw EGcodeError{index + 1, message};
+  };
+  auto innermost = [&](int32_t index, const TOStatement& statement, TOKeyword opener) -> TFlowLine& {
+    if (open.empty())
+      fail(index, StatementName(statement) + " has no " + std::string(KeywordName(opener)));
+    TFlowLine& top = lines_[open.back()];
+    if (top.Statement.Keyword != opener || top.Statement.Label != statement.Label)
+      fail(index, StatementName(statement) + " does not match " + StatementName(top.Statement) +
+                      " on line " + std::to_string(open.back() + 1));
+    return top;
+  };
+  for (int32_t index = 0; index < int32_t(lines.size()); ++index) {
+    const std::string& code = lines[size_t(index)];
+    if (code.empty() || code.front() != 'o') continue;
+    TFlowLine flow;
+    flow.Statement = ReadOStatement(code, index + 1);
+    const TOStatement& statement = flow.Statement;
+    switch (statement.Keyword) {
+      case TOKeyword::Sub:
+        for (const int32_t o : open) {
+          if (lines_[o].Statement.Keyword == TOKeyword::Sub)
+            fail(index, StatementName(statement) + " inside " + StatementName(lines_[o].Statement));
+        }
+        if (subs_.count(statement.Label)) fail(index, "subroutine " + statement.Label + " is defined twice");
+        subs_[statement.Label] = index;
+        open.push_back(index);
+        break;
+      case TOKeyword::If:
+      case TOKeyword::Do:
+      case TOKeyword::Repeat:
+        open.push_back(index);
+        break;
+      case TOKeyword::While:
+        if (!open.empty() && lines_[open.back()].Statement.Keyword == TOKeyword::Do &&
+            lines_[open.back()].Statement.Label == statement.Label) {
+          flow.ClosesDo = true;
+          flow.Partner = open.back();
+          lines_[open.back()].Partner = index;
+          open.pop_back();
+        } else {
+          open.push_back(index);
+        }
+        break;
+      case TOKeyword::EndSub:
+      case TOKeyword::EndIf:
+      case TOKeyword::EndWhile:
+      case TOKeyword::EndRepeat: {
+        const TOKeyword opener = statement.Keyword == TOKeyword::EndSub   ? TOKeyword::Sub
+                                 : statement.Keyword == TOKeyword::EndIf  ? TOKeyword::If
+                                 : statement.Keyword == TOKeyword::EndWhile ? TOKeyword::While
+                                                                          : TOKeyword::Repeat;
+        TFlowLine& top = innermost(index, statement, opener);
+        top.Partner = index;
+        flow.Partner = open.back();
+        open.pop_back();
+        break;
+      }
+      case TOKeyword::ElseIf:
+      case TOKeyword::Else: {
+        TFlowLine& top = innermost(index, statement, TOKeyword::If);
+        if (!top.Branches.empty() && lines_[top.Branches.back()].Statement.Keyword == TOKeyword::Else)
+          fail(index, StatementName(statement) + " after " + statement.Label + " else");
+        top.Branches.push_back(index);
+        flow.Partner = open.back();
+        break;
+      }
+      case TOKeyword::Break:
+      case TOKeyword::Continue:
+      case TOKeyword::Return: {
+        const bool wantsLoop = statement.Keyword != TOKeyword::Return;
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+          const TOStatement& candidate = lines_[*it].Statement;
+          const bool fits = wantsLoop ? IsLoop(candidate.Keyword) : candidate.Keyword == TOKeyword::Sub;
+          if (fits && candidate.Label == statement.Label) {
+            flow.Partner = *it;
+            break;
+          }
+        }
+        if (flow.Partner < 0)
+          fail(index, StatementName(statement) + (wantsLoop ? " is not inside a loop " : " is not inside the subroutine ") +
+                          statement.Label);
+        break;
+      }
+      case TOKeyword::Call:
+      case TOKeyword::None:
+        break;
+    }
+    lines_[index] = std::move(flow);
+  }
+  if (!open.empty()) {
+    const TFlowLine& top = lines_[open.back()];
+    fail(open.back(), StatementName(top.Statement) + " has no " + std::string(CloserOf(top.Statement.Keyword)));
+  }
+}
+
+const TFlowLine* TControlFlow::At(int32_t index) const {
+  const auto found = lines_.find(index);
+  return found == lines_.end() ? nullptr : &found->second;
+}
+
+int32_t TControlFlow::FindSub(const std::string& label) const {
+  const auto found = subs_.find(label);
+  return found == subs_.end() ? -1 : found->second;
+}
+
+}  // namespace gcode

@@ -1,0 +1,138 @@
+#include "gcode/gcode_reader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "gcode/interpreter.h"
+#include "gcode/line_lexer.h"
+#include "gcode/number_text.h"
+#include "geometry/objects/toolpath_builder.h"
+
+namespace gcode {
+
+namespace {
+
+constexpr int16_t kToolType = 1;
+constexpr int16_t kFlutes = 2;
+constexpr int16_t kColours = 15;
+constexpr double kMillimetresPerInch = 25.4;
+
+// Sets Inch from the first G20 or G21 of the lexed line, once: Known stays
+// true after the first one.
+void NoteUnits(const std::string& code, bool& inch, bool& known) {
+  for (size_t at = code.find('g'); at != std::string::npos && !known; at = code.find('g', at + 1)) {
+    const size_t end = at + 3;
+    if (code.compare(at + 1, 2, "20") != 0 && code.compare(at + 1, 2, "21") != 0) continue;
+    if (end < code.size() && ((code[end] >= '0' && code[end] <= '9') || code[end] == '.')) continue;
+    inch = code[at + 2] == '0';
+    known = true;
+  }
+}
+
+// A tool comment gives its sizes in the program's units, which its first
+// G20 or G21 names (often on a later line than the comments).
+std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToolShape>& toolComments) {
+  std::vector<TLexedLine> lines;
+  bool inch = false, unitsKnown = false;
+  int32_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    TLexedLine lexed;
+    std::string error;
+    if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
+    for (const std::string& comment : lexed.Comments) {
+      int32_t tool = 0;
+      TToolShape shape;
+      if (ParseToolComment(comment, tool, shape) && !toolComments.count(tool)) toolComments[tool] = shape;
+    }
+    NoteUnits(lexed.Code, inch, unitsKnown);
+    lines.push_back(std::move(lexed));
+  }
+  if (inch) {
+    for (auto& [number, shape] : toolComments) {
+      shape.D *= kMillimetresPerInch;
+      shape.C *= kMillimetresPerInch;
+      if (shape.H) *shape.H *= kMillimetresPerInch;
+    }
+  }
+  return lines;
+}
+
+std::string ToolLabel(const TResolvedTool& tool) {
+  std::string label = "T" + std::to_string(tool.Number) + " D" + FormatNumber(tool.Shape.D);
+  if (tool.Shape.C > 0) label += " C" + FormatNumber(tool.Shape.C);
+  if (tool.Shape.A > 0) label += " A" + FormatNumber(tool.Shape.A);
+  return label;
+}
+
+shared::TPoint3F Single(const TPoint3D& p) { return {float(p.x), float(p.y), float(p.z)}; }
+
+void BuildGalaxy(TGcodeProgram& program) {
+  objects::TToolpathBuilder builder;
+  for (size_t g = 0; g < program.Tools.size(); ++g) {
+    const TResolvedTool& tool = program.Tools[g];
+    const std::string label = ToolLabel(tool);
+    const std::string name = tool.Shape.Description.substr(0, 40);
+    const shared::TToolRecord record =
+        objects::MakeTool(kToolType, float(tool.Shape.CuttingHeight()), float(tool.Shape.A), float(tool.Shape.C),
+                          float(tool.Shape.D), kFlutes, label.c_str(), name.c_str());
+    const std::string groupName = "T" + std::to_string(tool.Number);
+    builder.BeginGroup(groupName.c_str(), int16_t(g % kColours + 1), record);
+    builder.BeginChain();
+    for (const TMotion& motion : program.Motions) {
+      if (motion.Tool != tool.Number) continue;
+      if (motion.Kind == TMotion::TKind::Arc) {
+        builder.Arc(Single(motion.From), Single(motion.To), float(motion.Bulge));
+      } else {
+        builder.Line(Single(motion.From), Single(motion.To));
+      }
+      program.Origins.push_back({motion.Line, motion.Rapid});
+    }
+    builder.EndChain();
+  }
+  program.Galaxy = builder.Build();
+}
+
+}  // namespace
+
+TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools) {
+  TGcodeProgram program;
+  std::vector<TGcodeDiagnostic> warnings;
+  try {
+    std::map<int32_t, TToolShape> toolComments;
+    const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
+    TInterpreter interpreter(lines);
+    try {
+      interpreter.Run();
+    } catch (const EGcodeError&) {
+      warnings = interpreter.Warnings();
+      throw;
+    }
+    warnings = interpreter.Warnings();
+    program.Motions = interpreter.TakeMotions();
+    program.Totals = interpreter.Totals();
+    for (const int32_t number : interpreter.ToolsInOrder()) {
+      program.Tools.push_back(ResolveTool(number, tools, toolComments));
+      if (program.Tools.back().Source == TToolSource::Default) {
+        warnings.push_back({TSeverity::Note, 0,
+                            "tool T" + std::to_string(number) + " has no shape given: a flat end mill of " +
+                                FormatNumber(kDefaultDiameter) + " mm is used (set it with --tool " +
+                                std::to_string(number) + ":D=..,C=.. or --tools FILE)"});
+      }
+    }
+  } catch (const EGcodeError& error) {
+    program.Diagnostics = std::move(warnings);
+    program.Diagnostics.push_back({TSeverity::Error, error.Line, error.Message});
+    program.Failed = true;
+    program.Motions.clear();
+    return program;
+  }
+  program.Diagnostics = std::move(warnings);
+  if (!program.Motions.empty()) BuildGalaxy(program);
+  return program;
+}
+
+}  // namespace gcode

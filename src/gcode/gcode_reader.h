@@ -1,0 +1,42 @@
+// The one entry point of the G-code reader: a program in memory becomes the
+// galaxy that a toolpath stream would hold (one group per tool, in the
+// order of first use, each with one chain of its motions in program order),
+// with the diagnostics of the reading. Nothing here throws.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gcode/gcode_error.h"
+#include "gcode/motion.h"
+#include "gcode/tool_shapes.h"
+#include "geometry/objects/galaxy.h"
+
+namespace gcode {
+
+// What each entity of the galaxy came from, in the order a machining walk
+// visits them (WalkEntities).
+struct TEntityOrigin {
+  int32_t Line = 0;
+  bool Rapid = false;
+};
+
+struct TGcodeProgram {
+  // Null when the program has an error (the last diagnostic) or no motion.
+  std::unique_ptr<objects::TCommonGalaxy> Galaxy;
+  std::vector<TGcodeDiagnostic> Diagnostics;  // warnings and notes, then the error if any
+  bool Failed = false;
+  std::vector<TMotion> Motions;
+  std::vector<TEntityOrigin> Origins;
+  std::vector<TResolvedTool> Tools;  // in the order of first use
+  TRunTotals Totals;
+};
+
+// Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both
+// end a line.
+TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {});
+
+}  // namespace gcode

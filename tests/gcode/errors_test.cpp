@@ -1,0 +1,104 @@
+// Every error names the file, the line and the word, and stops the reading
+// without a crash, a hang or memory beyond the motions.
+#include <string>
+
+#include "gcode_test_support.h"
+
+namespace {
+
+struct TErrorCase {
+  const char* Name;
+  std::string Program;
+  std::string Expected;  // the whole "FILE:LINE: " and a part of the message
+};
+
+class ErrorsTest : public testing::TestWithParam<TErrorCase> {};
+
+TEST_P(ErrorsTest, NamesLineAndWord) {
+  const gcode::TGcodeProgram program = gcode_test::Run(GetParam().Program);
+  ASSERT_TRUE(program.Failed);
+  EXPECT_EQ(program.Galaxy, nullptr);
+  const std::string error = gcode_test::ErrorOf(program);
+  const std::string& expected = GetParam().Expected;
+  const size_t colon = expected.find(": ");
+  EXPECT_EQ(error.substr(0, colon + 2), expected.substr(0, colon + 2)) << error;
+  EXPECT_NE(error.find(expected.substr(colon + 2)), std::string::npos) << error;
+}
+
+std::string Nested(int depth) { return "#1 = " + std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']') + "\n"; }
+
+const TErrorCase kErrorCases[] = {
+    {"malformed_number", "G0 X1\nG0 X1.2.3\n", "p.ngc:2: malformed number '1.2.3' in X"},
+    {"lone_dot", "G0 Y.\n", "p.ngc:1: malformed number '.' in Y"},
+    {"letter_without_value", "G0 X\n", "p.ngc:1: X has no value"},
+    {"word_twice", "G0 X1 X2\n", "p.ngc:1: word X appears twice"},
+    {"unclosed_expression", "\nG0 X[1 + 2\n", "p.ngc:2: expression in X has no closing ']'"},
+    {"unknown_function", "G0 X[FOO[1]]\n", "p.ngc:1: unknown function 'foo' in X"},
+    {"division_by_zero", "#1 = [1 / 0]\n", "p.ngc:1: division by zero in #1"},
+    {"sqrt_negative", "G1 F[SQRT[-1]]\n", "p.ngc:1: SQRT of a negative value in F"},
+    {"undefined_named", "G0 X1\n\nG0 Y#<depth>\n", "p.ngc:3: undefined parameter #<depth>"},
+    {"numbered_out_of_range", "G0 X#9999\n", "p.ngc:1: parameter number #9999 is out of range"},
+    {"unclosed_comment", "G0 X1 (open\n", "p.ngc:1: comment is not closed"},
+    {"missing_sub", "G0 X1\no<nowhere> call\n", "p.ngc:2: subroutine o<nowhere> is not defined"},
+    {"endif_without_if", "o1 endif\n", "p.ngc:1: o1 endif has no if"},
+    {"if_without_endif", "G0 X1\no2 if [1]\nG0 X2\n", "p.ngc:2: o2 if has no endif"},
+    {"mismatched_labels", "o1 while [1]\no2 endwhile\n", "p.ngc:2: o2 endwhile does not match o1 while on line 1"},
+    {"break_outside_loop", "o3 break\n", "p.ngc:1: o3 break is not inside a loop"},
+    {"cutter_compensation", "G0 X1\nG41 D1\n", "p.ngc:2: cutter compensation G41 is not supported yet"},
+    {"cutter_compensation_right", "G42\n", "p.ngc:1: cutter compensation G42 is not supported yet"},
+    {"arc_without_centre", "F100\nG2 X10 Y0\n", "p.ngc:2: G2 arc has no centre"},
+    {"arc_radius_mismatch", "F100 G3 X10 I4\n", "p.ngc:1: G3 radius to the end (6.0000) differs from radius to the start (4.0000)"},
+    {"arc_r_too_small", "F100 G2 X10 R2\n", "p.ngc:1: G2 radius R2 is smaller than half the distance"},
+    {"arc_r_full_circle", "F100 G2 X0 Y0 R5\n", "p.ngc:1: G2 with R ends where it starts"},
+    {"arc_turns_not_whole", "F100 G2 I5 P1.5\n", "p.ngc:1: G2 turns P must be a whole number"},
+    {"feed_missing", "G1 X1\n", "p.ngc:1: G1 needs a feed rate"},
+    {"cycle_without_r", "F100 G81 X1 Z-1\n", "p.ngc:1: G81 needs a retract height R"},
+    {"cycle_r_below_z", "F100 G81 X1 Z-1 R-2\n", "p.ngc:1: G81 retract height R is below the depth Z"},
+    {"cycle_peck_missing", "F100 G83 X1 Z-1 R1\n", "p.ngc:1: G83 needs a peck depth Q"},
+    {"axis_words_after_g80", "G80 X1\n", "p.ngc:1: axis words with G80"},
+    {"no_motion_mode", "X1\n", "p.ngc:1: axis words without a motion mode"},
+    {"same_modal_group", "G0 G1 X1\n", "p.ngc:1: G0 and G1 are of the same modal group"},
+    {"expression_too_deep", Nested(1000), "p.ngc:1: expression in #1 is nested too deeply"},
+    {"recursion_too_deep", "o1 sub\no1 call\no1 endsub\no1 call\n", "p.ngc:2: calls of o1 nest deeper than 64"},
+    {"endless_while", "G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n",
+     "p.ngc:2: the program runs more than 10000000 blocks: the loop o7 while on line 2 does not end"},
+    {"exponent_is_no_number", "o8 repeat [1e9]\n#1 = 1\no8 endrepeat\n", "p.ngc:1: unexpected 'e' in the expression of o8"},
+    {"huge_radius", "F100 G2 X1 R[10 ** 12]\n", "p.ngc:1: G2 radius R is out of range"},
+    {"huge_centre", "F100 G2 I[10 ** 12]\n", "p.ngc:1: G2 arc radius is out of range"},
+    {"peck_below_resolution", "F100 G83 X0 Z[10 ** 8 - 1] R[10 ** 8] Q[10 ** -6]\n",
+     "p.ngc:1: G83 peck depth Q is too small"},
+    {"huge_coordinate", "G0 X[10 ** 300 * 10 ** 10]\n", "p.ngc:1: the value of X is out of range"},
+    {"g10_needs_p", "G10 L2 X1\n", "p.ngc:1: G10 L2 needs P from 0 to 9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gcode, ErrorsTest, testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Warnings, UnknownCodesAreWarnedAndSkipped) {
+  const gcode::TGcodeProgram program = gcode_test::Run("G0 X1\nG12.5 M123 Y2\n");
+  ASSERT_FALSE(program.Failed);
+  ASSERT_EQ(program.Motions.size(), 2u);
+  std::vector<std::string> texts;
+  for (const auto& d : program.Diagnostics) {
+    if (d.Severity == gcode::TSeverity::Warning) texts.push_back(gcode::FormatDiagnostic("p.ngc", d));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"p.ngc:2: warning: unknown G-code G12.5 skipped",
+                                             "p.ngc:2: warning: unknown M-code M123 skipped"}));
+}
+
+// At most a hundred warnings are kept, then one line that more followed.
+TEST(Warnings, StayBoundedInALoop) {
+  const gcode::TGcodeProgram program = gcode_test::Run("o1 repeat [10000]\nM123\no1 endrepeat\n");
+  ASSERT_FALSE(program.Failed);
+  EXPECT_LE(program.Diagnostics.size(), 102u);
+}
+
+TEST(Warnings, ErrorKeepsTheWarningsBeforeIt) {
+  const gcode::TGcodeProgram program = gcode_test::Run("M123\nG0 X#<none>\n");
+  ASSERT_TRUE(program.Failed);
+  ASSERT_EQ(program.Diagnostics.size(), 2u);
+  EXPECT_EQ(program.Diagnostics[0].Severity, gcode::TSeverity::Warning);
+  EXPECT_EQ(program.Diagnostics[1].Line, 2);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Helpers of the G-code reader tests: run a program, and motions written
+// out by hand to compare with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gcode/gcode_reader.h"
+
+namespace gcode_test {
+
+// A motion as a test states it: rapid or feed, line or arc (with bulge), end point.
+struct TExpectedMotion {
+  char Kind;  // 'R' rapid line, 'F' feed line, 'A' arc
+  double X, Y, Z;
+  double Bulge = 0;
+};
+
+gcode::TGcodeProgram Run(const std::string& program, const gcode::TToolChoices& tools = {});
+
+// Runs the program, expects no error, and compares every motion with the
+// list (end points and bulges to 1e-9; each motion starts where the one
+// before it ended, the first at Start).
+void ExpectMotions(const std::string& program, const std::vector<TExpectedMotion>& expected,
+                   const shared::TPoint3D& start = {});
+
+// The error diagnostic of a failed program ("" when it did not fail).
+std::string ErrorOf(const gcode::TGcodeProgram& program);
+
+// Value of #1 after the program ran, read back through a motion to X#1.
+double ValueOf(const std::string& programSettingHash1);
+
+}  // namespace gcode_test

@@ -1,0 +1,155 @@
+// G-code programs through simhost as a user runs it: told apart from
+// streams by content, converted with `simhost gcode`, simulated like the
+// stream they become, described, and reported with FILE:LINE messages.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kFixtures = std::string(TORVIX_FIXTURES) + "/gcode/";
+
+struct HostRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class SimhostGcode : public testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("windows/.keep", ""); }
+
+  HostRun Simhost(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.Path() + "' && mkdir -p windows && WINDIR='" + dir_.Path() +
+                                "/windows' '" + SIMHOST_PATH + "' " + arguments + " >out 2>err";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir_.Read("out"), dir_.Read("err")};
+  }
+  // Copies a fixture into the scratch folder under another name.
+  void Copy(const std::string& fixture, const std::string& name) {
+    std::ifstream in(kFixtures + fixture, std::ios::binary);
+    dir_.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+
+  // Height of the sample nearest to (x, y) in a heights file.
+  static float HeightAt(const std::string& grid, double x, double y, double x0, double y0) {
+    int32_t cellsX = 0;
+    double cell = 0;
+    std::memcpy(&cellsX, grid.data(), 4);
+    std::memcpy(&cell, grid.data() + 8, 8);
+    const auto column = size_t(std::llround((x - x0) / cell)), row = size_t(std::llround((y - y0) / cell));
+    float height = 0;
+    std::memcpy(&height, grid.data() + 16 + 4 * (row * size_t(cellsX + 1) + column), 4);
+    return height;
+  }
+
+  TempDir dir_;
+};
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST_F(SimhostGcode, HeightsOfAProgramAreWorkedOutByHand) {
+  const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string grid = dir_.Read("h.bin");
+  ASSERT_EQ(grid.size(), 16u + 41u * 41u * 4u);
+  // The 6 mm flat tool plunged 2 mm at (10, 10): 2.5 from the axis is cut, 3.5 is not.
+  EXPECT_EQ(HeightAt(grid, 10, 10, 0, 0), -2.0f);
+  EXPECT_EQ(HeightAt(grid, 12.5, 10, 0, 0), -2.0f);
+  EXPECT_EQ(HeightAt(grid, 10, 13.5, 0, 0), 0.0f);
+  // The rapid ran 1 mm deep along Y4 from X4 to X16.
+  EXPECT_EQ(HeightAt(grid, 4, 4, 0, 0), -1.0f);
+  EXPECT_EQ(HeightAt(grid, 16, 2, 0, 0), -1.0f);
+  EXPECT_EQ(HeightAt(grid, 18, 4, 0, 0), -1.0f);
+  EXPECT_EQ(HeightAt(grid, 19.5, 4, 0, 0), 0.0f);
+  EXPECT_EQ(HeightAt(grid, 10, 6.5, 0, 0), -1.0f);  // 2.5 from the rapid, 3.5 from the plunge
+}
+
+TEST_F(SimhostGcode, RapidsThroughMaterialAreWarnedWithLineAndDepth) {
+  const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
+  ASSERT_EQ(run.status, 0);
+  const std::string path = kFixtures + "plunge.ngc";
+  EXPECT_TRUE(HasLine(run.err, path + ":10: warning: rapid move (G0) cuts 1.000 mm deep into the stock")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, path + ":11: warning: rapid move (G0) cuts 1.000 mm deep into the stock")) << run.err;
+  EXPECT_EQ(run.err.find(":7: warning"), std::string::npos);  // the plunge is a feed
+}
+
+TEST_F(SimhostGcode, ConvertedStreamSimulatesTheSame) {
+  ASSERT_EQ(Simhost("gcode '" + kFixtures + "plunge.ngc' -o plunge.sim").status, 0);
+  ASSERT_EQ(Simhost("heights plunge.sim --stock 0,0,-5,20,20,0 --count 80 -o a.bin").status, 0);
+  ASSERT_EQ(Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --count 80 -o b.bin").status, 0);
+  EXPECT_EQ(dir_.Read("a.bin"), dir_.Read("b.bin"));
+  // Described, the stream and the program hold the same galaxy.
+  const HostRun stream = Simhost("describe plunge.sim");
+  const HostRun program = Simhost("describe '" + kFixtures + "plunge.ngc'");
+  ASSERT_EQ(stream.status, 0);
+  ASSERT_EQ(program.status, 0);
+  EXPECT_EQ(program.out.substr(0, stream.out.size()), stream.out);
+}
+
+TEST_F(SimhostGcode, ContentDecidesNotTheName) {
+  Copy("plunge.ngc", "program.sim");
+  ASSERT_EQ(Simhost("gcode program.sim -o stream.nc").status, 0);
+  const HostRun asProgram = Simhost("describe program.sim");
+  EXPECT_EQ(asProgram.status, 0);
+  EXPECT_TRUE(HasLine(asProgram.out, "feed length: 7.000 mm")) << asProgram.out;
+  const HostRun asStream = Simhost("describe stream.nc");
+  EXPECT_EQ(asStream.status, 0);
+  EXPECT_EQ(asStream.out.find("feed length"), std::string::npos);
+}
+
+TEST_F(SimhostGcode, ProgramErrorsExitSixWithFileAndLine) {
+  const std::string path = kFixtures + "bad_arc.ngc";
+  const std::string expected = path +
+      ":4: G2 radius to the end (6.0000) differs from radius to the start (4.0000)\n";
+  for (const std::string& command : {"describe '" + path + "'", "gcode '" + path + "' -o x.sim",
+                                     "heights '" + path + "' --stock 0,0,-5,20,20,0 --count 40 -o h.bin"}) {
+    const HostRun run = Simhost(command);
+    EXPECT_EQ(run.status, 6) << command;
+    EXPECT_EQ(run.err, expected) << command;
+  }
+}
+
+TEST_F(SimhostGcode, AutoStockAndTheDefaultTool) {
+  const HostRun run = Simhost("heights '" + kFixtures + "slot.ngc' --stock auto --cell 0.5 -o h.bin");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The slot X10..30 at Y15 and Z-2, grown by the 1.5 mm radius of the default
+  // tool, then by 5 %: X 8.5..31.5 is 23 wide (margin 1.15), Y 13.5..16.5 is 3 (0.15).
+  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 7.350,13.350,-3.000,32.650,16.650,0.000")) << run.err;
+  EXPECT_TRUE(HasLine(run.err,
+                      kFixtures + "slot.ngc: note: tool T2 has no shape given: a flat end mill of 3 mm is used "
+                                  "(set it with --tool 2:D=..,C=.. or --tools FILE)"))
+      << run.err;
+}
+
+TEST_F(SimhostGcode, ToolsFromTheCommandLineAndAFile) {
+  const std::string slot = "'" + kFixtures + "slot.ngc'";
+  const HostRun file = Simhost("describe " + slot + " --tools '" + kFixtures + "tools.txt'");
+  ASSERT_EQ(file.status, 0) << file.err;
+  EXPECT_TRUE(HasLine(file.out, "  T2: D=6 C=0 A=0 H=20 (from the tools file)")) << file.out;
+  const HostRun line = Simhost("describe " + slot + " --tool 2:D=8,C=4,H=25 --rapid-rate 1000");
+  ASSERT_EQ(line.status, 0) << line.err;
+  EXPECT_TRUE(HasLine(line.out, "  T2: D=8 C=4 A=0 H=25 (from the command line)")) << line.out;
+  // Rapids: 5 + hypot(10, 15) + 7 = 30.028 mm at 1000 mm/min; feeds 7 + 20 mm at 300:
+  // 0.030 + 0.090 minutes.
+  EXPECT_TRUE(HasLine(line.out, "feed length: 27.000 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "rapid length: 30.028 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "run time: 0.12 min (rapids at 1000 mm/min)")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "program extents: X 0.000 to 30.000, Y 0.000 to 15.000, Z -2.000 to 5.000 mm")) << line.out;
+  const HostRun bad = Simhost("describe " + slot + " --tool D=6,C=9");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--tool D=6,C=9: C must lie from 0 to D/2"), std::string::npos) << bad.err;
+}
+
+}  // namespace
