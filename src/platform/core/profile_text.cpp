@@ -109,14 +109,20 @@ bool ProfileText::Find(const std::string& sectionName, const std::string& keyNam
 ProfileText::SetResult ProfileText::InsertLines(std::size_t at,
                                                const std::vector<std::string>& raws,
                                                const ProfileTextLimits& limits) {
-  // The line before the new ones needs an ending of its own.
+  // The line before the new ones needs an ending of its own. A last line
+  // that ends in a bare CR keeps that CR in its value; a lone LF after it
+  // would turn the two into a CRLF and cut the CR off, so it gets a CRLF.
   const bool endsPrevious = at > 0 && lines_[at - 1].ending.empty();
-  std::size_t added = endsPrevious ? newline_.size() : 0;
+  const std::string previousEnding =
+      endsPrevious && !lines_[at - 1].raw.empty() && lines_[at - 1].raw.back() == '\r'
+          ? std::string("\r\n")
+          : newline_;
+  std::size_t added = endsPrevious ? previousEnding.size() : 0;
   for (const std::string& raw : raws) added += raw.size() + newline_.size();
   if (bytes_ + added > limits.bytes || lines_.size() + raws.size() > limits.lines) {
     return SetResult::kTooLarge;
   }
-  if (endsPrevious) lines_[at - 1].ending = newline_;
+  if (endsPrevious) lines_[at - 1].ending = previousEnding;
   std::vector<Line> inserted;
   inserted.reserve(raws.size());
   for (const std::string& raw : raws) inserted.push_back(Classify(raw, newline_));

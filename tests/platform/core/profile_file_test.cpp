@@ -113,6 +113,10 @@ const WriteCase kWriteCases[] = {
     {"[A]\r\nk=1\r\n", "A", "n", "2", "[A]\r\nk=1\r\nn=2\r\n"},
     {"[A]\nk=1", "A", "n", "2", "[A]\nk=1\nn=2\n"},
     {"[A]\nk=1", "B", "n", "2", "[A]\nk=1\n\n[B]\nn=2\n"},
+    // A last line ending in a bare CR keeps it in its value: it gets a CRLF,
+    // which the next read takes off again.
+    {"[A]\nk=1\r", "A", "n", "2", "[A]\nk=1\r\r\nn=2\n"},
+    {"[A]\nk=1\r", "B", "n", "2", "[A]\nk=1\r\r\n\n[B]\nn=2\n"},
     // Blanks around the names passed are not part of them.
     {"[A]\nk=1\n", " A ", " k ", "2", "[A]\nk=2\n"},
     {"[A]\nk=1\n", "A", " n\t", "2", "[A]\nk=1\nn=2\n"},
