@@ -195,7 +195,7 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   ReportRapids(path, program, arguments.request);
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
-  arguments.toolpath = temporary.path();
+  arguments.toolpath = temporary.Path();
   return kExitDone;
 }
 
