@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/profile_file.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -24,32 +24,28 @@ using Variables = std::vector<std::pair<const char*, const char*>>;
 
 // Far beyond any run: a host that waits for an answer nobody can give
 // fails the test instead of hanging it.
-constexpr int kHungHostMilliseconds = 120000;
+constexpr unsigned kHungHostSeconds = 120;
 
 class PrefhostTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
   HostRun Run(const QStringList& args, const Variables& variables = {{"QT_QPA_PLATFORM", "offscreen"}}) {
-    QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("WINDIR", dir_.path());
+    host_test::ProgramSetting setting;
+    setting.folder = dir_.path().toStdString();
+    setting.variables.emplace_back("WINDIR", dir_.path().toStdString());
     for (const auto& [name, value] : variables) {
       if (value != nullptr)
-        environment.insert(name, value);
+        setting.variables.emplace_back(name, value);
       else
-        environment.remove(name);
+        setting.variables.emplace_back(name, std::nullopt);
     }
-    host.setProcessEnvironment(environment);
-    host.setWorkingDirectory(dir_.path());
-    host.start(QStringLiteral(PREFHOST_PATH), args);
-    if (!host.waitForFinished(kHungHostMilliseconds)) {
-      ADD_FAILURE() << "prefhost " << args.join(' ').toStdString() << " did not end";
-      host.kill();
-      host.waitForFinished();
-    }
-    return {host.exitCode(), host.readAllStandardOutput().toStdString(),
-            host.readAllStandardError().toStdString()};
+    setting.timeLimitSeconds = kHungHostSeconds;
+    std::vector<std::string> arguments;
+    for (const QString& arg : args) arguments.push_back(arg.toStdString());
+    const host_test::ProgramRun run = host_test::RunProgram(PREFHOST_PATH, arguments, setting);
+    if (run.timedOut) ADD_FAILURE() << "prefhost " << args.join(' ').toStdString() << " did not end";
+    return {run.status, run.out, run.err};
   }
 
   std::string Key(const char* section, const char* key) const {

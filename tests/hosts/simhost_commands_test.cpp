@@ -8,8 +8,6 @@
 #include <QColor>
 #include <QImage>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -32,22 +30,38 @@ const std::string kPocketGrid = "--stock 0,0,-20,100,70,0 --count 500";
 
 class SimhostCommands : public testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(dir_ / "windows"); }
-
-  // Runs simhost in the scratch folder with its own settings; the exit status.
+  // Runs simhost in the scratch folder with its own settings; the exit
+  // status. The arguments are separated by spaces; a part in single quotes
+  // may hold spaces.
   int Run(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.string() + "' && WINDIR='" +
-                                (dir_ / "windows").string() + "' '" + SIMHOST_PATH + "' " +
-                                arguments + " 2>'" + (dir_ / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const host_test::ProgramRun run = folder_.Run(SIMHOST_PATH, Words(arguments));
+    errors_ = run.err;
+    return run.status;
+  }
+  static std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    bool quoted = false, inWord = false;
+    for (const char c : text) {
+      if (c != ' ' || quoted) {
+        if (!inWord) words.emplace_back();
+        inWord = true;
+        if (c == '\'')
+          quoted = !quoted;
+        else
+          words.back() += c;
+      } else {
+        inWord = false;
+      }
+    }
+    return words;
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  TempDir temp_;
-  fs::path dir_{temp_.Path()};
+  host_test::ScratchFolder folder_;
+  fs::path dir_{folder_.Work()};
+  std::string errors_;  // the last run's standard error
 };
 
 using Vertex = std::tuple<float, float, float>;
@@ -85,8 +99,8 @@ double GridVolume(const std::string& bytes, double floor) {
 }
 
 TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
-  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl"), 0) << Read("err");
-  ASSERT_EQ(Run("heights '" + kPocket + "' " + kPocketGrid + " -o pocket.bin"), 0) << Read("err");
+  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl"), 0) << errors_;
+  ASSERT_EQ(Run("heights '" + kPocket + "' " + kPocketGrid + " -o pocket.bin"), 0) << errors_;
   const std::string bytes = Read("pocket.stl");
   uint32_t count = 0;
   const std::vector<Triangle> mesh = ParseBinary(bytes, count);
@@ -120,7 +134,7 @@ TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
 }
 
 TEST_F(SimhostCommands, AsciiOnRequest) {
-  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl --ascii"), 0) << Read("err");
+  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl --ascii"), 0) << errors_;
   const std::string text = Read("pocket.stl");
   EXPECT_EQ(text.rfind("solid ", 0), 0u);
   EXPECT_NE(text.find("endsolid"), std::string::npos);
@@ -139,7 +153,7 @@ TEST_F(SimhostCommands, FailuresLeaveNoFile) {
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.arguments), c.status) << c.arguments;
     if (c.status == 2) {
-      EXPECT_FALSE(Read("err").empty()) << c.arguments;
+      EXPECT_FALSE(errors_.empty()) << c.arguments;
     }
     for (const auto& entry : fs::directory_iterator(dir_)) {
       EXPECT_EQ(entry.path().filename().string().find("pocket.stl"), std::string::npos)
@@ -189,7 +203,7 @@ TEST_F(SimhostCommands, TopViewColoursTheUncutTopAndTheDeepestFloorAsTheLegend) 
   // leaves nothing uncut.
   const QColor uncut(214, 214, 208), deepest(84, 52, 138);
   ASSERT_EQ(Run("render '" + kPocket + "' " + kPocketGrid + " --view top -o top.png"), 0)
-      << Read("err");
+      << errors_;
   const QImage pocket((dir_ / "top.png").string().c_str());
   ASSERT_FALSE(pocket.isNull());
   EXPECT_GT(ShareOf(pocket, uncut), 0.1);
@@ -198,7 +212,7 @@ TEST_F(SimhostCommands, TopViewColoursTheUncutTopAndTheDeepestFloorAsTheLegend) 
   const std::string raster = std::string(TORVIX_EXAMPLES_DIR) + "/raster.sim";
   ASSERT_EQ(Run("render '" + raster + "' --stock 0,0,-12,80,60,0 --count 480 --view TOP -o r.png"),
             0)
-      << Read("err");
+      << errors_;
   const QImage finish((dir_ / "r.png").string().c_str());
   ASSERT_FALSE(finish.isNull());
   EXPECT_LT(ShareOf(finish, uncut), 0.002);  // the legend's swatch only
@@ -210,7 +224,7 @@ TEST_F(SimhostCommands, AxesAddTheirColoursToThePicture) {
     ASSERT_EQ(Run("render '" + kPocket + "' " + kPocketGrid + " --size 400x300 -o a.png" +
                   (axes ? " --axes" : "")),
               0)
-        << Read("err");
+        << errors_;
     const QImage picture((dir_ / "a.png").string().c_str());
     if (axes) {
       EXPECT_GT(ShareOf(picture, xAxis), 0.0002);

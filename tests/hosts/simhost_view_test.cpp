@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 
 #include "host_support.h"
+#include "support/program_run.h"
 #include "stock_view.h"
 #include "viewer_window.h"
 
@@ -227,15 +228,13 @@ double ShareOf(const QImage& image, const QColor& colour) {
 
 TEST(SimhostView, ScreenshotsOfTheFourViews) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  const fs::path dir = fs::temp_directory_path() / ("simhost_view_" + std::to_string(::getpid()));
-  fs::create_directories(dir / "windows");
-  const std::string command = "cd '" + dir.string() + "' && WINDIR='" + (dir / "windows").string() +
-                              "' '" + SIMHOST_PATH + "' view '" + TORVIX_EXAMPLES_DIR +
-                              "/pocket.sim' --stock 0,0,-20,100,70,0 --count 500 --size 800x600 "
-                              "--screenshot shots";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  ASSERT_EQ(WEXITSTATUS(raw), 0);
+  const host_test::ScratchFolder folder;
+  const fs::path& dir = folder.Work();
+  const std::vector<std::string> pocket{"view", std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim",
+                                        "--stock", "0,0,-20,100,70,0", "--count", "500"};
+  std::vector<std::string> shots = pocket;
+  shots.insert(shots.end(), {"--size", "800x600", "--screenshot", "shots"});
+  ASSERT_EQ(folder.Run(SIMHOST_PATH, shots).status, 0);
   const QColor uncut(214, 214, 208), deepest(84, 52, 138);
   QImage previous;
   for (const char* name : {"top.png", "front.png", "right.png", "iso.png"}) {
@@ -256,13 +255,10 @@ TEST(SimhostView, ScreenshotsOfTheFourViews) {
     previous = shot;
   }
   // Without a display the viewer says so and stops.
-  const std::string headless = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY WINDIR='" +
-                               (dir / "windows").string() + "' '" + SIMHOST_PATH + "' view '" +
-                               TORVIX_EXAMPLES_DIR +
-                               "/pocket.sim' --stock 0,0,-20,100,70,0 --count 500 2>/dev/null";
-  const int refused = std::system(headless.c_str());
-  EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2);
-  fs::remove_all(dir);
+  host_test::ProgramSetting headless;
+  headless.variables = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+  headless.timeLimitSeconds = 120;  // a viewer that opens after all fails instead of hanging
+  EXPECT_EQ(folder.Run(SIMHOST_PATH, pocket, headless).status, 2);
 }
 
 }  // namespace

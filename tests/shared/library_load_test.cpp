@@ -2,15 +2,16 @@
 // the settings file with the keys that the start-up reads, and nothing else.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -24,25 +25,17 @@ const char* const kFreshSettings =
     "[System]\nScreenColorIndex=0\nUnits=MM\nChain_Tol=0.001\n\n"
     "[ExternalApp]\nApplicationName=\nCaptionName=\nDataFile=External.Dat\n";
 
-// Runs bin/prefhost with args and WINDIR=windir; returns the exit status.
+// Runs bin/prefhost with args, WINDIR=windir and PATH as its only
+// variables; returns the exit status.
 int RunPrefhost(const std::vector<std::string>& args, const std::string& windir) {
-  std::vector<std::string> env = {"WINDIR=" + windir, "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = kBinDir + "/prefhost";
-  std::vector<std::string> argStore = {program};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-    return -1;
+  host_test::ProgramSetting setting;
+  setting.variables = {{"WINDIR", windir}, {"PATH", "/usr/bin:/bin"}};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "WINDIR" && name != "PATH") setting.variables.emplace_back(name, std::nullopt);
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return host_test::RunProgram(kBinDir + "/prefhost", args, setting).status;
 }
 
 // Loads and unloads a library in a child process, so that this process's

@@ -2,11 +2,7 @@
 // stored files are what their builders write, the heights simhost reports
 // are the stored expected ones, and the pictures of the real offscreen
 // context show the stock and its cuts.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -32,9 +28,8 @@
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"
 #include "shared/settings.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace examples {
 void PrintTo(const TSample& sample, std::ostream* out) { *out << sample.FileName; }
@@ -47,34 +42,11 @@ namespace fs = std::filesystem;
 using examples::TSample;
 
 // Runs build/bin/simhost with the arguments, the settings folder windowsDir
-// and Qt's offscreen platform; returns its exit status (-1 when it did not
-// exit normally).
+// and Qt's offscreen platform; returns its exit status.
 int RunSimhost(const std::vector<std::string>& arguments, const fs::path& windowsDir) {
-  const std::string program = std::string(TORVIX_BIN_DIR) + "/simhost";
-  std::vector<std::string> args{program};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env{"WINDIR=" + windowsDir.string(), "QT_QPA_PLATFORM=offscreen"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "WINDIR=", 7) != 0 && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
-      env.push_back(*e);
-  }
-  auto pointers = [](std::vector<std::string>& texts) {
-    std::vector<char*> list;
-    for (std::string& text : texts) list.push_back(text.data());
-    list.push_back(nullptr);
-    return list;
-  };
-  std::vector<char*> argv = pointers(args), envp = pointers(env);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  host_test::ProgramSetting setting;
+  setting.variables = {{"WINDIR", windowsDir.string()}, {"QT_QPA_PLATFORM", "offscreen"}};
+  return host_test::RunProgram(std::string(TORVIX_BIN_DIR) + "/simhost", arguments, setting).status;
 }
 
 std::string StockArgument(const TSample& s) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -73,6 +74,53 @@ ProgramRun ScratchFolder::RunOnTerminal(const std::string& program,
   close(terminal);
   int raw = 0;
   if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+  return run;
+}
+
+ProgramRun ScratchFolder::Run(const std::string& program, const std::vector<std::string>& arguments,
+                              ProgramSetting setting) const {
+  if (setting.folder.empty()) setting.folder = work_;
+  setting.variables.insert(setting.variables.begin(), {"WINDIR", (work_ / "windows").string()});
+  return RunProgram(program, arguments, setting);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProgramSetting& setting) {
+  // Input and output go through files, so that no pipe fills while nobody reads.
+  const TempDir files;
+  const std::string in = files.Write("in", setting.input), out = files / "out", err = files / "err";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ProgramRun run;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int inFile = open(in.c_str(), O_RDONLY);
+    const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (inFile < 0 || outFile < 0 || errFile < 0 || dup2(inFile, STDIN_FILENO) < 0 ||
+        dup2(outFile, STDOUT_FILENO) < 0 || dup2(errFile, STDERR_FILENO) < 0 ||
+        (!setting.folder.empty() && chdir(setting.folder.c_str()) != 0))
+      _exit(127);
+    for (const auto& [name, value] : setting.variables) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    // The alarm outlives exec and ends the program by default.
+    if (setting.timeLimitSeconds > 0) alarm(setting.timeLimitSeconds);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int raw = 0;
+  if (child > 0 && waitpid(child, &raw, 0) == child) {
+    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) run.status = 128 + WTERMSIG(raw);
+    run.timedOut = setting.timeLimitSeconds > 0 && WIFSIGNALED(raw) && WTERMSIG(raw) == SIGALRM;
+  }
+  run.out = ReadText(out);
+  run.err = ReadText(err);
   return run;
 }
 

@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -16,7 +18,21 @@ struct ProgramRun {
   int status = -1;  // the exit status; 128 + N after signal N
   std::string out;
   std::string err;
+  bool timedOut = false;  // stopped at the time limit
 };
+
+// How a program is run beyond its arguments. The environment is this
+// process's, with the variables given set (or removed, without a value).
+struct ProgramSetting {
+  std::filesystem::path folder;  // the working folder; empty: this process's
+  std::vector<std::pair<std::string, std::optional<std::string>>> variables;
+  std::string input;              // standard input
+  unsigned timeLimitSeconds = 0;  // 0: none; beyond it the program is killed
+};
+
+// Runs the program and waits for it, catching its output.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProgramSetting& setting);
 
 // A scratch folder removed at the end; the program runs in Work() with
 // WINDIR=Work()/windows, and its output is caught outside Work().
@@ -35,6 +51,10 @@ class ScratchFolder {
   ProgramRun Run(const std::string& program, const std::vector<std::string>& arguments) const {
     return Wait(Start(program, arguments));
   }
+  // Runs it in Work() with WINDIR=Work()/windows and the further setting
+  // (its folder, when empty, is Work()).
+  ProgramRun Run(const std::string& program, const std::vector<std::string>& arguments,
+                 ProgramSetting setting) const;
 
   // Runs the program with standard output and standard error on a pseudo
   // terminal, as a user at a terminal sees it; both arrive in out.
