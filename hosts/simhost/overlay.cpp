@@ -27,27 +27,30 @@ void PaintLegend(QPainter& painter, const DepthScale& scale, int width, int heig
   painter.setPen(QColor(40, 44, 52));
   painter.drawText(QRect(0, kMargin, width - kMargin, metrics.height()),
                    Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("depth below top, mm"));
-  QLinearGradient gradient(0, y, 0, y + barHeight);
+  // The uncut top above the bar, stock below the deepest cut under it. The
+  // gaps leave room for the half line that the end labels of the bar reach
+  // beyond it, so that they never run into "uncut" and "below".
+  const int swatch = metrics.height();
+  const int gap = metrics.ascent() / 2 + 3;
+  const int barTop = y + swatch + gap;
+  QLinearGradient gradient(0, barTop, 0, barTop + barHeight);
   constexpr int kStops = 16;
   for (int i = 0; i <= kStops; ++i) {
     const double f = double(i) / kStops;
     gradient.setColorAt(f, ToQColor(DepthColour(f)));
   }
-  // The uncut top above the bar, stock below the deepest cut under it.
-  const int swatch = metrics.height();
   painter.fillRect(x, y, kLegendWidth, swatch, ToQColor(kUncutColour));
-  painter.fillRect(x, y + swatch + 2, kLegendWidth, barHeight, gradient);
+  painter.fillRect(x, barTop, kLegendWidth, barHeight, gradient);
   painter.drawRect(x, y, kLegendWidth, swatch);
-  painter.drawRect(x, y + swatch + 2, kLegendWidth, barHeight);
+  painter.drawRect(x, barTop, kLegendWidth, barHeight);
   painter.drawText(x + kLegendWidth + 6, y + swatch - metrics.descent(), QStringLiteral("uncut"));
-  const int barTop = y + swatch + 2;
   const double step = NiceStep(scale.range, 5);
   for (double d = 0; d <= scale.range * (1 + 1e-9); d += step) {
     const int ty = barTop + int(std::lround(d / scale.range * barHeight));
     painter.drawLine(x + kLegendWidth, ty, x + kLegendWidth + 4, ty);
     painter.drawText(x + kLegendWidth + 6, ty + metrics.ascent() / 2 - 1, FormatLength(d));
   }
-  const int belowY = barTop + barHeight + 4;
+  const int belowY = barTop + barHeight + gap;
   painter.fillRect(x, belowY, kLegendWidth, swatch, ToQColor(kBelowCutsColour));
   painter.drawRect(x, belowY, kLegendWidth, swatch);
   painter.drawText(x + kLegendWidth + 6, belowY + swatch - metrics.descent(),

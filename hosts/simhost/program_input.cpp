@@ -52,12 +52,12 @@ double LargestToolRadius(const gcode::TGcodeProgram& program) {
 }
 
 bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& choices, std::string& error) {
-  for (const std::string& spec : arguments.tools) {
+  for (const std::string& toolText : arguments.tools) {
     int32_t number = -1;
     gcode::TToolShape shape;
     std::string why;
-    if (!gcode::ParseToolSpec(spec, number, shape, why)) {
-      error = "--tool " + spec + ": " + why;
+    if (!gcode::ParseToolText(toolText, number, shape, why)) {
+      error = "--tool " + toolText + ": " + why;
       return false;
     }
     if (number < 0) {
@@ -195,7 +195,7 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   ReportRapids(path, program, arguments.request);
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
-  arguments.toolpath = temporary.path();
+  arguments.toolpath = temporary.Path();
   return kExitDone;
 }
 

@@ -40,7 +40,7 @@ class TemporaryToolpath {
   TemporaryToolpath& operator=(const TemporaryToolpath&) = delete;
 
   bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
 
  private:
   std::string path_;

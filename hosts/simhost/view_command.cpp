@@ -35,7 +35,7 @@ int RunView(const SimulationArguments& given) {
   char programName[] = "simhost";
   char* qtArgv[] = {programName, nullptr};
   QApplication application(qtArgc, qtArgv);
-  ViewerWindow window(showSimulation, arguments);
+  ViewerWindow window(showSimulation, given, arguments);
   window.show();
   int status = kExitDone;
   // Simulate once the window and its context exist.

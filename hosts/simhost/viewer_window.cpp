@@ -45,8 +45,12 @@ int32_t CountForCell(const simulation::TSimulationRequest& request, double cell)
   return count > 1e9 ? int32_t(1e9) : int32_t(count);
 }
 
-ViewerWindow::ViewerWindow(ShowSimulationFunction showSimulation, SimulationArguments arguments)
-    : showSimulation_(showSimulation), arguments_(std::move(arguments)) {
+ViewerWindow::ViewerWindow(ShowSimulationFunction showSimulation, SimulationArguments given,
+                           std::optional<SimulationArguments> prepared)
+    : showSimulation_(showSimulation),
+      given_(given),
+      arguments_(prepared ? std::move(*prepared) : std::move(given)),
+      shownName_(given_.toolpath) {
   setObjectName(QStringLiteral("ViewerWindow"));
   view_ = new StockView(this);
   view_->setObjectName(QStringLiteral("StockView"));
@@ -108,8 +112,8 @@ int ViewerWindow::Simulate(std::string& error) {
   std::vector<std::string> tools;
   const int probe = ProbeToolpath(arguments_.toolpath, &tools);
   if (!PostToolpath(arguments_.toolpath, error)) return kExitBadArguments;
-  setWindowTitle(QFileInfo(QString::fromStdString(arguments_.toolpath)).fileName() +
-                 QStringLiteral(" - simhost view"));
+  const QString shownFile = QFileInfo(QString::fromStdString(shownName_)).fileName();
+  setWindowTitle(shownFile + QStringLiteral(" - simhost view"));
   const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
   int status = kExitDone;
@@ -135,7 +139,7 @@ int ViewerWindow::Simulate(std::string& error) {
   if (gridDefined) cellEdit_->setValue(grid.Cell);
 
   QStringList info;
-  info << QFileInfo(QString::fromStdString(arguments_.toolpath)).fileName();
+  info << shownFile;
   QStringList toolNames;
   for (const std::string& tool : tools) toolNames << QString::fromStdString(tool);
   info << QStringLiteral("tools: ") +
@@ -171,13 +175,31 @@ void ViewerWindow::Report(int status, const std::string& error) {
 void ViewerWindow::OpenFile() {
   const QString name = QFileDialog::getOpenFileName(
       this, QStringLiteral("Open a toolpath"),
-      QFileInfo(QString::fromStdString(arguments_.toolpath)).absolutePath(),
-      QStringLiteral("Toolpaths (*.sim *.SIM);;All files (*)"));
+      QFileInfo(QString::fromStdString(shownName_)).absolutePath(),
+      QStringLiteral("Toolpaths and G-code programs (*.sim *.SIM *.nc *.ngc *.gcode *.tap *.cnc);;"
+                     "All files (*)"));
   if (name.isEmpty()) return;
-  arguments_.toolpath = name.toStdString();
   std::string error;
-  const int status = Simulate(error);
+  const int status = Open(name.toStdString(), error);
   Report(status, error);
+}
+
+int ViewerWindow::Open(const std::string& file, std::string& error) {
+  // A program is converted with the tool and stock options of the command
+  // line, as if it had been named there; its diagnostics go to stderr.
+  SimulationArguments next = given_;
+  next.toolpath = file;
+  auto converted = std::make_unique<TemporaryToolpath>();
+  if (const int status = PrepareToolpath(Command::View, next, *converted); status != kExitDone) {
+    error = file + (status == kExitProgramError
+                        ? ": the G-code program has an error (its line is printed on the terminal)"
+                        : ": cannot be simulated with these options (see the terminal)");
+    return status;
+  }
+  arguments_ = std::move(next);
+  shownName_ = file;
+  converted_ = std::move(converted);
+  return Simulate(error);
 }
 
 void ViewerWindow::RunAgain() {

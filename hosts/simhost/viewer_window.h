@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "program_input.h"
 #include "simulation_arguments.h"
 #include "simulator.h"
 
@@ -18,11 +21,18 @@ class StockView;
 
 class ViewerWindow : public QMainWindow {
  public:
-  ViewerWindow(ShowSimulationFunction showSimulation, SimulationArguments arguments);
+  // given are the arguments of the command line; prepared the same made
+  // ready for the run (a program converted into a stream, an automatic
+  // stock settled). Without prepared, the given ones are run as they are.
+  ViewerWindow(ShowSimulationFunction showSimulation, SimulationArguments given,
+               std::optional<SimulationArguments> prepared = std::nullopt);
 
   // Posts the toolpath and runs the simulation into the view; the exit
   // status that `simhost render` would give for it, and a message.
   int Simulate(std::string& error);
+  // Prepares file (a stream or a G-code program) with the tool and stock
+  // options of the command line and simulates it in place of the current one.
+  int Open(const std::string& file, std::string& error);
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
@@ -36,7 +46,12 @@ class ViewerWindow : public QMainWindow {
   void Report(int status, const std::string& error);
 
   ShowSimulationFunction showSimulation_;
+  // The command line as given, to prepare a file opened from the window.
+  SimulationArguments given_;
   SimulationArguments arguments_;
+  std::string shownName_;
+  // The stream converted from a program opened from the window.
+  std::unique_ptr<TemporaryToolpath> converted_;
   StockView* view_;
   QDoubleSpinBox* cellEdit_;
   QAction* perspective_;

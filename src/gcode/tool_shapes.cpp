@@ -52,7 +52,7 @@ bool CheckShape(const TToolShape& shape, std::string& error) {
 
 double TToolShape::CuttingHeight() const { return H ? *H : std::max(kDefaultCuttingHeight, 2 * D); }
 
-bool ParseToolSpec(std::string_view text, int32_t& number, TToolShape& shape, std::string& error) {
+bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, std::string& error) {
   number = -1;
   shape = TToolShape{};
   text = Trim(text);
@@ -104,7 +104,7 @@ bool ParseToolTable(std::string_view text, std::map<int32_t, TToolShape>& tools,
     int32_t number = -1;
     TToolShape shape;
     std::string why;
-    if (!ParseToolSpec(line, number, shape, why)) {
+    if (!ParseToolText(line, number, shape, why)) {
       error = std::to_string(lineNumber) + ": " + why;
       return false;
     }

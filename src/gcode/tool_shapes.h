@@ -32,7 +32,7 @@ struct TToolShape {
 
 // "[N:]D=..,C=..[,A=..][,H=..]"; Number is -1 without "N:". False with a
 // message for anything else or a shape that is no tool.
-bool ParseToolSpec(std::string_view text, int32_t& number, TToolShape& shape, std::string& error);
+bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, std::string& error);
 
 // Every line of a tools file; false with "LINE: message" at the first bad
 // line. Lines without "N:" are an error.

@@ -5,21 +5,21 @@
 
 namespace {
 
-struct TSpecCase {
+struct TToolTextCase {
   const char* Text;
   bool Valid;
   int32_t Number = 0;
   double D = 0, C = 0, A = 0, H = 0;  // H 0 when not given
 };
 
-class ToolSpecTest : public testing::TestWithParam<TSpecCase> {};
+class ToolTextTest : public testing::TestWithParam<TToolTextCase> {};
 
-TEST_P(ToolSpecTest, ReadsTheFields) {
-  const TSpecCase& c = GetParam();
+TEST_P(ToolTextTest, ReadsTheFields) {
+  const TToolTextCase& c = GetParam();
   int32_t number = 0;
   gcode::TToolShape shape;
   std::string error;
-  ASSERT_EQ(gcode::ParseToolSpec(c.Text, number, shape, error), c.Valid) << c.Text << ": " << error;
+  ASSERT_EQ(gcode::ParseToolText(c.Text, number, shape, error), c.Valid) << c.Text << ": " << error;
   if (!c.Valid) {
     EXPECT_FALSE(error.empty());
     return;
@@ -31,7 +31,7 @@ TEST_P(ToolSpecTest, ReadsTheFields) {
   EXPECT_EQ(shape.H.value_or(0), c.H);
 }
 
-const TSpecCase kSpecCases[] = {
+const TToolTextCase kToolTextCases[] = {
     {"D=6,C=3", true, -1, 6, 3, 0, 0},
     {"2:D=6,C=0,A=30,H=15", true, 2, 6, 0, 30, 15},
     {" 4 : d=3.175 , c=0.5 ", true, 4, 3.175, 0.5, 0, 0},
@@ -45,7 +45,7 @@ const TSpecCase kSpecCases[] = {
     {"D=six", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Gcode, ToolSpecTest, testing::ValuesIn(kSpecCases));
+INSTANTIATE_TEST_SUITE_P(Gcode, ToolTextTest, testing::ValuesIn(kToolTextCases));
 
 TEST(ToolTable, ReadsLinesWithComments) {
   std::map<int32_t, gcode::TToolShape> tools;

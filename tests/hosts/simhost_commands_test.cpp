@@ -34,26 +34,9 @@ class SimhostCommands : public testing::Test {
   // status. The arguments are separated by spaces; a part in single quotes
   // may hold spaces.
   int Run(const std::string& arguments) {
-    const host_test::ProgramRun run = folder_.Run(SIMHOST_PATH, Words(arguments));
+    const host_test::ProgramRun run = folder_.Run(SIMHOST_PATH, host_test::Words(arguments));
     errors_ = run.err;
     return run.status;
-  }
-  static std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    bool quoted = false, inWord = false;
-    for (const char c : text) {
-      if (c != ' ' || quoted) {
-        if (!inWord) words.emplace_back();
-        inWord = true;
-        if (c == '\'')
-          quoted = !quoted;
-        else
-          words.back() += c;
-      } else {
-        inWord = false;
-      }
-    }
-    return words;
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);

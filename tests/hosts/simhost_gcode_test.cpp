@@ -3,41 +3,29 @@
 // stream they become, described, and reported with FILE:LINE messages.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "support/temp_dir.h"
+#include "support/program_run.h"
 
 namespace {
 
 const std::string kFixtures = std::string(TORVIX_FIXTURES) + "/gcode/";
 
-struct HostRun {
-  int status = -1;
-  std::string out, err;
-};
+using HostRun = host_test::ProgramRun;
 
 class SimhostGcode : public testing::Test {
  protected:
-  void SetUp() override { dir_.Write("windows/.keep", ""); }
-
-  HostRun Simhost(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.Path() + "' && mkdir -p windows && WINDIR='" + dir_.Path() +
-                                "/windows' '" + SIMHOST_PATH + "' " + arguments + " >out 2>err";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir_.Read("out"), dir_.Read("err")};
+  // Runs simhost in the scratch folder with its own settings. The arguments
+  // are separated by spaces; a part in single quotes may hold spaces.
+  HostRun Simhost(const std::string& arguments) const {
+    return folder_.Run(SIMHOST_PATH, host_test::Words(arguments));
   }
+  std::string Read(const std::string& name) const { return host_test::ReadText(folder_.Work() / name); }
   // Copies a fixture into the scratch folder under another name.
-  void Copy(const std::string& fixture, const std::string& name) {
-    std::ifstream in(kFixtures + fixture, std::ios::binary);
-    dir_.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  void Copy(const std::string& fixture, const std::string& name) const {
+    host_test::WriteText(folder_.Work() / name, host_test::ReadText(kFixtures + fixture));
   }
 
   // Height of the sample nearest to (x, y) in a heights file.
@@ -52,7 +40,7 @@ class SimhostGcode : public testing::Test {
     return height;
   }
 
-  TempDir dir_;
+  host_test::ScratchFolder folder_;
 };
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -62,7 +50,7 @@ bool HasLine(const std::string& text, const std::string& line) {
 TEST_F(SimhostGcode, HeightsOfAProgramAreWorkedOutByHand) {
   const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string grid = dir_.Read("h.bin");
+  const std::string grid = Read("h.bin");
   ASSERT_EQ(grid.size(), 16u + 41u * 41u * 4u);
   // The 6 mm flat tool plunged 2 mm at (10, 10): 2.5 from the axis is cut, 3.5 is not.
   EXPECT_EQ(HeightAt(grid, 10, 10, 0, 0), -2.0f);
@@ -89,7 +77,7 @@ TEST_F(SimhostGcode, ConvertedStreamSimulatesTheSame) {
   ASSERT_EQ(Simhost("gcode '" + kFixtures + "plunge.ngc' -o plunge.sim").status, 0);
   ASSERT_EQ(Simhost("heights plunge.sim --stock 0,0,-5,20,20,0 --count 80 -o a.bin").status, 0);
   ASSERT_EQ(Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --count 80 -o b.bin").status, 0);
-  EXPECT_EQ(dir_.Read("a.bin"), dir_.Read("b.bin"));
+  EXPECT_EQ(Read("a.bin"), Read("b.bin"));
   // Described, the stream and the program hold the same galaxy.
   const HostRun stream = Simhost("describe plunge.sim");
   const HostRun program = Simhost("describe '" + kFixtures + "plunge.ngc'");

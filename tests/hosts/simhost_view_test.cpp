@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,6 +197,16 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
     EXPECT_NEAR(cell->value(), 0.5, 1e-9);
     EXPECT_EQ(window.StockViewWidget()->ViewDepthScale().range, 6);
     EXPECT_FALSE(fs::exists(dir / "mail-box" / "mail.sim"));  // the library took it
+
+    // A program opened from the window is converted and shown by its own name.
+    ASSERT_EQ(window.Open(std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc", error), 0)
+        << error;
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pocket-drill.ngc"))) << window.windowTitle().toStdString();
+    const fs::path broken = dir / "broken.ngc";
+    { std::ofstream(broken) << "G1 X[1+\n"; }
+    EXPECT_EQ(window.Open(broken.string(), error), 6);
+    EXPECT_NE(error.find("broken.ngc"), std::string::npos) << error;
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pocket-drill.ngc")));
   }
   fs::current_path(before);
   fs::remove_all(dir);

@@ -132,6 +132,24 @@ std::vector<std::string> ScratchFolder::Entries() const {
   return names;
 }
 
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  bool quoted = false, inWord = false;
+  for (const char c : text) {
+    if (c != ' ' || quoted) {
+      if (!inWord) words.emplace_back();
+      inWord = true;
+      if (c == '\'')
+        quoted = !quoted;
+      else
+        words.back() += c;
+    } else {
+      inWord = false;
+    }
+  }
+  return words;
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -68,6 +68,10 @@ class ScratchFolder {
   std::filesystem::path work_;
 };
 
+// The words of a command line, separated by spaces; a part in single quotes
+// may hold spaces (the quotes are dropped), as a shell reads it.
+std::vector<std::string> Words(const std::string& text);
+
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
