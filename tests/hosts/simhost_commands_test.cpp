@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/picture_share.h"
 #include "support/program_run.h"
 
 namespace {
@@ -165,20 +166,6 @@ TEST_F(SimhostCommands, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
   }
 }
 
-// Share of the picture's pixels within 3 of the colour in each channel.
-double ShareOf(const QImage& image, const QColor& colour) {
-  size_t matching = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor p = image.pixelColor(x, y);
-      matching += std::abs(p.red() - colour.red()) <= 3 &&
-                  std::abs(p.green() - colour.green()) <= 3 &&
-                  std::abs(p.blue() - colour.blue()) <= 3;
-    }
-  }
-  return double(matching) / (double(image.width()) * image.height());
-}
-
 TEST_F(SimhostCommands, TopViewColoursTheUncutTopAndTheDeepestFloorAsTheLegend) {
   // The pocket's floor, 6 below the top, is the deepest cut and the end of
   // a scale of 0 to 6: the last colour of the ramp, lit in full as it is
@@ -189,8 +176,8 @@ TEST_F(SimhostCommands, TopViewColoursTheUncutTopAndTheDeepestFloorAsTheLegend) 
       << errors_;
   const QImage pocket((dir_ / "top.png").string().c_str());
   ASSERT_FALSE(pocket.isNull());
-  EXPECT_GT(ShareOf(pocket, uncut), 0.1);
-  EXPECT_GT(ShareOf(pocket, deepest), 0.15);
+  EXPECT_GT(test_support::ShareOf(pocket, uncut), 0.1);
+  EXPECT_GT(test_support::ShareOf(pocket, deepest), 0.15);
 
   const std::string raster = std::string(TORVIX_EXAMPLES_DIR) + "/raster.sim";
   ASSERT_EQ(Run("render '" + raster + "' --stock 0,0,-12,80,60,0 --count 480 --view TOP -o r.png"),
@@ -198,7 +185,7 @@ TEST_F(SimhostCommands, TopViewColoursTheUncutTopAndTheDeepestFloorAsTheLegend) 
       << errors_;
   const QImage finish((dir_ / "r.png").string().c_str());
   ASSERT_FALSE(finish.isNull());
-  EXPECT_LT(ShareOf(finish, uncut), 0.002);  // the legend's swatch only
+  EXPECT_LT(test_support::ShareOf(finish, uncut), 0.002);  // the legend's swatch only
 }
 
 TEST_F(SimhostCommands, AxesAddTheirColoursToThePicture) {
@@ -210,9 +197,9 @@ TEST_F(SimhostCommands, AxesAddTheirColoursToThePicture) {
         << errors_;
     const QImage picture((dir_ / "a.png").string().c_str());
     if (axes) {
-      EXPECT_GT(ShareOf(picture, xAxis), 0.0002);
+      EXPECT_GT(test_support::ShareOf(picture, xAxis), 0.0002);
     } else {
-      EXPECT_EQ(ShareOf(picture, xAxis), 0);
+      EXPECT_EQ(test_support::ShareOf(picture, xAxis), 0);
     }
   }
 }

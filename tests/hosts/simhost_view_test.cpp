@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 
 #include "host_support.h"
+#include "support/picture_share.h"
 #include "support/program_run.h"
 #include "stock_view.h"
 #include "viewer_window.h"
@@ -212,20 +213,6 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   fs::remove_all(dir);
 }
 
-// Share of the picture's pixels within 3 of the colour in each channel.
-double ShareOf(const QImage& image, const QColor& colour) {
-  size_t matching = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor p = image.pixelColor(x, y);
-      matching += std::abs(p.red() - colour.red()) <= 3 &&
-                  std::abs(p.green() - colour.green()) <= 3 &&
-                  std::abs(p.blue() - colour.blue()) <= 3;
-    }
-  }
-  return double(matching) / (double(image.width()) * image.height());
-}
-
 TEST(SimhostView, ScreenshotsOfTheFourViews) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   const host_test::ScratchFolder folder;
@@ -244,13 +231,13 @@ TEST(SimhostView, ScreenshotsOfTheFourViews) {
     EXPECT_NE(shot, previous) << name;
     // Every view shows the uncut top (the legend's swatch at least); top
     // and iso look into the pocket.
-    EXPECT_GT(ShareOf(shot, uncut), 0.0002) << name;
+    EXPECT_GT(test_support::ShareOf(shot, uncut), 0.0002) << name;
     if (std::string(name) == "top.png") {
-      EXPECT_GT(ShareOf(shot, deepest), 0.1);
-      EXPECT_GT(ShareOf(shot, uncut), 0.1);
+      EXPECT_GT(test_support::ShareOf(shot, deepest), 0.1);
+      EXPECT_GT(test_support::ShareOf(shot, uncut), 0.1);
     }
     if (std::string(name) == "iso.png") {
-      EXPECT_GT(ShareOf(shot, deepest), 0.05);
+      EXPECT_GT(test_support::ShareOf(shot, deepest), 0.05);
     }
     previous = shot;
   }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -107,6 +108,29 @@ std::vector<TStep> RandomSteps(const TStockShape& stock, uint32_t seed, int coun
   return steps;
 }
 
+// Cuts the steps with anything that stamps and moves as the stock does.
+template <typename Cutter>
+void CutSteps(Cutter& cutter, const std::vector<TStep>& steps) {
+  for (const TStep& step : steps) {
+    if (step.stamp) cutter.Stamp(step.p.x, step.p.y, step.p.z);
+    else cutter.MoveTo(step.p.x, step.p.y, step.p.z);
+  }
+}
+
+// Cuts the steps in a session on each thread count, every batch spread over
+// the threads, and expects the reference's heights bit for bit.
+void ExpectSessionsMatch(const TReferenceCutter& oracle, const TStockShape& s, const TToolGeometry& tool,
+                         const std::vector<TStep>& steps, std::initializer_list<int32_t> threadCounts) {
+  for (const int32_t threads : threadCounts) {
+    auto stock = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
+    TCutSession session(*stock, threads, {}, 0);
+    session.SetTool(tool);
+    CutSteps(session, steps);
+    session.Finish();
+    EXPECT_EQ(FirstDifference(oracle.Heights(), stock->GetHeights()), -1) << threads << " threads";
+  }
+}
+
 struct TStepsCase {
   const TToolShape* tool;
   const TStockShape* stock;
@@ -139,31 +163,15 @@ TEST_P(RandomStepsTest, EveryWayOfCuttingGivesTheReferenceHeights) {
 
   TReferenceCutter oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY);
   oracle.SetTool(tool);
-  for (const TStep& step : steps) {
-    if (step.stamp) oracle.Stamp(step.p.x, step.p.y, step.p.z);
-    else oracle.MoveTo(step.p.x, step.p.y, step.p.z);
-  }
+  CutSteps(oracle, steps);
   // Direct calls on the stock, then a session on 1, 2, 3, 7 and 16 threads
   // with every batch spread over them.
   auto direct = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
   ASSERT_NE(direct, nullptr);
   direct->SetTool(tool);
-  for (const TStep& step : steps) {
-    if (step.stamp) direct->Stamp(step.p.x, step.p.y, step.p.z);
-    else direct->MoveTo(step.p.x, step.p.y, step.p.z);
-  }
+  CutSteps(*direct, steps);
   EXPECT_EQ(FirstDifference(oracle.Heights(), direct->GetHeights()), -1) << "direct calls";
-  for (int32_t threads : {1, 2, 3, 7, 16}) {
-    auto stock = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
-    TCutSession session(*stock, threads, {}, 0);
-    session.SetTool(tool);
-    for (const TStep& step : steps) {
-      if (step.stamp) session.Stamp(step.p.x, step.p.y, step.p.z);
-      else session.MoveTo(step.p.x, step.p.y, step.p.z);
-    }
-    session.Finish();
-    EXPECT_EQ(FirstDifference(oracle.Heights(), stock->GetHeights()), -1) << threads << " threads";
-  }
+  ExpectSessionsMatch(oracle, s, tool, steps, {1, 2, 3, 7, 16});
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndStocks, RandomStepsTest, testing::ValuesIn(AllStepsCases()),
@@ -323,21 +331,8 @@ TEST(SignedZeroTool, IsCutInThePlainOrder) {
   for (size_t n = 0; n < steps.size(); n += 3) steps[n].p.z = -0.0f;
   TReferenceCutter oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY);
   oracle.SetTool(tool);
-  for (const TStep& step : steps) {
-    if (step.stamp) oracle.Stamp(step.p.x, step.p.y, step.p.z);
-    else oracle.MoveTo(step.p.x, step.p.y, step.p.z);
-  }
-  for (int32_t threads : {1, 4, 16}) {
-    auto stock = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
-    TCutSession session(*stock, threads, {}, 0);
-    session.SetTool(tool);
-    for (const TStep& step : steps) {
-      if (step.stamp) session.Stamp(step.p.x, step.p.y, step.p.z);
-      else session.MoveTo(step.p.x, step.p.y, step.p.z);
-    }
-    session.Finish();
-    EXPECT_EQ(FirstDifference(oracle.Heights(), stock->GetHeights()), -1) << threads;
-  }
+  CutSteps(oracle, steps);
+  ExpectSessionsMatch(oracle, s, tool, steps, {1, 4, 16});
 }
 
 }  // namespace

@@ -30,8 +30,12 @@ void WriteSettings(const TempDir& windir) {
   windir.Write("torvix5.ini", "[Directories]\nMail=" + (windir / "mail") + "\n");
 }
 
-// Calls ShowSimulation in a child process and returns how the call ended.
-int ShowSimulationInChild(const TempDir& windir, int32_t count) {
+// Runs the body in a child process that has loaded libSimulator.so, with
+// WINDIR set and no display, handing it the named export; returns the
+// child's exit status. An exception escaping the body ends the child
+// abnormally (-1) rather than running the rest of the tests in the child.
+template <typename Function, typename Body>
+int InChildWithExport(const TempDir& windir, const char* exportName, Body body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setenv("WINDIR", windir.Path().c_str(), 1);
@@ -39,20 +43,25 @@ int ShowSimulationInChild(const TempDir& windir, int32_t count) {
     ::unsetenv("WAYLAND_DISPLAY");
     void* library = ::dlopen((kBinDir + "/libSimulator.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) ::_exit(kChildNoLibrary);
-    auto show = reinterpret_cast<ShowSimulationFunction>(::dlsym(library, "ShowSimulation"));
-    if (show == nullptr) ::_exit(kChildNoLibrary);
-    int result = kChildDone;
-    try {
-      show(count, count, 0, 0, -10, 20, 20, 0);
-    } catch (const std::exception& error) {
-      result = std::string(error.what()) == "Stream read error" ? kChildStreamError
-                                                                : kChildOtherError;
-    }
-    ::_exit(result);
+    auto function = reinterpret_cast<Function>(::dlsym(library, exportName));
+    if (function == nullptr) ::_exit(kChildNoLibrary);
+    ::_exit([&]() noexcept { return body(function); }());
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Calls ShowSimulation in a child process and returns how the call ended.
+int ShowSimulationInChild(const TempDir& windir, int32_t count) {
+  return InChildWithExport<ShowSimulationFunction>(windir, "ShowSimulation", [count](ShowSimulationFunction show) {
+    try {
+      show(count, count, 0, 0, -10, 20, 20, 0);
+    } catch (const std::exception& error) {
+      return std::string(error.what()) == "Stream read error" ? kChildStreamError : kChildOtherError;
+    }
+    return kChildDone;
+  });
 }
 
 std::string PostLine(const TempDir& windir) {
@@ -104,20 +113,9 @@ namespace {
 // Calls ShowSimulationStatus in a child process and returns its result; an
 // exception escaping from it would end the child abnormally (-1).
 int StatusInChild(const TempDir& windir, int32_t countX, int32_t countY, double minX, double maxX) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("WINDIR", windir.Path().c_str(), 1);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    void* library = ::dlopen((kBinDir + "/libSimulator.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) ::_exit(kChildNoLibrary);
-    auto status = reinterpret_cast<ShowSimulationStatusFunction>(::dlsym(library, "ShowSimulationStatus"));
-    if (status == nullptr) ::_exit(kChildNoLibrary);
-    ::_exit(status(countX, countY, minX, 0, -10, maxX, 20, 0));
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return InChildWithExport<ShowSimulationStatusFunction>(
+      windir, "ShowSimulationStatus",
+      [&](ShowSimulationStatusFunction status) { return status(countX, countY, minX, 0, -10, maxX, 20, 0); });
 }
 
 enum class Mail { Line, Truncated, Empty, None };
