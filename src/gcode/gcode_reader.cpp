@@ -98,13 +98,14 @@ void BuildGalaxy(TGcodeProgram& program) {
 
 }  // namespace
 
-TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools) {
+TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
+                               const TReadLimits& limits) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
   try {
     std::map<int32_t, TToolShape> toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
-    TInterpreter interpreter(lines);
+    TInterpreter interpreter(lines, limits.Blocks);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {

@@ -12,6 +12,7 @@
 
 #include "gcode/gcode_error.h"
 #include "gcode/motion.h"
+#include "gcode/read_limits.h"
 #include "gcode/tool_shapes.h"
 #include "geometry/objects/galaxy.h"
 
@@ -37,6 +38,7 @@ struct TGcodeProgram {
 
 // Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both
 // end a line.
-TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {});
+TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {},
+                               const TReadLimits& limits = {});
 
 }  // namespace gcode

@@ -18,8 +18,8 @@ std::vector<std::string> CodeOf(const std::vector<TLexedLine>& lines) {
 
 }  // namespace
 
-TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines)
-    : lines_(lines), code_(CodeOf(lines)), flow_(code_) {}
+TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, int64_t maxBlocks)
+    : lines_(lines), code_(CodeOf(lines)), flow_(code_), maxBlocks_(maxBlocks) {}
 
 void TInterpreter::Fail(const std::string& message) const { throw EGcodeError{current_ + 1, message}; }
 
@@ -35,8 +35,8 @@ void TInterpreter::Warn(const std::string& message) {
 }
 
 void TInterpreter::CountBlock() {
-  if (++totals_.Blocks <= kMaxBlocks) return;
-  std::string message = "the program runs more than " + std::to_string(kMaxBlocks) + " blocks";
+  if (++totals_.Blocks <= maxBlocks_) return;
+  std::string message = "the program runs more than " + std::to_string(maxBlocks_) + " blocks";
   if (lastLoop_ >= 0) {
     message += ": the loop " + StatementName(flow_.At(lastLoop_)->Statement) + " on line " +
                std::to_string(lastLoop_ + 1) + " does not end";
@@ -173,7 +173,7 @@ void TInterpreter::RunOWord(const TFlowLine& flow, int32_t& next) {
         next = flow.Partner + 1;
         return;
       }
-      repeats.emplace_back(current_, count > double(kMaxBlocks) ? kMaxBlocks + 1 : int64_t(count));
+      repeats.emplace_back(current_, count > double(maxBlocks_) ? maxBlocks_ + 1 : int64_t(count));
       return;
     }
     case TOKeyword::EndRepeat: {

@@ -14,11 +14,11 @@
 #include "gcode/line_lexer.h"
 #include "gcode/motion.h"
 #include "gcode/parameters.h"
+#include "gcode/read_limits.h"
 #include "gcode/value_reader.h"
 
 namespace gcode {
 
-inline constexpr int64_t kMaxBlocks = 10'000'000;
 inline constexpr int32_t kMaxCallDepth = 64;
 inline constexpr size_t kMaxMotions = 10'000'000;
 inline constexpr size_t kMaxWarnings = 100;
@@ -26,7 +26,8 @@ inline constexpr size_t kMaxWarnings = 100;
 class TInterpreter : public TValueContext {
  public:
   // Lines: the lexed lines of the program (index = line number - 1).
-  explicit TInterpreter(const std::vector<TLexedLine>& lines);
+  // Blocks: how many blocks the run may execute before it fails.
+  explicit TInterpreter(const std::vector<TLexedLine>& lines, int64_t maxBlocks = kMaxBlocks);
 
   // Runs the program to its end (M2, M30, a closing "%" or its last line).
   void Run();
@@ -128,6 +129,7 @@ class TInterpreter : public TValueContext {
   double cycleQ_ = 0;
   double cycleP_ = 0;
 
+  int64_t maxBlocks_;
   std::vector<TMotion> motions_;
   TRunTotals totals_;
   std::vector<TGcodeDiagnostic> warnings_;

@@ -102,3 +102,24 @@ TEST(Warnings, ErrorKeepsTheWarningsBeforeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller may bound the blocks more tightly: the same endless loop stops
+// at its limit, and a repeat longer than the limit is refused the same way.
+TEST(ReadLimits, ASmallerBlockLimitStopsTheLoopThere) {
+  const gcode::TReadLimits limits{1000};
+  const gcode::TGcodeProgram endless =
+      gcode::ReadGcodeProgram("G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n", {}, limits);
+  ASSERT_TRUE(endless.Failed);
+  EXPECT_EQ(gcode::FormatDiagnostic("p.ngc", endless.Diagnostics.back()),
+            "p.ngc:2: the program runs more than 1000 blocks: the loop o7 while on line 2 does not end");
+  const gcode::TGcodeProgram repeated =
+      gcode::ReadGcodeProgram("o8 repeat [5000]\nG0 X1\no8 endrepeat\n", {}, limits);
+  EXPECT_TRUE(repeated.Failed);
+  const gcode::TGcodeProgram shortLoop =
+      gcode::ReadGcodeProgram("o8 repeat [100]\nG0 X1\no8 endrepeat\n", {}, limits);
+  EXPECT_FALSE(shortLoop.Failed);
+}
+
+}  // namespace
