@@ -32,11 +32,9 @@ class BarProgress : public simulation::TSimulationProgress {
 int SimulateInProcess(Command command, const SimulationArguments& given, const StockWriter& write) {
   SimulationArguments arguments = given;
   TemporaryToolpath converted;
-  if (const int status = PrepareToolpath(command, arguments, converted); status != kExitDone) return status;
   CheckedSimulation checked;
-  if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone)
+  if (const int status = PrepareSimulation(command, arguments, converted, checked); status != kExitDone)
     return status;
-  WarnAboutSimulation(command, arguments.request, checked);
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;

@@ -58,11 +58,9 @@ int RunRender(const SimulationArguments& given) {
   constexpr Command kCommand = Command::Render;
   SimulationArguments arguments = given;
   TemporaryToolpath converted;
-  if (const int status = PrepareToolpath(kCommand, arguments, converted); status != kExitDone) return status;
   CheckedSimulation checked;
-  if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
+  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
     return status;
-  WarnAboutSimulation(kCommand, arguments.request, checked);
   const simulation::TSimulationRequest& request = arguments.request;
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(kCommand, kExitBadArguments, error);

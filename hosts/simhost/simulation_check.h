@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands.h"
+#include "program_input.h"
 #include "simulation/driver.h"
 #include "simulation_arguments.h"
 #include "toolpath_survey.h"
@@ -22,5 +23,12 @@ int CheckSimulation(Command command, const SimulationArguments& arguments, Check
 // The warnings of a run that would succeed, one line each on standard error.
 void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& request,
                          const CheckedSimulation& checked);
+
+// The steps every simulating command takes first: a program becomes the
+// temporary stream converted (arguments then point at it), the run is
+// checked and its warnings printed. Returns kExitDone to go on, else the
+// exit status already reported.
+int PrepareSimulation(Command command, SimulationArguments& arguments, TemporaryToolpath& converted,
+                      CheckedSimulation& checked);
 
 }  // namespace simhost

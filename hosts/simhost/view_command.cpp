@@ -20,11 +20,9 @@ int RunView(const SimulationArguments& given) {
   constexpr Command kCommand = Command::View;
   SimulationArguments arguments = given;
   TemporaryToolpath converted;
-  if (const int status = PrepareToolpath(kCommand, arguments, converted); status != kExitDone) return status;
   CheckedSimulation checked;
-  if (const int status = CheckSimulation(kCommand, arguments, checked); status != kExitDone)
+  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
     return status;
-  WarnAboutSimulation(kCommand, arguments.request, checked);
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     return Fail(kCommand, kExitBadArguments, "no display (without one, run it under xvfb-run)");
   std::string error;
