@@ -164,7 +164,8 @@ void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
   }
 }
 
-int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary) {
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
+                    gcode::TGcodeProgram* keep) {
   const InputKind kind = DetectInput(arguments.toolpath);
   // A file that cannot be read is reported by the stream's own checks.
   if (kind != InputKind::Program) {
@@ -196,6 +197,7 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
+  if (keep != nullptr) *keep = std::move(program);
   return kExitDone;
 }
 
