@@ -95,7 +95,8 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
   try {
     TToolComments toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);
-    TInterpreter interpreter(lines, limits.Blocks);
+    TMotionRecorder recorder(TPoint3D{});
+    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -103,8 +104,9 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       throw;
     }
     warnings = interpreter.Warnings();
-    program.Motions = interpreter.TakeMotions();
-    program.Totals = interpreter.Totals();
+    program.Motions = recorder.TakeMotions();
+    program.Totals = recorder.Totals();
+    program.Totals.Blocks = interpreter.Blocks();
     program.Tools = ResolveTools(program.Motions, tools, toolComments, program.Units, warnings);
   } catch (const EGcodeError& error) {
     program.Diagnostics = std::move(warnings);
