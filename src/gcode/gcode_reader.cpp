@@ -105,7 +105,8 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
   try {
     std::map<int32_t, TToolShape> toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
-    TInterpreter interpreter(lines, limits.Blocks);
+    TMotionRecorder recorder(TPoint3D{});
+    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -113,9 +114,10 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       throw;
     }
     warnings = interpreter.Warnings();
-    program.Motions = interpreter.TakeMotions();
-    program.Totals = interpreter.Totals();
-    for (const int32_t number : interpreter.ToolsInOrder()) {
+    program.Motions = recorder.TakeMotions();
+    program.Totals = recorder.Totals();
+    program.Totals.Blocks = interpreter.Blocks();
+    for (const int32_t number : recorder.ToolsInOrder()) {
       program.Tools.push_back(ResolveTool(number, tools, toolComments));
       if (program.Tools.back().Source == TToolSource::Default) {
         warnings.push_back({TSeverity::Note, 0,
