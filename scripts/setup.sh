@@ -14,6 +14,7 @@ packages="
   libocct-ocaf-dev libocct-data-exchange-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  linuxcnc-uspace
 "
 
 missing=""

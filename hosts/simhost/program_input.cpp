@@ -12,6 +12,7 @@
 
 #include "gcode/number_text.h"
 #include "gcode/program_summary.h"
+#include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
 #include "rapid_check.h"
 #include "exit_status.h"
@@ -72,7 +73,7 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
       error = "--tools: " + why;
       return false;
     }
-    if (!gcode::ParseToolTable(text, choices.FromFile, why)) {
+    if (!gcode::ParseToolTable(text, std::nullopt, choices.FromFile, why)) {
       error = "--tools " + arguments.toolsFile + ":" + why;
       return false;
     }
