@@ -39,7 +39,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
 }
 
 int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
-                const StockWriter& write) {
+                const StockWriter& write, SummaryLine summary) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
@@ -68,7 +68,8 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
   if (!written) return Fail(command, kExitBadArguments, error);
   if (writesFile && !output.Commit(error)) return Fail(command, kExitBadArguments, error);
-  bar.Summarise(std::string(InfoOf(command).name),
+  if (summary == SummaryLine::Print)
+    bar.Summarise(std::string(InfoOf(command).name),
                 {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
                  checked.survey.cutArcs});
   return kExitDone;

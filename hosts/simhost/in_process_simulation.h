@@ -25,7 +25,8 @@ int SimulateInProcess(Command command, const SimulationArguments& arguments, con
 // The part of SimulateInProcess after PrepareSimulation, for a command that
 // has more to check between the two. Without an output (arguments.output
 // empty) the writer gets an empty path and nothing is committed.
+enum class SummaryLine { Print, Skip };
 int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                const StockWriter& write);
+                const StockWriter& write, SummaryLine summary = SummaryLine::Print);
 
 }  // namespace simhost
