@@ -31,6 +31,8 @@ class BarProgress : public simulation::TSimulationProgress {
 
 int SimulateInProcess(Command command, const SimulationArguments& given, const StockWriter& write) {
   SimulationArguments arguments = given;
+  OutputFile output(arguments.output);
+  if (!output.Ready()) return Fail(command, kExitBadArguments, output.Failure());
   TemporaryToolpath converted;
   CheckedSimulation checked;
   if (const int status = PrepareSimulation(command, arguments, converted, checked); status != kExitDone)
@@ -39,7 +41,6 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
   BarProgress progress(bar);
-  OutputFile output(arguments.output);
   bool written = false;
   // The drawing has no context to go to here; only the stock matters.
   platform::gl::GlDiscarder noContext;
@@ -47,7 +48,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
   try {
     outcome = simulation::SimulateMailFile(arguments.request, progress,
                                            [&](const simulation::TStock& stock) {
-                                             written = write(stock, output.TemporaryPath(), error);
+                                             written = write(stock, output.WritePath(), error);
                                            });
   } catch (const std::exception& failure) {
     bar.Done();
