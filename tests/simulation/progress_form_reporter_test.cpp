@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,11 +39,15 @@ TEST(ProgressFormReporterTest, ShowsTheGaugeWithoutAbortAndHidesAtTheEnd) {
   EXPECT_FALSE(form.isVisible());
 }
 
-TEST(ProgressFormReporterTest, WithoutAWindowNothingHappens) {
+// A host without widgets: the reporter shows no window of its own making.
+TEST(ProgressFormReporterTest, WithoutAWindowNothingIsShown) {
+  const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
   TProgressFormReporter progress(nullptr);
   progress.Start();
   progress.SetFraction(0.5f);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
   progress.Finish();
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
 }  // namespace
