@@ -56,10 +56,8 @@ double ToleranceFor(const VerifyArguments& options, double cell) {
 int CutDeviationColours(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
                         const verify::TPartMesh& part, verify::TSampleGrid& grid,
                         verify::TDeviationColours& colours) {
-  SimulationArguments cutOnly = prepared;
-  cutOnly.output.clear();
   return CutPrepared(
-      command, cutOnly, checked,
+      command, prepared, checked, nullptr,
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
         grid = verify::GridOfStock(stock);
         const verify::TPartSurface surface = verify::RasterisePart(
