@@ -5,7 +5,7 @@
 
 #include "gcode/interpreter.h"
 #include "gcode/line_lexer.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "geometry/objects/toolpath_builder.h"
 
 namespace gcode {
@@ -62,9 +62,9 @@ std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToo
 }
 
 std::string ToolLabel(const TResolvedTool& tool) {
-  std::string label = "T" + std::to_string(tool.Number) + " D" + FormatNumber(tool.Shape.D);
-  if (tool.Shape.C > 0) label += " C" + FormatNumber(tool.Shape.C);
-  if (tool.Shape.A > 0) label += " A" + FormatNumber(tool.Shape.A);
+  std::string label = "T" + std::to_string(tool.Number) + " D" + shared::FormatShortest(tool.Shape.D);
+  if (tool.Shape.C > 0) label += " C" + shared::FormatShortest(tool.Shape.C);
+  if (tool.Shape.A > 0) label += " A" + shared::FormatShortest(tool.Shape.A);
   return label;
 }
 
@@ -122,7 +122,7 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       if (program.Tools.back().Source == TToolSource::Default) {
         warnings.push_back({TSeverity::Note, 0,
                             "tool T" + std::to_string(number) + " has no shape given: a flat end mill of " +
-                                FormatNumber(kDefaultDiameter) + " mm is used (set it with --tool " +
+                                shared::FormatShortest(kDefaultDiameter) + " mm is used (set it with --tool " +
                                 std::to_string(number) + ":D=..,C=.. or --tools FILE)"});
       }
     }
