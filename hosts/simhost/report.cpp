@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <cstdio>
+
 #include "shared/number_text.h"
 
 namespace simhost {
