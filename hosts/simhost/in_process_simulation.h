@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "simulation_check.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
 
@@ -20,5 +21,11 @@ using StockWriter =
 // progress bar on a terminal and hands the stock to the writer; ends with a
 // summary. Returns the exit status; every failure prints one line.
 int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write);
+
+// The part of SimulateInProcess after PrepareSimulation, for a command that
+// has more to check between the two. Without an output (arguments.output
+// empty) the writer gets an empty path and nothing is committed.
+int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
+                const StockWriter& write);
 
 }  // namespace simhost

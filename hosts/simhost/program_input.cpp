@@ -12,6 +12,7 @@
 
 #include "shared/number_text.h"
 #include "gcode/program_summary.h"
+#include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
 #include "rapid_check.h"
 #include "exit_status.h"
@@ -72,7 +73,7 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
       error = "--tools: " + why;
       return false;
     }
-    if (!gcode::ParseToolTable(text, choices.FromFile, why)) {
+    if (!gcode::ParseToolTable(text, std::nullopt, choices.FromFile, why)) {
       error = "--tools " + arguments.toolsFile + ":" + why;
       return false;
     }
@@ -164,7 +165,8 @@ void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
   }
 }
 
-int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary) {
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
+                    gcode::TGcodeProgram* keep) {
   const InputKind kind = DetectInput(arguments.toolpath);
   // A file that cannot be read is reported by the stream's own checks.
   if (kind != InputKind::Program) {
@@ -196,6 +198,7 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
+  if (keep != nullptr) *keep = std::move(program);
   return kExitDone;
 }
 

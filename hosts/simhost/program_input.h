@@ -55,8 +55,10 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 // and --cell, reports the rapids that cut material, and points
 // arguments.toolpath at the stream. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
-// to go on.
-int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary);
+// to go on. keep, when given, receives the program read (its motions and
+// their lines); it stays empty for a stream.
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
+                    gcode::TGcodeProgram* keep = nullptr);
 
 // Prints the rapids of the program that cut into the stock of the request
 // as warnings on stderr.

@@ -127,8 +127,9 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
 }
 
 int PrepareSimulation(Command command, SimulationArguments& arguments, TemporaryToolpath& converted,
-                      CheckedSimulation& checked) {
-  if (const int status = PrepareToolpath(command, arguments, converted); status != kExitDone) return status;
+                      CheckedSimulation& checked, gcode::TGcodeProgram* program) {
+  if (const int status = PrepareToolpath(command, arguments, converted, program); status != kExitDone)
+    return status;
   if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone) return status;
   WarnAboutSimulation(command, arguments.request, checked);
   return kExitDone;

@@ -25,7 +25,8 @@ std::string FormatFixed(double value, int decimals, TNegativeZero negativeZero =
 // Fixed notation with at most decimals digits, without trailing zeros or a
 // trailing point, and without the sign of a zero: numbers for people to
 // read ("12.7", "0.0254", "3", never "12.699999809265137").
-std::string FormatReadable(double value, int decimals);
+inline constexpr int kReadableDecimals = 4;
+std::string FormatReadable(double value, int decimals = kReadableDecimals);
 
 // Shortest general decimal form with up to 15 significant digits: fixed
 // for magnitudes from 0.0001 below 1E15, otherwise scientific with "E" and
