@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "output_file.h"
 #include "simulation_check.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
@@ -23,9 +24,10 @@ using StockWriter =
 int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write);
 
 // The part of SimulateInProcess after PrepareSimulation, for a command that
-// has more to check between the two. Without an output (arguments.output
-// empty) the writer gets an empty path and nothing is committed.
+// has more to check between the two. The output is opened by the caller
+// before it prepares (so that an unwritable one is found first); without
+// one (null) the writer gets an empty path and nothing is committed.
 int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                const StockWriter& write);
+                OutputFile* output, const StockWriter& write);
 
 }  // namespace simhost

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "geometry/objects/stream_writer.h"
 #include "rapid_check.h"
 #include "exit_status.h"
+#include "output_file.h"
 #include "report.h"
 
 namespace simhost {
@@ -115,28 +117,17 @@ int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TG
   return program.Failed ? kExitProgramError : kExitDone;
 }
 
-TemporaryToolpath::~TemporaryToolpath() {
-  if (!path_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-}
-
 bool TemporaryToolpath::Write(const objects::TCommonGalaxy& galaxy, std::string& error) {
   std::error_code failure;
-  std::string pattern = (std::filesystem::temp_directory_path(failure) / "simhost-XXXXXX").string();
-  if (failure) pattern = "/tmp/simhost-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    error = "cannot create a temporary file";
+  std::string folder = std::filesystem::temp_directory_path(failure).string();
+  if (failure) folder = "/tmp";
+  if (!file_.Create(folder, TemporaryName::Plain, error)) {
+    error = "cannot create a temporary file in " + folder + ": " + error;
     return false;
   }
-  close(descriptor);
-  path_ = name.data();
-  if (!objects::WriteToolpath(path_, galaxy)) {
-    error = "cannot write the converted toolpath to " + path_;
+  errno = 0;
+  if (!objects::WriteToolpath(file_.Path(), galaxy)) {
+    error = WriteFailure("the converted toolpath to " + file_.Path());
     return false;
   }
   return true;

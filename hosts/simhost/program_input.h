@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "gcode/gcode_reader.h"
 #include "simulation_arguments.h"
+#include "temporary_file.h"
 
 namespace simhost {
 
@@ -31,19 +32,15 @@ enum class ProgramWarnings { Print, Keep };
 int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
                 ProgramWarnings warnings);
 
-// A stream file in the temporary directory, removed with the object.
+// A stream file in the temporary directory, removed with the object (and
+// on an interrupt; see temporary_file.h).
 class TemporaryToolpath {
  public:
-  TemporaryToolpath() = default;
-  ~TemporaryToolpath();
-  TemporaryToolpath(const TemporaryToolpath&) = delete;
-  TemporaryToolpath& operator=(const TemporaryToolpath&) = delete;
-
   bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return file_.Path(); }
 
  private:
-  std::string path_;
+  TemporaryFile file_;
 };
 
 // The counts that make the grid spacing about Cell for the stock of the

@@ -2,6 +2,7 @@
 // compared with the design part, and the findings are printed worst first
 // with their lines, written as JSON with --report, and turned into exit
 // status 8 for the kinds that --fail-on names.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,12 +101,17 @@ void PrintFindings(const std::string& file, const verify::TVerifyFindings& findi
 
 bool WriteReport(const std::string& path, const verify::TVerifyFindings& findings, std::string& error) {
   OutputFile output(path);
+  if (!output.Ready()) {
+    error = output.Failure();
+    return false;
+  }
   {
-    std::ofstream out(output.TemporaryPath(), std::ios::binary | std::ios::trunc);
+    errno = 0;
+    std::ofstream out(output.WritePath(), std::ios::binary | std::ios::trunc);
     out << verify::FindingsJson(findings);
     out.close();
     if (!out) {
-      error = "cannot write " + path + "; check the folder and the free space";
+      error = WriteFailure(path);
       return false;
     }
   }
@@ -154,7 +160,7 @@ int RunVerify(const SimulationArguments& given) {
   findings.Cell = checked.grid.Cell;
   findings.Tolerance = options.tolerance > 0 ? options.tolerance : verify::DefaultTolerance(checked.grid.Cell);
   const int status =
-      CutPrepared(kCommand, arguments, checked, [&](const simulation::TStock& stock, const std::string&, std::string&) {
+      CutPrepared(kCommand, arguments, checked, nullptr, [&](const simulation::TStock& stock, const std::string&, std::string&) {
         if (!part.Empty()) verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance, {}, findings);
         return true;
       });

@@ -46,6 +46,8 @@ TOStatement ReadOStatement(std::string_view code, int32_t line) {
     while (first + 1 < pos && code[first] == '0') ++first;
     statement.Label = "o" + std::string(code.substr(first, pos - first));
   }
+  // A bare "O1001", as Fanuc-style posts number their programs.
+  if (pos == code.size()) return statement;
   for (const TKeywordName& keyword : kKeywords) {
     if (code.substr(pos, keyword.Name.size()) == keyword.Name) {
       statement.Keyword = keyword.Keyword;
@@ -93,7 +95,6 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
     reader.SetPosition(reader.Position() + 1);
     const std::string letter(1, platform::AsciiUpper(c));
     if (c == 'o') reader.Fail("an O-word must begin its line");
-    if (c == 'e') reader.Fail("unknown word E");
     const double value = reader.ReadRealValue(letter);
     if (c == 'g') {
       const double tenfold = std::round(value * 10);

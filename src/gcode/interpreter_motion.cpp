@@ -56,10 +56,43 @@ void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
     case kG3:
       RunArc(block);
       return;
+    case kG33:
+    case kG33_1:
+      RunSpindleSynchronised(block);
+      return;
     default:
       if (IsCannedCycle(state_.MotionMode)) RunCannedCycle(block);
+      if (IsProbe(state_.MotionMode)) RunProbe(block);
       return;
   }
+}
+
+// G33 feeds to the end at K per revolution of the spindle; G33.1 taps to
+// the end and comes back out along the same line to where it began.
+void TInterpreter::RunSpindleSynchronised(const TBlock& block) {
+  if (!HasAxisWords(block)) return;
+  const std::string name = GCodeName(state_.MotionMode);
+  const auto& k = block.Word('k');
+  if (!k || *k <= 0) Fail(name + " needs a distance per revolution K above zero");
+  if (state_.MotionMode == kG33_1 && !state_.SpindleTurning) Fail("G33.1 needs the spindle turning (M3 or M4)");
+  TMoveSource source = Source();
+  source.Feed = {TFeedMode::UnitsPerRevolution, Length(*k), state_.Spindle};
+  const TPoint3D start = Tip();
+  const TPoint3D end = Target(block);
+  sink_.Feed(end, source);
+  state_.Position = {end.x, end.y, end.z};
+  if (state_.MotionMode == kG33_1) {
+    sink_.Feed(start, source);
+    state_.Position = {start.x, start.y, start.z};
+  }
+}
+
+// A probe stops where it touches, which only the machine knows: the tool
+// stays where it is.
+void TInterpreter::RunProbe(const TBlock& block) {
+  if (!HasAxisWords(block)) return;
+  RequireFeed(state_.MotionMode);
+  Warn("probing " + GCodeName(state_.MotionMode) + " is not simulated: the tool does not move");
 }
 
 void TInterpreter::RunLine(const TBlock& block, bool machineCoordinates) {
