@@ -11,7 +11,7 @@
 
 #include "exit_status.h"
 #include "gcode/gcode_reader.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "in_process_simulation.h"
 #include "part_comparison.h"
 #include "program_input.h"
@@ -32,7 +32,7 @@ constexpr Command kCommand = Command::Verify;
 // Findings of one kind printed before the rest are summed up in one line.
 constexpr size_t kPrintedFindings = 20;
 
-std::string Mm(double value) { return gcode::FormatFixed(value, 3); }
+std::string Mm(double value) { return shared::FormatFixed(value, 3); }
 
 std::string Place(const std::string& file, int32_t line) {
   return line > 0 ? file + ":" + std::to_string(line) : file;
