@@ -1,7 +1,7 @@
 #include "part_comparison.h"
 
 #include "exit_status.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "report.h"
 #include "verify/deviation.h"
 #include "verify/part_check.h"
@@ -10,7 +10,7 @@ namespace simhost {
 
 namespace {
 
-std::string Mm(double value) { return gcode::FormatFixed(value, 3); }
+std::string Mm(double value) { return shared::FormatFixed(value, 3); }
 
 std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi) {
   return Mm(lo.x) + "," + Mm(lo.y) + "," + Mm(lo.z) + " .. " + Mm(hi.x) + "," + Mm(hi.y) + "," + Mm(hi.z);
