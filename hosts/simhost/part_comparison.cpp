@@ -67,7 +67,7 @@ int CutDeviationColours(Command command, const SimulationArguments& prepared, co
                                            ToleranceFor(prepared.verify, stock.GetCell()));
         return true;
       },
-      SummaryLine::Skip);
+      {.summary = SummaryLine::Skip});
 }
 
 }  // namespace simhost

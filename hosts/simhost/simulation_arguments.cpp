@@ -160,6 +160,15 @@ bool HasPngExtension(std::string_view path) {
   return platform::SameNameIgnoringCase(path.substr(dot), ".png");
 }
 
+bool ApplyLines(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--lines takes the name of the line record's file to write";
+    return false;
+  }
+  arguments.linesOutput = text;
+  return true;
+}
+
 bool ApplyPart(std::string_view text, SimulationArguments& arguments, std::string& error) {
   if (text.empty()) {
     error = "--part takes the name of the design model (STEP, IGES, STL, OBJ or glTF)";
@@ -229,6 +238,10 @@ constexpr OptionInfo kOptions[] = {
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
+    {"--lines", "OUT.bin",
+     "also write the line that left each sample: int32 CellsX, CellsY, float64 Cell, then an int32 line per "
+     "sample (0 uncut)",
+     {Command::Heights}, {}, ApplyLines},
     {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
      kComparing, {}, ApplyPart},
     {"--part-offset", "X,Y,Z", "where the part's origin lies in program coordinates (default 0,0,0)",

@@ -36,6 +36,8 @@ struct SimulationArguments {
   bool autoStock = false;
   double cell = 0;
   double rapidRate = kDefaultRapidRate;  // mm/min
+  // heights: the per-sample line record's file.
+  std::string linesOutput;
   // verify (and render --part): the part, the holder, the fixtures, the report.
   VerifyArguments verify;
 };
