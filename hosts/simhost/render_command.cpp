@@ -105,7 +105,7 @@ int RunRender(const SimulationArguments& given) {
   camera.Fit(box, FitWidth(gl->Width()), gl->Height());
   ClearScene();
   LoadCamera(camera, gl->Width(), gl->Height());
-  shading.Begin(scale);
+  shading.Begin(scale, box);
   glCallList(stockList);
   shading.End();
   DrawStockOutline(box);
