@@ -11,7 +11,7 @@
 
 #include "exit_status.h"
 #include "gcode/gcode_reader.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "in_process_simulation.h"
 #include "program_input.h"
 #include "simulation_check.h"
@@ -31,7 +31,7 @@ constexpr Command kCommand = Command::Verify;
 // Findings of one kind printed before the rest are summed up in one line.
 constexpr size_t kPrintedFindings = 20;
 
-std::string Mm(double value) { return gcode::FormatFixed(value, 3); }
+std::string Mm(double value) { return shared::FormatFixed(value, 3); }
 
 std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi) {
   return Mm(lo.x) + "," + Mm(lo.y) + "," + Mm(lo.z) + " .. " + Mm(hi.x) + "," + Mm(hi.y) + "," + Mm(hi.z);
