@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "options/components/calculator.h"
+#include "shared/number_text.h"
 
 namespace prefhost {
 
@@ -15,11 +16,13 @@ int RunCalc(const Arguments& args) {
     std::cerr << "usage: prefhost calc [--] EXPR\n";
     return kExitBadArguments;
   }
-  int32_t code = 0;
-  const double value = components::CalculateExpression(args[first], code);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::cout << "value=" << std::string(buffer, result.ptr) << " code=" << code << "\n";
+  // An empty EXPR is the empty text of the code table (-1). A numeric field
+  // treats its emptied text apart, before it calculates, so the calculator
+  // itself reads "" as the bare end of an expression, 0.
+  int32_t code = components::kCalcBadText;
+  const double value =
+      args[first].empty() ? 0 : components::CalculateExpression(args[first], code);
+  std::cout << "value=" << shared::FormatShortest(value) << " code=" << code << "\n";
   return kExitDone;
 }
 

@@ -1,13 +1,15 @@
 // `simhost render`: the host's side of a simulation call. The toolpath goes
 // to the mail directory, an offscreen multisampled context is made current,
 // the library draws the stock into a display list, and the picture of it,
-// coloured by depth with its legend, is saved as PNG.
+// coloured by depth with its legend, is saved as PNG. With --part the
+// colours are the cut's deviation from the design part instead.
 #include <GL/gl.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QEvent>
 #include <QVariant>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +17,8 @@
 #include <string>
 
 #include "simulator.h"
+#include "deviation_picture.h"
+#include "part_comparison.h"
 #include "exit_status.h"
 #include "host_support.h"
 #include "mail_box.h"
@@ -57,10 +61,26 @@ class GaugeWatcher : public QObject {
 int RunRender(const SimulationArguments& given) {
   constexpr Command kCommand = Command::Render;
   SimulationArguments arguments = given;
+  OutputFile output(arguments.output);
+  if (!output.Ready()) return Fail(kCommand, kExitBadArguments, output.Failure());
   TemporaryToolpath converted;
   CheckedSimulation checked;
   if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
     return status;
+  // With --part the stock is coloured by its deviation from the part, for
+  // which the cut is first made here, for its heights.
+  const bool byDeviation = !arguments.verify.part.empty();
+  verify::TSampleGrid grid;
+  verify::TDeviationColours deviation;
+  if (byDeviation) {
+    verify::TPartMesh part;
+    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part); status != kExitDone)
+      return status;
+    if (const int status = CutDeviationColours(kCommand, arguments, checked, part, grid, deviation);
+        status != kExitDone)
+      return status;
+  }
+  const double tolerance = ToleranceFor(arguments.verify, checked.grid.Cell);
   const simulation::TSimulationRequest& request = arguments.request;
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(kCommand, kExitBadArguments, error);
@@ -85,6 +105,9 @@ int RunRender(const SimulationArguments& given) {
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
   StockShading shading;
   if (!shading.Create(error)) return Fail(kCommand, kExitBadArguments, error);
+  DeviationShading deviationShading;
+  if (byDeviation && !deviationShading.Create(grid, deviation, error))
+    return Fail(kCommand, kExitBadArguments, error);
   // The library's drawing goes into a display list: measured once for the
   // depth scale, then drawn with the camera.
   const GLuint stockList = glGenLists(1);
@@ -105,9 +128,15 @@ int RunRender(const SimulationArguments& given) {
   camera.Fit(box, FitWidth(gl->Width()), gl->Height());
   ClearScene();
   LoadCamera(camera, gl->Width(), gl->Height());
-  shading.Begin(scale, box);
-  glCallList(stockList);
-  shading.End();
+  if (byDeviation) {
+    deviationShading.Begin();
+    glCallList(stockList);
+    deviationShading.End();
+  } else {
+    shading.Begin(scale, box);
+    glCallList(stockList);
+    shading.End();
+  }
   DrawStockOutline(box);
   if (arguments.axes) DrawAxes(box);
   glDeleteLists(stockList, 1);
@@ -117,11 +146,16 @@ int RunRender(const SimulationArguments& given) {
     OverlayContent content;
     content.scale = scale;
     content.axes = arguments.axes;
+    if (byDeviation) {
+      content.legend = [&](QPainter& legendPainter, int width, int height) {
+        PaintDeviationLegend(legendPainter, tolerance, deviation.Range, width, height);
+      };
+    }
     PaintOverlay(painter, camera, box, picture.width(), picture.height(), content);
   }
-  OutputFile output(arguments.output);
-  if (!picture.save(QString::fromStdString(output.TemporaryPath()), "PNG"))
-    return Fail(kCommand, kExitBadArguments, "cannot write " + arguments.output);
+  errno = 0;
+  if (!picture.save(QString::fromStdString(output.WritePath()), "PNG"))
+    return Fail(kCommand, kExitBadArguments, WriteFailure(arguments.output));
   if (!output.Commit(error)) return Fail(kCommand, kExitBadArguments, error);
   bar.Summarise("render", {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell,
                            checked.survey.cutLines, checked.survey.cutArcs});

@@ -42,7 +42,8 @@ const TMotionCase kMotionCases[] = {
      {{'R', 5, 5, 0}, {'R', 5, 5, 10}, {'R', 5, 5, 20}}},
     {"g30_stored", "#5181 = -3\n#5182 = 4\n#5183 = 6\nG30\n", {{'R', -3, 4, 6}}},
     {"g43_length_zero", "G43 H1\nG0 Z1\nG53 G0 Z0\n", {{'R', 0, 0, 1}, {'R', 0, 0, 0}}},
-    {"unknown_codes_skipped", "G12.5 G0 X1\nM123\nX2\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
+    // A skipped code takes its whole line with it: X5 and X7 never run as G0.
+    {"unknown_codes_skip_their_lines", "G0 X1\nG12.5 X5\nM123 X7\nX2\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
     {"repeated_setting_last_wins", "#3=15 #3=6\nG0 X#3\n", {{'R', 6, 0, 0}}},
     {"setting_after_read", "#1=5\n#1=7 G0 X#1\nG0 Y#1\n", {{'R', 5, 0, 0}, {'R', 5, 7, 0}}},
     {"position_parameters", "G0 X3 Y4\nG92 X0\nG0 X[#5420 + 1] Y[#<_y> + 1]\n", {{'R', 3, 4, 0}, {'R', 4, 5, 0}}},
@@ -51,17 +52,18 @@ const TMotionCase kMotionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gcode, MotionsTest, testing::ValuesIn(kMotionCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A tool length leaves the machine where it is, so the tip it stands for
-// moves: program heights stay the tip's, machine heights lose the length.
-TEST(ToolLength, MachineCoordinatesLoseTheLength) {
+// A tool length moves the controlled point above the tip, never the tip:
+// program heights stay the tip's, machine heights (G53) lose the length,
+// and neither setting nor cancelling a length makes the tip jump.
+TEST(ToolLength, NeverMovesTheTip) {
   const gcode::TGcodeProgram program = gcode_test::Run("G43.1 Z5\nG0 X1 Z2\nG53 G0 Z10\nG49\nG0 X2\n");
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
   ASSERT_EQ(program.Motions.size(), 3u);
-  EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{0, 0, -5}));
+  EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{0, 0, 0}));
   EXPECT_EQ(program.Motions[0].To, (shared::TPoint3D{1, 0, 2}));
   EXPECT_EQ(program.Motions[1].To, (shared::TPoint3D{1, 0, 5}));
-  EXPECT_EQ(program.Motions[2].From, (shared::TPoint3D{1, 0, 10}));
-  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{2, 0, 10}));
+  EXPECT_EQ(program.Motions[2].From, (shared::TPoint3D{1, 0, 5}));
+  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{2, 0, 5}));
 }
 
 TEST(MotionTotals, CountFeedRapidAndTime) {

@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "simulator.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
@@ -36,20 +40,18 @@ void WriteSettings(const TempDir& windir) {
 // abnormally (-1) rather than running the rest of the tests in the child.
 template <typename Function, typename Body>
 int InChildWithExport(const TempDir& windir, const char* exportName, Body body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const int status = test_support::RunInChild([&]() noexcept {
     ::setenv("WINDIR", windir.Path().c_str(), 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     void* library = ::dlopen((kBinDir + "/libSimulator.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) ::_exit(kChildNoLibrary);
+    if (library == nullptr) return kChildNoLibrary;
     auto function = reinterpret_cast<Function>(::dlsym(library, exportName));
-    if (function == nullptr) ::_exit(kChildNoLibrary);
-    ::_exit([&]() noexcept { return body(function); }());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (function == nullptr) return kChildNoLibrary;
+    return body(function);
+  });
+  // A child ended by a signal counts as an abnormal end.
+  return status > 128 ? -1 : status;
 }
 
 // Calls ShowSimulation in a child process and returns how the call ended.
@@ -154,6 +156,62 @@ TEST(ShowSimulationStatusTest, EveryWayOutIsAStatusAndNoException) {
     EXPECT_EQ(StatusInChild(windir, c.countX, c.countY, c.minX, c.maxX), c.expected) << c.name;
     EXPECT_EQ(std::filesystem::exists(mailFile), c.mailKept) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes that are no toolpath: whatever the loader makes of them, the call
+// reports a read error and keeps the file for the host to look at.
+TEST(ShowSimulationStatusTest, RandomBytesAreAReadErrorAndTheFileIsKept) {
+  TempDir windir;
+  WriteSettings(windir);
+  const std::string mailFile = windir / "mail/mail.sim";
+  constexpr int kTries = 200;
+  const int wrong = InChildWithExport<ShowSimulationStatusFunction>(
+      windir, "ShowSimulationStatus", [&](ShowSimulationStatusFunction status) {
+        std::mt19937 random(23);
+        int failures = 0;
+        for (int i = 0; i < kTries; ++i) {
+          std::string bytes(16 + random() % 4000, '\0');
+          for (char& byte : bytes) byte = static_cast<char>(random());
+          windir.Write("mail/mail.sim", bytes);
+          const int32_t result = status(40, 40, 0, 0, -10, 20, 20, 0);
+          if (result != kShowSimulationReadError || !std::filesystem::exists(mailFile)) ++failures;
+        }
+        return failures;
+      });
+  EXPECT_EQ(wrong, 0) << "of " << kTries << " files of random bytes";
+}
+
+// Two threads call at once: the calls run one after the other, the first
+// cuts the posted toolpath and the second finds none. Both exports alike.
+TEST(ShowSimulationStatusTest, ConcurrentCallsRunOneAfterTheOther) {
+  TempDir windir;
+  WriteSettings(windir);
+  PostLine(windir);
+  const int statuses = InChildWithExport<ShowSimulationStatusFunction>(
+      windir, "ShowSimulationStatus", [](ShowSimulationStatusFunction status) {
+        int32_t first = -1, second = -1;
+        std::thread a([&] { first = status(40, 40, 0, 0, -10, 20, 20, 0); });
+        std::thread b([&] { second = status(40, 40, 0, 0, -10, 20, 20, 0); });
+        a.join();
+        b.join();
+        return std::min(first, second) * 10 + std::max(first, second);
+      });
+  EXPECT_EQ(statuses, kShowSimulationDrawn * 10 + kShowSimulationNothingToCut);
+
+  PostLine(windir);
+  const int ended = InChildWithExport<ShowSimulationFunction>(windir, "ShowSimulation", [](ShowSimulationFunction show) {
+    std::thread a([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
+    std::thread b([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
+    a.join();
+    b.join();
+    return kChildDone;
+  });
+  EXPECT_EQ(ended, kChildDone);
+  EXPECT_FALSE(std::filesystem::exists(windir / "mail/mail.sim"));
 }
 
 }  // namespace
