@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/program_summary.h"
 #include "program_input.h"
 #include "program_units.h"
@@ -65,7 +65,7 @@ void PrintProgramDescription(const SimulationArguments& arguments, const gcode::
   std::cout << "tools in order of use:\n";
   for (const gcode::TResolvedTool& tool : program.Tools) {
     std::cout << "  T" << tool.Number << ": D=" << length(tool.Shape.D) << ' ' << unit
-              << " C=" << length(tool.Shape.C) << ' ' << unit << " A=" << gcode::FormatReadable(tool.Shape.A)
+              << " C=" << length(tool.Shape.C) << ' ' << unit << " A=" << shared::FormatReadable(tool.Shape.A)
               << "° H=" << length(tool.Shape.CuttingHeight()) << ' ' << unit << " (" << SourceName(tool.Source);
     if (!tool.Shape.Description.empty()) std::cout << ", " << tool.Shape.Description;
     std::cout << ")\n";
@@ -74,8 +74,8 @@ void PrintProgramDescription(const SimulationArguments& arguments, const gcode::
   std::cout << "feed length: " << LengthText(totals.FeedLength, units) << '\n';
   std::cout << "rapid length: " << LengthText(totals.RapidLength, units) << '\n';
   const double minutes = totals.FeedMinutes + totals.RapidLength / arguments.rapidRate + totals.DwellSeconds / 60;
-  std::cout << "run time: " << gcode::FormatFixed(minutes, 2) << " min (rapids at "
-            << gcode::FormatReadable(arguments.rapidRate) << " mm/min)\n";
+  std::cout << "run time: " << shared::FormatFixed(minutes, 2) << " min (rapids at "
+            << shared::FormatReadable(arguments.rapidRate) << " mm/min)\n";
 
   std::vector<std::string> warnings;
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics)

@@ -12,6 +12,7 @@
 #include "gcode/gcode_reader.h"
 #include "rapid_check.h"
 #include "simulation_arguments.h"
+#include "temporary_file.h"
 
 namespace simhost {
 
@@ -32,19 +33,15 @@ enum class ProgramWarnings { Print, Keep };
 int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
                 ProgramWarnings warnings);
 
-// A stream file in the temporary directory, removed with the object.
+// A stream file in the temporary directory, removed with the object (and
+// on an interrupt; see temporary_file.h).
 class TemporaryToolpath {
  public:
-  TemporaryToolpath() = default;
-  ~TemporaryToolpath();
-  TemporaryToolpath(const TemporaryToolpath&) = delete;
-  TemporaryToolpath& operator=(const TemporaryToolpath&) = delete;
-
   bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return file_.Path(); }
 
  private:
-  std::string path_;
+  TemporaryFile file_;
 };
 
 // The counts that make the grid spacing about Cell for the stock of the
@@ -57,8 +54,10 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 // --cell, warns about a stock that cannot be meant, reports the rapids that cut material, and points
 // arguments.toolpath at the stream. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
-// to go on.
-int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary);
+// to go on. keep, when given, receives the program read (its motions and
+// their lines); it stays empty for a stream.
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
+                    gcode::TGcodeProgram* keep = nullptr);
 
 // "FILE:LINE: warning: rapid move (G0) cuts 0.5 mm deep into the stock".
 std::string RapidWarning(const std::string& path, const RapidCut& cut, gcode::TLengthUnits units);

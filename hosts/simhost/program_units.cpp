@@ -1,6 +1,6 @@
 #include "program_units.h"
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 
 namespace simhost {
 
@@ -17,7 +17,7 @@ gcode::TLengthUnits OptionUnits(const SimulationArguments& arguments, const gcod
 }
 
 std::string LengthNumber(double millimetres, gcode::TLengthUnits units) {
-  return gcode::FormatReadable(millimetres / Factor(units));
+  return shared::FormatReadable(millimetres / Factor(units));
 }
 
 std::string LengthText(double millimetres, gcode::TLengthUnits units) {

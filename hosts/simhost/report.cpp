@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 
 namespace simhost {
 
@@ -16,6 +16,6 @@ void Warn(Command command, const std::string& message) {
                message.c_str());
 }
 
-std::string NumberText(double value) { return gcode::FormatReadable(value); }
+std::string NumberText(double value) { return shared::FormatReadable(value); }
 
 }  // namespace simhost

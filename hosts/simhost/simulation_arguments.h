@@ -12,6 +12,7 @@
 #include "camera.h"
 #include "gcode/tool_shapes.h"
 #include "simulation/driver.h"
+#include "verify_arguments.h"
 
 namespace simhost {
 
@@ -43,6 +44,8 @@ struct SimulationArguments {
   std::optional<gcode::TLengthUnits> units;
   std::optional<gcode::TLengthUnits> toolUnits;
   bool entities = false;  // describe: dump every entity
+  // verify (and render --part): the part, the holder, the fixtures, the report.
+  VerifyArguments verify;
 };
 
 // "top", "front", "right" or "iso", in any case.
