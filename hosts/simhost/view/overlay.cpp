@@ -136,7 +136,11 @@ void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, 
   QFont font = painter.font();
   font.setPixelSize(std::clamp(height / 48, 11, 16));
   painter.setFont(font);
-  PaintLegend(painter, content.scale, width, height);
+  if (content.legend) {
+    content.legend(painter, width, height);
+  } else {
+    PaintLegend(painter, content.scale, width, height);
+  }
   if (content.axes) {
     PaintAxisLabels(painter, camera, box, width, height);
     PaintScaleBar(painter, camera, width, height);
