@@ -57,6 +57,8 @@ int RunHeightsWithLines(const SimulationArguments& given) {
     return status;
   const MotionLines lines(program);
   simulation::TLineRecord record;
+  CutRequests requests;
+  requests.lineRecord = &record;
   const int status = CutPrepared(
       kCommand, arguments, checked, &output,
       [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
@@ -65,7 +67,7 @@ int RunHeightsWithLines(const SimulationArguments& given) {
                WriteGrid(stock, std::span<const int32_t>(sampleLines), linesOutput.WritePath(),
                          arguments.linesOutput, error);
       },
-      {.lineRecord = &record});
+      requests);
   if (status != kExitDone) return status;
   std::string error;
   if (!linesOutput.Commit(error)) return Fail(kCommand, kExitBadArguments, error);

@@ -130,6 +130,8 @@ int RunVerify(const SimulationArguments& given) {
   findings.Tolerance = ToleranceFor(options, checked.grid.Cell);
   const MotionLines lines(program);
   simulation::TLineRecord record;
+  CutRequests requests;
+  if (!part.Empty()) requests.lineRecord = &record;
   const int status = CutPrepared(
       kCommand, arguments, checked, nullptr,
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
@@ -138,7 +140,7 @@ int RunVerify(const SimulationArguments& given) {
                                   findings);
         return true;
       },
-      {.lineRecord = part.Empty() ? nullptr : &record});
+      requests);
   if (status != kExitDone) return status;
   PrintFindings(given.toolpath, findings);
   std::string error;
