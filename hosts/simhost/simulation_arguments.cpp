@@ -180,6 +180,18 @@ bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std:
   return true;
 }
 
+bool ApplyBenchmark(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  // At most an hour: a measurement, not a way to keep the window open.
+  constexpr double kLongestBenchmark = 3600;
+  if (!ParseNumber(text, arguments.benchmarkSeconds) || !(arguments.benchmarkSeconds > 0) ||
+      arguments.benchmarkSeconds > kLongestBenchmark) {
+    error = "--benchmark takes the seconds to orbit the view for, above 0 and at most 3600, not \"" +
+            std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
 bool HasPngExtension(std::string_view path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
@@ -281,6 +293,8 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
     {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
      {Command::Verify}, {}, ApplyFailOn},
+    {"--benchmark", "SECONDS", "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
+     {Command::View}, {}, ApplyBenchmark},
 };
 
 const OptionInfo* FindOption(std::string_view name) {

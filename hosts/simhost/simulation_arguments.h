@@ -29,6 +29,7 @@ struct SimulationArguments {
   bool axes = false;
   bool asciiStl = false;
   std::string screenshotDir;  // view: save the four standard views there and exit
+  double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
   // a tools file, the stock from the program's cuts, a grid spacing in
