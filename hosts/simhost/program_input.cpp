@@ -11,7 +11,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
@@ -152,7 +152,7 @@ void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
                   const simulation::TSimulationRequest& request) {
   for (const RapidCut& cut : FindRapidsThroughMaterial(program, request)) {
     std::fprintf(stderr, "%s:%d: warning: rapid move (G0) cuts %s mm deep into the stock\n", path.c_str(),
-                 int(cut.line), gcode::FormatFixed(cut.depth, 3).c_str());
+                 int(cut.line), shared::FormatFixed(cut.depth, 3).c_str());
   }
 }
 
@@ -180,9 +180,9 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
     arguments.request.StockMin = {box.Min.x, box.Min.y, box.Min.z};
     arguments.request.StockMax = {box.Max.x, box.Max.y, box.Max.z};
     std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s\n", std::string(InfoOf(command).name).c_str(),
-                 gcode::FormatFixed(box.Min.x, 3).c_str(), gcode::FormatFixed(box.Min.y, 3).c_str(),
-                 gcode::FormatFixed(box.Min.z, 3).c_str(), gcode::FormatFixed(box.Max.x, 3).c_str(),
-                 gcode::FormatFixed(box.Max.y, 3).c_str(), gcode::FormatFixed(box.Max.z, 3).c_str());
+                 shared::FormatFixed(box.Min.x, 3).c_str(), shared::FormatFixed(box.Min.y, 3).c_str(),
+                 shared::FormatFixed(box.Min.z, 3).c_str(), shared::FormatFixed(box.Max.x, 3).c_str(),
+                 shared::FormatFixed(box.Max.y, 3).c_str(), shared::FormatFixed(box.Max.z, 3).c_str());
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
   ReportRapids(path, program, arguments.request);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gcode/gcode_error.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -107,12 +107,12 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
     if (c == 'g') {
       const double tenfold = std::round(value * 10);
       if (std::fabs(value * 10 - tenfold) > 1e-6 || std::fabs(tenfold) > 1e6)
-        reader.Fail("malformed G-code G" + FormatNumber(value));
+        reader.Fail("malformed G-code G" + shared::FormatShortest(value));
       block.GCodes.push_back(TGCode(tenfold));
     } else if (c == 'm') {
       const double rounded = std::round(value);
       if (std::fabs(value - rounded) > 1e-6 || std::fabs(rounded) > 1e6)
-        reader.Fail("malformed M-code M" + FormatNumber(value));
+        reader.Fail("malformed M-code M" + shared::FormatShortest(value));
       block.MCodes.push_back(int32_t(rounded));
     } else if (c == 'n') {
       // A line number: read and ignored.

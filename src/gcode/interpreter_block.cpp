@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "gcode/interpreter.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -183,17 +183,17 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
   if (Contains(block.GCodes, kG94)) state_.FeedMode = TFeedMode::UnitsPerMinute;
   if (Contains(block.GCodes, kG95)) state_.FeedMode = TFeedMode::UnitsPerRevolution;
   if (const auto& f = block.Word('f')) {
-    if (*f < 0) Fail("negative feed rate F" + FormatNumber(*f));
+    if (*f < 0) Fail("negative feed rate F" + shared::FormatShortest(*f));
     state_.Feed = state_.FeedMode == TFeedMode::InverseTime ? *f : Length(*f);
   }
   if (const auto& s = block.Word('s')) {
-    if (*s < 0) Fail("negative spindle speed S" + FormatNumber(*s));
+    if (*s < 0) Fail("negative spindle speed S" + shared::FormatShortest(*s));
     state_.Spindle = *s;
   }
   if (const auto& t = block.Word('t')) {
     const double rounded = std::round(*t);
     if (rounded < 0 || rounded > 1e6 || std::fabs(rounded - *t) > 1e-6)
-      Fail("tool number T" + FormatNumber(*t) + " is not a whole number from 0");
+      Fail("tool number T" + shared::FormatShortest(*t) + " is not a whole number from 0");
     state_.SelectedTool = int32_t(rounded);
     // Before the first change the selected tool stands for the one in the spindle.
     if (!state_.ToolChanged) state_.Tool = state_.SelectedTool;
@@ -289,7 +289,7 @@ void TInterpreter::RunG10(const TBlock& block) {
     Warn("G10 L" + std::to_string(kind) + " (tool table) is not used by the simulation; skipped");
     return;
   }
-  if (kind != 2 && kind != 20) Fail("G10 L" + FormatNumber(*l) + " is not supported (L2 or L20)");
+  if (kind != 2 && kind != 20) Fail("G10 L" + shared::FormatShortest(*l) + " is not supported (L2 or L20)");
   const auto& p = block.Word('p');
   if (!p || std::fabs(*p - std::round(*p)) > 1e-6 || *p < 0 || *p > 9)
     Fail("G10 L" + std::to_string(kind) + " needs P from 0 to 9");

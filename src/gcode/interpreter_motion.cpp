@@ -6,7 +6,7 @@
 #include "gcode/arc_geometry.h"
 #include "gcode/canned_cycles.h"
 #include "gcode/interpreter.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -163,7 +163,7 @@ void TInterpreter::RunArc(const TBlock& block) {
         Fail(name + " with R ends where it starts; give the centre with offsets for a full circle");
       case TArcFault::RadiusZero: Fail(name + " radius R is zero");
       default:
-        Fail(name + " radius R" + FormatNumber(r) + " is smaller than half the distance to the end point");
+        Fail(name + " radius R" + shared::FormatShortest(r) + " is smaller than half the distance to the end point");
     }
   } else {
     const auto& oa = block.Word(firstOffset);
@@ -180,7 +180,7 @@ void TInterpreter::RunArc(const TBlock& block) {
   int64_t turns = 1;
   if (const auto& p = block.Word('p')) {
     if (std::fabs(*p - std::round(*p)) > 1e-6 || *p < 1) Fail(name + " turns P must be a whole number from 1");
-    if (*p > double(kMaxTurns)) Fail(name + " turns P" + FormatNumber(*p) + " is out of range");
+    if (*p > double(kMaxTurns)) Fail(name + " turns P" + shared::FormatShortest(*p) + " is out of range");
     turns = int64_t(std::round(*p));
   }
   TArcPath arc;
@@ -192,8 +192,8 @@ void TInterpreter::RunArc(const TBlock& block) {
       const double r1 = std::hypot(sa - ca, sb - cb);
       const double r2 = std::hypot(Coordinate(end, axes.First) - ca, Coordinate(end, axes.Second) - cb);
       const double unit = state_.UnitFactor;
-      Fail(name + " radius to the end (" + FormatFixed(r2 / unit, 4) + ") differs from radius to the start (" +
-           FormatFixed(r1 / unit, 4) + ")");
+      Fail(name + " radius to the end (" + shared::FormatFixed(r2 / unit, 4) +
+           ") differs from radius to the start (" + shared::FormatFixed(r1 / unit, 4) + ")");
     }
   }
   sink_.Arc(arc, Source());
@@ -233,7 +233,7 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   if (pecks && words.Q <= 0) Fail(name + " peck depth Q must be above zero");
   if (const auto& l = block.Word('l')) {
     if (*l < 1 || std::fabs(*l - std::round(*l)) > 1e-6) Fail(name + " repeats L must be a whole number from 1");
-    if (*l > kMaxCycleRepeats) Fail(name + " repeats L" + FormatNumber(*l) + " is out of range");
+    if (*l > kMaxCycleRepeats) Fail(name + " repeats L" + shared::FormatShortest(*l) + " is out of range");
     cycle.Repeats = int64_t(std::round(*l));
   }
 
