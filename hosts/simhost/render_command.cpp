@@ -133,7 +133,7 @@ int RunRender(const SimulationArguments& given) {
     glCallList(stockList);
     deviationShading.End();
   } else {
-    shading.Begin(scale);
+    shading.Begin(scale, box);
     glCallList(stockList);
     shading.End();
   }
