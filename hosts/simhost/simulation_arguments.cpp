@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ascii_case.h"
+#include "simulation/simplified_stock_mesh.h"
 
 namespace simhost {
 
@@ -143,6 +144,16 @@ bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) 
   return true;
 }
 
+bool ApplyTolerance(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  constexpr double kLeast = simulation::TSimplifiedStockMesh::kMinTolerance;
+  if (!ParseNumber(text, arguments.meshTolerance) || !(arguments.meshTolerance >= kLeast) ||
+      !std::isfinite(arguments.meshTolerance)) {
+    error = "--tolerance takes a distance in mm of at least 0.0001, not \"" + std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std::string& error) {
   if (text.empty()) {
     error = "--screenshot takes the folder to save the views in";
@@ -187,6 +198,10 @@ constexpr OptionInfo kOptions[] = {
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--tolerance", "T",
+     "simplify the mesh: every sample stays within T mm of it, still closed (default: exact, two "
+     "triangles per cell)",
+     {Command::Stl}, {}, ApplyTolerance},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
 };

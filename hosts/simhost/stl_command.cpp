@@ -1,6 +1,6 @@
 // `simhost stl`: the same simulation as `render`, run by the driver in this
 // process, writing the machined stock as a closed STL mesh (binary unless
-// --ascii). Like every output, the mesh goes to a temporary file that is
+// --ascii), exact or, with --tolerance, simplified. Like every output, the mesh goes to a temporary file that is
 // renamed when complete, so a failed run never leaves half a mesh in place
 // of an older file.
 #include <fstream>
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "in_process_simulation.h"
+#include "simulation/cut_session.h"
+#include "simulation/simplified_stock_mesh.h"
 #include "simulation/stl_writer.h"
 #include "simulation_commands.h"
 
@@ -28,7 +30,13 @@ bool WriteStl(const simulation::TStock& stock, const SimulationArguments& argume
     if (out) {
       const auto format =
           arguments.asciiStl ? simulation::TStlFormat::Ascii : simulation::TStlFormat::Binary;
-      written = simulation::WriteStockStl(stock, format, out);
+      if (arguments.meshTolerance > 0) {
+        const simulation::TSimplifiedStockMesh mesh(stock, arguments.meshTolerance,
+                                                    simulation::CutThreadsFromEnvironment());
+        written = simulation::WriteStockStl(mesh, format, out);
+      } else {
+        written = simulation::WriteStockStl(stock, format, out);
+      }
       out.close();
       written = written && !out.fail();
     }
