@@ -159,10 +159,12 @@ std::unique_ptr<TStock> StockOf(const StockCase& c) {
   return stock;
 }
 
-TEST(SimplifiedMesh, PlaneIsTwoTrianglesPerTile) {
-  // A sloped plane over 300 x 100 cells: two tiles, each two triangles
-  // between its corners; the border is their six corners, six walls of two
-  // triangles and six floor triangles.
+TEST(SimplifiedMesh, PlaneNeedsOnlyItsBorder) {
+  // A sloped plane over 300 x 100 cells. The border keeps its four corners
+  // and a point 256 cells along each long side (the sides are simplified in
+  // pieces of a tile); the top is the four triangles between those six
+  // points, and each of the six border edges gives two wall triangles and
+  // one floor triangle.
   auto stock = TStock::Create({0, 0, -10}, {30, 10, 0}, 0.1, 300, 100);
   ASSERT_NE(stock, nullptr);
   Shape(*stock, [](double x, double y) { return float(-1 - 0.125 * x - 0.25 * y); });
