@@ -15,8 +15,12 @@ int RunCalc(const Arguments& args) {
     std::cerr << "usage: prefhost calc [--] EXPR\n";
     return kExitBadArguments;
   }
-  int32_t code = 0;
-  const double value = components::CalculateExpression(args[first], code);
+  // An empty EXPR is the empty text of the code table (-1). A numeric field
+  // treats its emptied text apart, before it calculates, so the calculator
+  // itself reads "" as the bare end of an expression, 0.
+  int32_t code = components::kCalcBadText;
+  const double value =
+      args[first].empty() ? 0 : components::CalculateExpression(args[first], code);
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   std::cout << "value=" << std::string(buffer, result.ptr) << " code=" << code << "\n";

@@ -2,6 +2,7 @@
 // same profile routines as the libraries (so "set" holds the profile lock
 // against concurrent writers), without loading the library: its start-up
 // would write back every key it reads.
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,8 +33,15 @@ int RunGet(const Arguments& args) {
   const std::optional<std::string> value =
       platform::FindProfileString(args[0], args[1], SettingsFile());
   if (!value) {
-    std::cerr << "prefhost: no key " << args[1] << " in section [" << args[0] << "] of "
-              << SettingsPath() << "\n";
+    std::error_code error;
+    if (!std::filesystem::exists(SettingsPath(), error)) {
+      std::cerr << "prefhost: no settings file " << SettingsPath() << "\n";
+    } else if (!platform::HasProfileSection(args[0], SettingsFile())) {
+      std::cerr << "prefhost: no section [" << args[0] << "] in " << SettingsPath() << "\n";
+    } else {
+      std::cerr << "prefhost: no key " << args[1] << " in section [" << args[0] << "] of "
+                << SettingsPath() << "\n";
+    }
     return kExitFailed;
   }
   std::cout << *value << "\n";

@@ -7,6 +7,7 @@
 #include "dialog_driver.h"
 #include "library_loader.h"
 #include "platform/qt/application_guard.h"
+#include "platform/qt/qt_messages.h"
 #include "prefdlg.h"
 
 namespace prefhost {
@@ -45,6 +46,8 @@ int RunDialog(const RunSetupOptions& options) {
   const std::string plugins = platform::ChoosePlatformPlugins(
       std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
   qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(plugins));
+  // Qt's messages go as the library's would (TORVIX_QT_MESSAGES).
+  const platform::TQtMessageScope messages;
   int argc = 1;
   char programName[] = "prefhost";
   char* argv[] = {programName, nullptr};

@@ -4,6 +4,7 @@
 
 #include "gcode/gcode_error.h"
 #include "gcode/number_text.h"
+#include "platform/core/ascii_case.h"
 
 namespace gcode {
 
@@ -27,12 +28,6 @@ constexpr TKeywordName kKeywords[] = {
 };
 
 }  // namespace
-
-std::string GCodeName(TGCode code) {
-  std::string name = "G" + std::to_string(code / 10);
-  if (code % 10 != 0) name += "." + std::to_string(code % 10);
-  return name;
-}
 
 TOStatement ReadOStatement(std::string_view code, int32_t line) {
   TOStatement statement;
@@ -96,7 +91,7 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
     }
     if (c < 'a' || c > 'z') reader.Fail(std::string("unexpected character '") + c + "'");
     reader.SetPosition(reader.Position() + 1);
-    const std::string letter(1, char(c - 'a' + 'A'));
+    const std::string letter(1, platform::AsciiUpper(c));
     if (c == 'o') reader.Fail("an O-word must begin its line");
     if (c == 'e') reader.Fail("unknown word E");
     const double value = reader.ReadRealValue(letter);

@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "gcode/codes.h"
 #include "gcode/value_reader.h"
 
 namespace gcode {
 
-// A G code as ten times its number (G59.3 is 593, G1 is 10).
-using TGCode = int32_t;
 
 struct TParameterSetting {
   int32_t Index = 0;  // numbered parameter, or 0 for a named one
@@ -34,7 +33,7 @@ struct TOStatement {
 
 struct TBlock {
   std::vector<TGCode> GCodes;
-  std::vector<int32_t> MCodes;
+  std::vector<TMCode> MCodes;
   // Values of the other letters a..z (n and o are not kept), unset when absent.
   std::array<std::optional<double>, 26> Words;
   std::vector<TParameterSetting> Settings;
@@ -54,8 +53,5 @@ std::vector<double> ReadOArguments(std::string_view code, const TOStatement& sta
 // Reads a lexed line without an O-word into its words and settings; raises
 // EGcodeError for a malformed value, a letter used twice or an unknown letter.
 TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line);
-
-// "G1", "G59.3", as messages name a code.
-std::string GCodeName(TGCode code);
 
 }  // namespace gcode

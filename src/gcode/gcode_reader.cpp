@@ -6,6 +6,7 @@
 #include "gcode/interpreter.h"
 #include "gcode/line_lexer.h"
 #include "gcode/number_text.h"
+#include "gcode/tool_comments.h"
 #include "geometry/objects/toolpath_builder.h"
 
 namespace gcode {
@@ -15,7 +16,6 @@ namespace {
 constexpr int16_t kToolType = 1;
 constexpr int16_t kFlutes = 2;
 constexpr int16_t kColours = 15;
-constexpr double kMillimetresPerInch = 25.4;
 
 // Sets Inch from the first G20 or G21 of the lexed line, once: Known stays
 // true after the first one.
@@ -29,9 +29,9 @@ void NoteUnits(const std::string& code, bool& inch, bool& known) {
   }
 }
 
-// A tool comment gives its sizes in the program's units, which its first
-// G20 or G21 names (often on a later line than the comments).
-std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToolShape>& toolComments) {
+// The program's units are those of its first G20 or G21, which often
+// comes after the tool comments.
+std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments, TLengthUnits& units) {
   std::vector<TLexedLine> lines;
   bool inch = false, unitsKnown = false;
   int32_t number = 0;
@@ -43,21 +43,11 @@ std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToo
     TLexedLine lexed;
     std::string error;
     if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
-    for (const std::string& comment : lexed.Comments) {
-      int32_t tool = 0;
-      TToolShape shape;
-      if (ParseToolComment(comment, tool, shape) && !toolComments.count(tool)) toolComments[tool] = shape;
-    }
+    for (const std::string& comment : lexed.Comments) CollectToolComment(comment, number, toolComments);
     NoteUnits(lexed.Code, inch, unitsKnown);
     lines.push_back(std::move(lexed));
   }
-  if (inch) {
-    for (auto& [number, shape] : toolComments) {
-      shape.D *= kMillimetresPerInch;
-      shape.C *= kMillimetresPerInch;
-      if (shape.H) *shape.H *= kMillimetresPerInch;
-    }
-  }
+  units = inch ? TLengthUnits::Inch : TLengthUnits::Millimetre;
   return lines;
 }
 
@@ -103,9 +93,10 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
   try {
-    std::map<int32_t, TToolShape> toolComments;
-    const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
-    TInterpreter interpreter(lines, limits.Blocks);
+    TToolComments toolComments;
+    const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);
+    TMotionRecorder recorder(TPoint3D{});
+    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -113,17 +104,10 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       throw;
     }
     warnings = interpreter.Warnings();
-    program.Motions = interpreter.TakeMotions();
-    program.Totals = interpreter.Totals();
-    for (const int32_t number : interpreter.ToolsInOrder()) {
-      program.Tools.push_back(ResolveTool(number, tools, toolComments));
-      if (program.Tools.back().Source == TToolSource::Default) {
-        warnings.push_back({TSeverity::Note, 0,
-                            "tool T" + std::to_string(number) + " has no shape given: a flat end mill of " +
-                                FormatNumber(kDefaultDiameter) + " mm is used (set it with --tool " +
-                                std::to_string(number) + ":D=..,C=.. or --tools FILE)"});
-      }
-    }
+    program.Motions = recorder.TakeMotions();
+    program.Totals = recorder.Totals();
+    program.Totals.Blocks = interpreter.Blocks();
+    program.Tools = ResolveTools(program.Motions, tools, toolComments, program.Units, warnings);
   } catch (const EGcodeError& error) {
     program.Diagnostics = std::move(warnings);
     program.Diagnostics.push_back({TSeverity::Error, error.Line, error.Message});

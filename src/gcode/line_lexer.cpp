@@ -1,5 +1,6 @@
 #include "gcode/line_lexer.h"
 
+#include "platform/core/ascii_case.h"
 
 namespace gcode {
 
@@ -40,7 +41,7 @@ bool LexLine(std::string_view raw, TLexedLine& lexed, std::string& error) {
       lexed.Comments.emplace_back(raw.substr(i + 1));
       break;
     } else if (!IsBlank(c)) {
-      lexed.Code += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+      lexed.Code += platform::AsciiLower(c);
     }
   }
   return true;

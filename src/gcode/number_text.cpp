@@ -5,6 +5,10 @@
 
 namespace gcode {
 
+namespace {
+constexpr int kReadableDecimals = 4;
+}  // namespace
+
 bool ParseDecimal(std::string_view text, double& value) {
   if (text.empty()) return false;
   for (const char c : text) {
@@ -27,6 +31,17 @@ std::string FormatFixed(double value, int decimals) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return FormatNumber(value);
   return std::string(buffer, result.ptr);
+}
+
+std::string FormatReadable(double value) {
+  if (!std::isfinite(value)) return FormatNumber(value);
+  std::string text = FormatFixed(value, kReadableDecimals);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
 }
 
 }  // namespace gcode

@@ -30,9 +30,9 @@ constexpr double kTemplateMargin = 0x1p-24;
 // to the template's (see Stamp).
 constexpr long double kRoundingSlack = 0x1p-48L;
 // Distance from a half-integer below which the multiplied cell position is
-// rounded by the division instead (see RoundedCells).
+// rounded by the division instead (see NearestSamples).
 constexpr double kTieMargin = 0x1p-20;
-constexpr double kRoundingShift = 0x1p52;
+constexpr double kRoundingShift = 0x1.8p52;
 
 }  // namespace
 
@@ -119,50 +119,73 @@ double TCutKernel::SweepWork(double length) const {
 }
 
 // The plain rounding divides; here the position is multiplied by 1 / Cell
-// and rounded by adding and removing 2^52 (exact for 0 <= u < 2^51, half to
-// even under the default rounding mode). Both quotients are within
-// 1.5 * 2^-52 * u of the true one, and accepted positions have u below
-// 2^26 + 2 (a grid holds at most 2^26 samples), so they differ by less than
-// 2^-25: unless u lies within kTieMargin of a half-integer, both round to
-// the same whole number. Near a half-integer the division decides.
-inline double TCutKernel::RoundedCells(double offset) const {
+// and rounded by adding and removing 1.5 * 2^52 (exact for |u| < 2^51, half
+// to even under the default rounding mode, since the shift is even). Both
+// quotients are within 1.5 * 2^-52 * |u| of the true one, and the positions
+// a cut produces lie within a few grid widths of the grid (a tool is at
+// most ToolCellLimit cells wide), |u| < 2^30, so they differ by less than
+// 2^-21: unless u lies within kTieMargin of a half-integer, both round to
+// the same whole number and neither lies within kTieCells of a half. Near a
+// half-integer the division decides.
+inline TAxisSamples TCutKernel::NearestSamples(double offset, int32_t cells) const {
   const double u = offset * inverseCell_;
-  const double rounded = (u + kRoundingShift) - kRoundingShift;
+  double rounded = (u + kRoundingShift) - kRoundingShift;
+  TAxisSamples samples;
   if (std::fabs(std::fabs(u - rounded) - 0.5) < kTieMargin) {
-    return std::nearbyint(offset / grid_.Cell);
+    const double q = offset / grid_.Cell;
+    const double below = std::floor(q);
+    if (std::fabs(q - below - 0.5) < kTieCells) {
+      const bool belowExists = below >= 0 && below <= cells;
+      const bool aboveExists = below + 1 >= 0 && below + 1 <= cells;
+      if (belowExists) samples.First = static_cast<int64_t>(below);
+      if (aboveExists) (belowExists ? samples.Second : samples.First) = static_cast<int64_t>(below) + 1;
+      return samples;
+    }
+    rounded = std::nearbyint(q);
   }
-  return rounded;
+  // Written as acceptance so that NaN is refused too; -0 is column 0.
+  if (rounded >= 0 && rounded <= cells) samples.First = static_cast<int64_t>(rounded);
+  return samples;
 }
 
-int64_t TCutKernel::ColumnOf(double x) const {
-  if (!(x >= grid_.MinX && x <= grid_.MaxX)) return -1;
-  const double c = RoundedCells(x - grid_.MinX);
-  if (c > grid_.CellsX) return -1;
-  return static_cast<int64_t>(c);
-}
-
-int64_t TCutKernel::RowOf(double y) const {
-  if (!(y >= grid_.MinY && y <= grid_.MaxY)) return -1;
-  const double r = RoundedCells(y - grid_.MinY);
-  if (r > grid_.CellsY) return -1;
-  return static_cast<int64_t>(r);
+size_t TCutKernel::AppendLowering(TAxisSamples columns, TAxisSamples rows, int64_t width, float h,
+                                  int32_t* index, float* height) {
+  size_t count = 0;
+  for (const int64_t row : {rows.First, rows.Second}) {
+    if (row < 0) continue;
+    for (const int64_t column : {columns.First, columns.Second}) {
+      if (column < 0) continue;
+      index[count] = static_cast<int32_t>(row * width + column);
+      height[count] = h;
+      ++count;
+    }
+  }
+  return count;
 }
 
 // The cells of a block, the A point (cx + s * ex) in the low lane and the B
 // point (cx - s * ex, formed as cx + (-s) * ex, which is the same number) in
-// the high lane of one vector: the acceptance tests of CellAt as masks, the
-// rounding of RoundedCells (by the division where a quotient lies near a
-// half-integer), and the index formed in double (exact below 2^53) and
-// converted once chosen.
-void TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, int32_t end,
-                              int32_t* index) const {
+// the high lane of one vector: the rounding of NearestSamples as masks, the
+// index formed in double (exact below 2^53) and converted once chosen. A
+// step with a lane near a half-integer, where the division decides and a
+// tie may lower two samples, takes the scalar path.
+size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, double cz,
+                                int32_t end, int32_t* index, float* height) const {
   const double* fraction = signedFraction_.data();
+  size_t count = 0;
+  auto exact = [&](int32_t k) {
+    const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+    for (int lane = 0; lane < 2; ++lane) {
+      const double f = fraction[2 * k + lane];
+      count += AppendLowering(ColumnsOf(cx + f * ex), RowsOf(cy + f * ey), width_, h,
+                              index + count, height + count);
+    }
+  };
 #if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd();
   const __m128d minX = _mm_set1_pd(grid_.MinX), minY = _mm_set1_pd(grid_.MinY);
-  const __m128d maxX = _mm_set1_pd(grid_.MaxX), maxY = _mm_set1_pd(grid_.MaxY);
   const __m128d cellsX = _mm_set1_pd(grid_.CellsX), cellsY = _mm_set1_pd(grid_.CellsY);
   const __m128d width = _mm_set1_pd(double(width_)), sink = _mm_set1_pd(grid_.Sink);
-  const __m128d cell = _mm_set1_pd(grid_.Cell);
   const __m128d inverse = _mm_set1_pd(inverseCell_), shift = _mm_set1_pd(kRoundingShift);
   const __m128d half = _mm_set1_pd(0.5), margin = _mm_set1_pd(kTieMargin);
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
@@ -177,31 +200,27 @@ void TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, int32_
     const __m128d f = _mm_loadu_pd(fraction + 2 * k);
     const __m128d x = _mm_add_pd(centreX, _mm_mul_pd(f, alongX));
     const __m128d y = _mm_add_pd(centreY, _mm_mul_pd(f, alongY));
-    const __m128d offsetX = _mm_sub_pd(x, minX), offsetY = _mm_sub_pd(y, minY);
-    const __m128d u = _mm_mul_pd(offsetX, inverse), v = _mm_mul_pd(offsetY, inverse);
-    __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
-    __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+    const __m128d u = _mm_mul_pd(_mm_sub_pd(x, minX), inverse);
+    const __m128d v = _mm_mul_pd(_mm_sub_pd(y, minY), inverse);
+    const __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
+    const __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
     if (_mm_movemask_pd(_mm_or_pd(nearHalf(u, c), nearHalf(v, r))) != 0) {
-      c = _mm_sub_pd(_mm_add_pd(_mm_div_pd(offsetX, cell), shift), shift);
-      r = _mm_sub_pd(_mm_add_pd(_mm_div_pd(offsetY, cell), shift), shift);
+      exact(k);
+      continue;
     }
-    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(x, minX), _mm_cmple_pd(x, maxX));
-    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(y, minY), _mm_cmple_pd(y, maxY)));
-    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmple_pd(c, cellsX), _mm_cmple_pd(r, cellsY)));
+    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, zero), _mm_cmple_pd(c, cellsX));
+    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, zero), _mm_cmple_pd(r, cellsY)));
     const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, width), c)),
                                      _mm_andnot_pd(accepted, sink));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + 2 * k), _mm_cvttpd_epi32(chosen));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + count), _mm_cvttpd_epi32(chosen));
+    height[count] = height[count + 1] =
+        static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+    count += 2;
   }
 #else
-  auto exact = [&](double x, double y) {
-    const int64_t c = ColumnOf(x), r = RowOf(y);
-    return (c < 0 || r < 0) ? grid_.Sink : static_cast<int32_t>(r * width_ + c);
-  };
-  for (int32_t k = 0; k < end; ++k) {
-    index[2 * k] = exact(cx + fraction[2 * k] * ex, cy + fraction[2 * k] * ey);
-    index[2 * k + 1] = exact(cx + fraction[2 * k + 1] * ex, cy + fraction[2 * k + 1] * ey);
-  }
+  for (int32_t k = 0; k < end; ++k) exact(k);
 #endif
+  return count;
 }
 
 bool TCutKernel::OutOfReach(double x, double y) const {
@@ -265,22 +284,34 @@ void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering
     useTemplate = 1.5L * dev + kRoundingSlack * R <= templateMargin_;
   }
 
-  const size_t columns = xs.size();
+  const size_t columns = xs.size(), rows = ys.size();
   scratch.columnA.resize(columns);
   scratch.columnB.resize(columns);
+  scratch.rowA.resize(rows);
+  scratch.rowB.resize(rows);
+  bool ties = false;
   for (size_t b = 0; b < columns; ++b) {
     const double dx = xs[b] - cx;
-    scratch.columnA[b] = ColumnOf(cx + dx);
-    scratch.columnB[b] = ColumnOf(cx - dx);
+    scratch.columnA[b] = ColumnsOf(cx + dx);
+    scratch.columnB[b] = ColumnsOf(cx - dx);
+    ties = ties || scratch.columnA[b].Second >= 0 || scratch.columnB[b].Second >= 0;
   }
-  scratch.index.resize(4 * columns);
-  scratch.height.resize(4 * columns);
+  for (size_t a = 0; a < rows; ++a) {
+    const double dy = ys[a] - cy;
+    scratch.rowA[a] = RowsOf(cy + dy);
+    scratch.rowB[a] = RowsOf(cy - dy);
+    ties = ties || scratch.rowA[a].Second >= 0 || scratch.rowB[a].Second >= 0;
+  }
+  // Without ties every mirrored point lowers one sample or the sink; with
+  // them up to four.
+  const size_t perPoint = ties ? 16 : 4;
+  scratch.index.resize(perPoint * columns);
+  scratch.height.resize(perPoint * columns);
   const size_t side = size_t(templateCount_) + 1;
 
   for (int32_t a = 0; a <= countY; ++a) {
-    const double dy = ys[a] - cy;
-    const int64_t rowA = RowOf(cy + dy), rowB = RowOf(cy - dy);
-    if (rowA < 0 && rowB < 0) continue;  // no sample of this row is inside
+    const TAxisSamples rowA = scratch.rowA[a], rowB = scratch.rowB[a];
+    if (rowA.First < 0 && rowB.First < 0) continue;  // no sample of this row exists
     const size_t templateRow = (a < countY ? size_t(a) : side - 1) * side;
     int32_t* index = scratch.index.data();
     float* height = scratch.height.data();
@@ -301,16 +332,30 @@ void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering
       }
       // The plain order: (x + dx, y + dy), (x - dx, y - dy), (x + dx, y - dy),
       // (x - dx, y + dy).
-      const int64_t cA = scratch.columnA[b], cB = scratch.columnB[b];
-      index[0] = (cA < 0 || rowA < 0) ? grid_.Sink : int32_t(rowA * width_ + cA);
-      index[1] = (cB < 0 || rowB < 0) ? grid_.Sink : int32_t(rowB * width_ + cB);
-      index[2] = (cA < 0 || rowB < 0) ? grid_.Sink : int32_t(rowB * width_ + cA);
-      index[3] = (cB < 0 || rowA < 0) ? grid_.Sink : int32_t(rowA * width_ + cB);
+      const TAxisSamples cA = scratch.columnA[b], cB = scratch.columnB[b];
+      if (ties) {
+        size_t count = AppendLowering(cA, rowA, width_, h, index, height);
+        count += AppendLowering(cB, rowB, width_, h, index + count, height + count);
+        count += AppendLowering(cA, rowB, width_, h, index + count, height + count);
+        count += AppendLowering(cB, rowA, width_, h, index + count, height + count);
+        index += count;
+        height += count;
+        continue;
+      }
+      auto sample = [this](TAxisSamples column, TAxisSamples row) {
+        return (column.First < 0 || row.First < 0) ? grid_.Sink
+                                                   : int32_t(row.First * width_ + column.First);
+      };
+      index[0] = sample(cA, rowA);
+      index[1] = sample(cB, rowB);
+      index[2] = sample(cA, rowB);
+      index[3] = sample(cB, rowA);
       height[0] = height[1] = height[2] = height[3] = h;
       index += 4;
       height += 4;
     }
-    lower.Lower(scratch.index.data(), scratch.height.data(), 4 * columns);
+    lower.Lower(scratch.index.data(), scratch.height.data(),
+                size_t(index - scratch.index.data()));
   }
 }
 
@@ -382,8 +427,9 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
   const double offsetX = radius_ * std::cos(phi), offsetY = radius_ * std::sin(phi);
   const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   const int32_t steps = static_cast<int32_t>(acrossFraction_.size());
-  scratch.index.resize(2 * size_t(steps));
-  scratch.height.resize(2 * size_t(steps));
+  // Two pairs per step, up to eight where the step's points are ties.
+  scratch.index.resize(8 * size_t(steps));
+  scratch.height.resize(8 * size_t(steps));
   int32_t end = steps;
   double t = AddRepeatedly(0, stepT, first);
   for (int64_t m = first; t <= 1 && m <= last; t += stepT, ++m) {
@@ -395,13 +441,9 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
     const double ex = ox - cx, ey = oy - cy;
     const double rz = tool_.RadiusAtHeight(grid_.Top - cz);
     end = SweepEnd(cx, cy, ex, ey, rz, end);
-    SweepSamples(cx, cy, ex, ey, end, scratch.index.data());
-    float* height = scratch.height.data();
-    for (int32_t k = 0; k < end; ++k) {
-      const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
-      height[2 * k] = height[2 * k + 1] = h;
-    }
-    lower.Lower(scratch.index.data(), scratch.height.data(), 2 * size_t(end));
+    const size_t count =
+        SweepSamples(cx, cy, ex, ey, cz, end, scratch.index.data(), scratch.height.data());
+    lower.Lower(scratch.index.data(), scratch.height.data(), count);
   }
 }
 

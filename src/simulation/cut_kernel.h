@@ -6,6 +6,15 @@
 // taken only where the text beside them shows that they cannot differ, and
 // fall back to the plain computation otherwise.
 //
+// A lowering reaches the sample nearest to the raster point whenever that
+// sample exists, whether or not the point itself lies inside the stock box
+// (a point half a cell beyond the border still has the border sample as its
+// nearest). A point whose position in cells lies within kTieCells of a half
+// has two nearest samples on that axis and lowers both, to the same value:
+// a raster one cell apart that sits half a cell off the grid would otherwise
+// send two neighbouring points to one sample and leave the one between them
+// uncut. A tie just beyond the first or last sample lowers that sample.
+//
 // The kernel computes the (sample, height) pairs of one raster row or one
 // sweep position into a scratch block and hands the block to a lowering
 // policy: plain stores for one thread, a compare-and-swap minimum for many.
@@ -35,10 +44,21 @@ struct TCutGrid {
   int32_t Sink = 0;
 };
 
+// Distance in cells from a half within which a position counts as halfway
+// between two samples.
+inline constexpr double kTieCells = 1e-9;
+
+// The samples nearest to a position along one axis: First, and Second too
+// when the position lies halfway between two that both exist; -1 for none.
+struct TAxisSamples {
+  int64_t First = -1;
+  int64_t Second = -1;
+};
+
 // Scratch space of one cutting thread; sized on first use for the tool.
 struct TCutScratch {
   std::vector<double> columnsX, rowsY;  // raster values of a stamp
-  std::vector<int64_t> columnA, columnB;
+  std::vector<TAxisSamples> columnA, columnB, rowA, rowB;
   std::vector<int32_t> index;
   std::vector<float> height;
 };
@@ -74,15 +94,21 @@ class TCutKernel {
   TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TSimTool& table);
   void BuildStampTemplate();
 
-  // Rounds offset / Cell half to even like std::nearbyint of the division.
-  [[gnu::always_inline]] double RoundedCells(double offset) const;
-  // Column (or row) of a position, -1 when CellAt would refuse it on that axis.
-  int64_t ColumnOf(double x) const;
-  int64_t RowOf(double y) const;
-  // The samples at (cx +- s_k * ex, cy +- s_k * ey) for k < end, interleaved,
-  // each the one CellAt finds or the sink where it refuses.
-  void SweepSamples(double cx, double cy, double ex, double ey, int32_t end,
-                    int32_t* index) const;
+  // The nearest samples along one axis of a position offset from the
+  // grid's first sample, out of 0..cells: offset / Cell rounded half to
+  // even, or both neighbours of a tie.
+  [[gnu::always_inline]] TAxisSamples NearestSamples(double offset, int32_t cells) const;
+  TAxisSamples ColumnsOf(double x) const { return NearestSamples(x - grid_.MinX, grid_.CellsX); }
+  TAxisSamples RowsOf(double y) const { return NearestSamples(y - grid_.MinY, grid_.CellsY); }
+  // Appends the (sample, h) pairs of one lowering at columns x rows, rows
+  // outer, each in ascending order; returns how many.
+  static size_t AppendLowering(TAxisSamples columns, TAxisSamples rows, int64_t width, float h,
+                               int32_t* index, float* height);
+  // The pairs of the sweep's across-steps k < end at (cx +- s_k * ex,
+  // cy +- s_k * ey), each A point before its B point, all lowered to the
+  // step's height above cz; returns how many (2 per step without ties).
+  size_t SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
+                      int32_t* index, float* height) const;
   bool OutOfReach(double x, double y) const;
   // Height of the plain stamp step at one raster point, +inf when skipped.
   float ExactStampHeight(double i, double j, float x, float y, float z, double reach) const;

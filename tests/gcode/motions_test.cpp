@@ -51,17 +51,18 @@ const TMotionCase kMotionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gcode, MotionsTest, testing::ValuesIn(kMotionCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A tool length leaves the machine where it is, so the tip it stands for
-// moves: program heights stay the tip's, machine heights lose the length.
-TEST(ToolLength, MachineCoordinatesLoseTheLength) {
+// A tool length moves the controlled point above the tip, never the tip:
+// program heights stay the tip's, machine heights (G53) lose the length,
+// and neither setting nor cancelling a length makes the tip jump.
+TEST(ToolLength, NeverMovesTheTip) {
   const gcode::TGcodeProgram program = gcode_test::Run("G43.1 Z5\nG0 X1 Z2\nG53 G0 Z10\nG49\nG0 X2\n");
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
   ASSERT_EQ(program.Motions.size(), 3u);
-  EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{0, 0, -5}));
+  EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{0, 0, 0}));
   EXPECT_EQ(program.Motions[0].To, (shared::TPoint3D{1, 0, 2}));
   EXPECT_EQ(program.Motions[1].To, (shared::TPoint3D{1, 0, 5}));
-  EXPECT_EQ(program.Motions[2].From, (shared::TPoint3D{1, 0, 10}));
-  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{2, 0, 10}));
+  EXPECT_EQ(program.Motions[2].From, (shared::TPoint3D{1, 0, 5}));
+  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{2, 0, 5}));
 }
 
 TEST(MotionTotals, CountFeedRapidAndTime) {

@@ -2,6 +2,8 @@
 // posts the toolpath, calls ShowSimulationStatus and exits with its status.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "support/program_run.h"
@@ -63,6 +65,72 @@ TEST(ExampleHost, FollowsTheMailDirectoryOfTheSettings) {
   // The library read the file the example posted there, and kept it.
   EXPECT_EQ(run.status, 4) << run.out << run.err;
   EXPECT_TRUE(fs::exists(folder.Work() / "elsewhere" / "inbox" / "mail.sim"));
+}
+
+// The compile line that docs/hosting.md gives, read from the guide itself.
+std::string GuideCompileLine() {
+  std::ifstream guide(std::string(TORVIX_SOURCE_DIR) + "/docs/hosting.md");
+  std::string line;
+  while (std::getline(guide, line))
+    if (line.rfind("cc ", 0) == 0 && line.find("example_host.c") != std::string::npos) return line;
+  return {};
+}
+
+// A host developer builds the example from the guide's line, puts the library
+// beside it and runs it.
+TEST(ExampleHost, BuildsAndRunsFromTheGuidesCompileLine) {
+  const std::string compile = GuideCompileLine();
+  ASSERT_FALSE(compile.empty()) << "docs/hosting.md has no cc line for example_host.c";
+  for (const char* needed : {"-lEGL", "-lGL", "-ldl"})
+    EXPECT_NE(compile.find(needed), std::string::npos) << compile;
+  ScratchFolder folder;
+  // The line runs from the repository root; the folder stands in for it.
+  for (const char* part : {"include", "examples"})
+    fs::create_directory_symlink(fs::path(TORVIX_SOURCE_DIR) / part, folder.Work() / part);
+  fs::create_symlink(SIMULATOR_LIBRARY_PATH, folder.Work() / "libSimulator.so");
+  // The compiler runs without the sanitizer runtime that a sanitized test
+  // run preloads; the program it builds runs with it, like the library.
+  host_test::ProgramSetting compiling;
+  compiling.variables = {{"LD_PRELOAD", std::nullopt}};
+  const ProgramRun built = folder.Run("/bin/sh", {"-c", compile}, compiling);
+  ASSERT_EQ(built.status, 0) << compile << "\n" << built.err;
+  const ProgramRun run = folder.Run((folder.Work() / "example_host").string(),
+                                    {std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim", "200", "0,0,-20,100,70,0"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_GT(CoveredPixels(run.out), 320 * 240 / 2) << run.out;
+}
+
+// TORVIX_QT_MESSAGES silences or redirects Qt's messages for a host that
+// cannot install a handler; Qt's runtime-folder note never shows.
+TEST(ExampleHost, QtMessagesFollowTheVariable) {
+  // The offscreen platform's note, which every run without a display gets.
+  const std::string note = "This plugin does not support raise()";
+  const std::string pocket = std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim";
+  const auto runWith = [&](const ScratchFolder& folder, std::optional<std::string> messages) {
+    host_test::ProgramSetting setting;
+    setting.variables = {{"DISPLAY", std::nullopt},
+                         {"WAYLAND_DISPLAY", std::nullopt},
+                         {"XDG_RUNTIME_DIR", std::nullopt},
+                         {"TORVIX_QT_MESSAGES", messages}};
+    return folder.Run(EXAMPLE_HOST_PATH, {pocket, "100", "0,0,-20,100,70,0"}, setting);
+  };
+  ScratchFolder folder;
+  const ProgramRun plain = runWith(folder, std::nullopt);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find(note), std::string::npos) << plain.err;
+  EXPECT_EQ(plain.err.find("XDG_RUNTIME_DIR"), std::string::npos) << plain.err;
+
+  const ProgramRun off = runWith(folder, "off");
+  EXPECT_EQ(off.status, 0) << off.err;
+  EXPECT_EQ(off.err, "");
+
+  const fs::path log = folder.Work() / "qt.log";
+  const ProgramRun logged = runWith(folder, log.string());
+  EXPECT_EQ(logged.status, 0) << logged.err;
+  EXPECT_EQ(logged.err, "");
+  const std::string text = host_test::ReadText(log);
+  EXPECT_NE(text.find(note + "\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -44,6 +44,30 @@ std::string SettingsFile(const ScratchFolder& folder) {
   return (folder.Work() / "windows" / "torvix5.ini").string();
 }
 
+// A failed get names what is missing: the file, the section or the key.
+TEST(PrefhostKeysTest, GetSaysWhatIsMissing) {
+  const ScratchFolder folder;
+  const std::string missingFile = folder.Run(PREFHOST_PATH, {"get", "System", "Units"}).err;
+  EXPECT_NE(missingFile.find("no settings file "), std::string::npos) << missingFile;
+  host_test::WriteText(SettingsFile(folder), "[System]\nUnits=MM\n[Empty]\n");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* says;
+  } cases[] = {
+      {"Mill", "Units", "no section [Mill] in "},
+      {"system", "Language", "no key Language in section [system] of "},
+      // A section without keys still exists.
+      {"EMPTY", "Units", "no key Units in section [EMPTY] of "},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = folder.Run(PREFHOST_PATH, {"get", c.section, c.key});
+    EXPECT_EQ(run.status, 1) << c.section;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("torvix5.ini"), std::string::npos) << run.err;
+  }
+}
+
 TEST(PrefhostKeysTest, GetAndSetReadAndWriteOneKey) {
   const ScratchFolder folder;
   for (const KeyStep& step : kSteps) {

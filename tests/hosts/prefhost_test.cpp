@@ -114,6 +114,39 @@ TEST_F(PrefhostTest, WithoutADisplayRunSetupReturnsTwoAtOnceAndSaysWhy) {
   }
 }
 
+// Help and version go to standard output with status 0; the help names every
+// command of the usage.
+TEST_F(PrefhostTest, HelpAndVersionPrintTheirTextAndSucceed) {
+  for (const char* flag : {"-h", "--help"}) {
+    const HostRun run = Run({flag});
+    EXPECT_EQ(run.exitCode, 0) << flag;
+    EXPECT_EQ(run.errors, "") << flag;
+    for (const char* command : {"prefhost --auto ok|cancel", "prefhost --screenshot DIR", "prefhost load",
+                                "prefhost calc [--] EXPR", "prefhost get SECTION KEY",
+                                "prefhost set SECTION KEY VALUE", "exit status"})
+      EXPECT_NE(run.output.find(command), std::string::npos) << flag << ": " << command;
+  }
+  const HostRun version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("prefhost ", 0), 0u) << version.output;
+  // An unknown command gets the usage on standard error.
+  const HostRun unknown = Run({"--helper"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_EQ(unknown.errors.rfind("usage: prefhost\n", 0), 0u) << unknown.errors;
+}
+
+// Qt's note about an unset XDG_RUNTIME_DIR is noise to a user: no command
+// prints it.
+TEST_F(PrefhostTest, NoCommandPrintsQtsRuntimeFolderNote) {
+  const Variables unset = {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", nullptr}};
+  for (const QStringList& args : {QStringList{"--auto", "cancel"}, QStringList{"load"}, QStringList{}}) {
+    const HostRun run = Run(args, unset);
+    EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos)
+        << args.join(' ').toStdString() << ": " << run.errors;
+  }
+}
+
 TEST_F(PrefhostTest, BadArgumentsAreRefused) {
   for (const QStringList& args : {QStringList{"--auto"}, QStringList{"--auto", "maybe"},
                                   QStringList{"--screenshot"}, QStringList{"--auto", "ok", "more"}})
@@ -140,6 +173,10 @@ TEST_F(PrefhostTest, CalcPrintsTheValueAndTheResultCode) {
       {{"calc", "ACOS(0)+ACOS(0)"}, 0, "value=180 code=0\n"},
       {{"calc", "TAN(90)"}, 0, "value=0 code=7\n"},
       {{"calc", "Z"}, 0, "value=0 code=-1\n"},
+      // An empty text fails, as blanks do.
+      {{"calc", ""}, 0, "value=0 code=-1\n"},
+      {{"calc", "--", ""}, 0, "value=0 code=-1\n"},
+      {{"calc", " "}, 0, "value=0 code=-1\n"},
       // An expression starting with "-" needs the "--" before it.
       {{"calc", "-(2+3)"}, 2, ""},
       {{"calc"}, 2, ""},

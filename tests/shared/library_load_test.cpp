@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -41,17 +42,13 @@ int RunPrefhost(const std::vector<std::string>& args, const std::string& windir)
 // Loads and unloads a library in a child process, so that this process's
 // state stays untouched; returns 0 when the load succeeded.
 int LoadInChild(const std::string& library, const std::string& windir) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  return test_support::RunInChild([&] {
     ::setenv("WINDIR", windir.c_str(), 1);
     void* handle = ::dlopen((kBinDir + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) ::_exit(1);
+    if (handle == nullptr) return 1;
     ::dlclose(handle);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return 0;
+  });
 }
 
 TEST(LibraryLoadTest, PrefhostLoadCreatesTheSettingsFile) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "platform/core/profile_file.h"
 #include "shared/numerics.h"
@@ -197,16 +198,13 @@ TEST_F(SettingsTest, AReadOnlySettingsFileKeepsTheValuesRead) {
   ::chmod(Ini().c_str(), 0444);
   ::chmod(dir_.Path().c_str(), 0555);
   // In a child that cannot write here (root gives up its rights first).
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+  const int status = test_support::RunInChild([] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
     LoadSettings();
-    ::_exit(ChainTol == 0.5 && MailDir == "mail-box" ? 0 : 1);
-  }
-  int status = -1;
-  ::waitpid(pid, &status, 0);
+    return ChainTol == 0.5 && MailDir == "mail-box" ? 0 : 1;
+  });
   ::chmod(dir_.Path().c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadIni(), "[System]\nChain_Tol=0.5\n");
 }
 

@@ -63,13 +63,16 @@ struct TStockShape {
 };
 
 // Wider than tall and taller than wide; one with its top raised to 20, one
-// away from the origin, and one whose cell is no binary fraction.
+// away from the origin, one whose cell is no binary fraction, and one whose
+// sides are no whole numbers of cells (its last column and row lie beyond
+// StockMax).
 const TStockShape kStocks[] = {
     {"Wide", {0, 0, -10}, {30, 20, 0}, 0.5, 60, 40},
     {"Tall", {-5, -5, -10}, {15, 32.5}, 0.5, 40, 75},
     {"Raised", {0, 0, 0}, {24, 24, 20}, 0.4, 60, 60},
     {"Offset", {1000.25, -2000, -5}, {1030.25, -1975, 1}, 0.25, 120, 100},
     {"Fine", {0, 0, -10}, {8, 6, 0}, 0.1, 80, 60},
+    {"Uneven", {0, 0, -10}, {10.15, 7.35, 0}, 0.2, 51, 37},
 };
 
 struct TStep {

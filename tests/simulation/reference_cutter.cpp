@@ -50,25 +50,49 @@ void TReferenceCutter::SetTool(const TToolGeometry& tool) {
   canCut_ = table_ != nullptr && radius_ > 0;
 }
 
-bool TReferenceCutter::CellAt(double x, double y, size_t& index) const {
-  if (!(x >= min_.x && x <= max_.x && y >= min_.y && y <= max_.y)) return false;
-  const double c = std::nearbyint((x - min_.x) / cell_);
-  const double r = std::nearbyint((y - min_.y) / cell_);
-  if (c > cellsX_ || r > cellsY_) return false;
-  index = size_t(r) * size_t(cellsX_ + 1) + size_t(c);
-  return true;
+// The nearest samples of a position along one axis, by the division: the
+// rounded position in cells when that sample exists, or both neighbours of
+// a position within 1e-9 cells of a half (those that exist). Returns how
+// many it wrote into found.
+int TReferenceCutter::Nearest(double offset, int32_t cells, int64_t found[2]) const {
+  const double q = offset / cell_;
+  int count = 0;
+  auto take = [&](double c) {
+    if (c >= 0 && c <= cells) found[count++] = static_cast<int64_t>(c);
+  };
+  if (std::fabs(q - std::floor(q) - 0.5) < 1e-9) {
+    take(std::floor(q));
+    take(std::floor(q) + 1);
+  } else {
+    take(std::nearbyint(q));
+  }
+  return count;
+}
+
+// Lowers every nearest sample of (x, y), rows outer, each axis ascending,
+// with lower(sample).
+template <class Lower>
+void TReferenceCutter::ForNearest(double x, double y, Lower lower) {
+  int64_t columns[2], rows[2];
+  const int columnCount = Nearest(x - min_.x, cellsX_, columns);
+  const int rowCount = Nearest(y - min_.y, cellsY_, rows);
+  for (int r = 0; r < rowCount; ++r) {
+    for (int c = 0; c < columnCount; ++c) {
+      lower(heights_[size_t(rows[r]) * size_t(cellsX_ + 1) + size_t(columns[c])]);
+    }
+  }
 }
 
 void TReferenceCutter::LowerToDouble(double x, double y, double h) {
-  size_t index;
-  if (!CellAt(x, y, index)) return;
-  if (static_cast<double>(heights_[index]) > h) heights_[index] = static_cast<float>(h);
+  ForNearest(x, y, [h](float& sample) {
+    if (static_cast<double>(sample) > h) sample = static_cast<float>(h);
+  });
 }
 
 void TReferenceCutter::LowerToSingle(double x, double y, float h) {
-  size_t index;
-  if (!CellAt(x, y, index)) return;
-  if (heights_[index] > h) heights_[index] = h;
+  ForNearest(x, y, [h](float& sample) {
+    if (sample > h) sample = h;
+  });
 }
 
 bool TReferenceCutter::OutOfReach(double x, double y) const {

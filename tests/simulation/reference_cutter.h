@@ -1,6 +1,8 @@
 // The straightforward cutter, kept as the oracle of the production cutter:
 // every stamp and every sweep step exactly as the cutting steps describe
-// them, sample by sample, with a division and a rounding per lowering. It
+// them, sample by sample, with a division and a rounding per lowering. A
+// lowering reaches every nearest sample that exists: the one the rounded
+// position names, or both neighbours of a position halfway between two. It
 // keeps its own heights and its own last position, and it walks a galaxy the
 // plain recursive way. Slow by design; only tests and benchmarks link it.
 #pragma once
@@ -40,7 +42,9 @@ class TReferenceCutter {
   void SkipMotionsFarOutside() { skipFar_ = true; }
 
  private:
-  bool CellAt(double x, double y, size_t& index) const;
+  int Nearest(double offset, int32_t cells, int64_t found[2]) const;
+  template <class Lower>
+  void ForNearest(double x, double y, Lower lower);
   void LowerToDouble(double x, double y, double h);
   void LowerToSingle(double x, double y, float h);
   bool OutOfReach(double x, double y) const;

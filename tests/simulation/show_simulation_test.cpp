@@ -11,6 +11,7 @@
 #include <string>
 
 #include "simulator.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
@@ -36,20 +37,18 @@ void WriteSettings(const TempDir& windir) {
 // abnormally (-1) rather than running the rest of the tests in the child.
 template <typename Function, typename Body>
 int InChildWithExport(const TempDir& windir, const char* exportName, Body body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const int status = test_support::RunInChild([&]() noexcept {
     ::setenv("WINDIR", windir.Path().c_str(), 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     void* library = ::dlopen((kBinDir + "/libSimulator.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) ::_exit(kChildNoLibrary);
+    if (library == nullptr) return kChildNoLibrary;
     auto function = reinterpret_cast<Function>(::dlsym(library, exportName));
-    if (function == nullptr) ::_exit(kChildNoLibrary);
-    ::_exit([&]() noexcept { return body(function); }());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (function == nullptr) return kChildNoLibrary;
+    return body(function);
+  });
+  // A child ended by a signal counts as an abnormal end.
+  return status > 128 ? -1 : status;
 }
 
 // Calls ShowSimulation in a child process and returns how the call ended.

@@ -214,7 +214,10 @@ TEST_F(StockTest, StampsOutsideTheStockAreIgnored) {
   const TToolGeometry tool = Flat(4);
   stock->SetTool(tool);
   const std::vector<float> before = Heights();
-  const FarCase cases[] = {{-2.1f, 5, -1}, {5, 12.1f, -1}, {-100, -100, -1}, {1e30f, 5, -1},
+  // The first two stand so far beside the stock that the raster points the
+  // tool reaches lie more than half a cell outside it: no sample is nearest
+  // to any of them.
+  const FarCase cases[] = {{-2.3f, 5, -1}, {5, 12.3f, -1}, {-100, -100, -1}, {1e30f, 5, -1},
                            {5, -3e38f, -1}};
   for (const FarCase& f : cases) {
     stock->Stamp(f.x, f.y, f.z);

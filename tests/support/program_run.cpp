@@ -1,5 +1,7 @@
 #include "support/program_run.h"
 
+#include "support/child_process.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -42,11 +44,7 @@ pid_t ScratchFolder::Start(const std::string& program, const std::vector<std::st
 
 ProgramRun ScratchFolder::Wait(pid_t child) const {
   ProgramRun run;
-  int raw = 0;
-  if (child > 0 && waitpid(child, &raw, 0) == child) {
-    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) run.status = 128 + WTERMSIG(raw);
-  }
+  run.status = test_support::WaitForChild(child);
   run.out = ReadText(root_ / "out");
   run.err = ReadText(root_ / "err");
   return run;
@@ -72,8 +70,7 @@ ProgramRun ScratchFolder::RunOnTerminal(const std::string& program,
   // Reading ends with an error once the program has closed its side.
   for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
   close(terminal);
-  int raw = 0;
-  if (waitpid(child, &raw, 0) == child && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+  run.status = test_support::WaitForChild(child);
   return run;
 }
 
@@ -113,12 +110,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  int raw = 0;
-  if (child > 0 && waitpid(child, &raw, 0) == child) {
-    if (WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) run.status = 128 + WTERMSIG(raw);
-    run.timedOut = setting.timeLimitSeconds > 0 && WIFSIGNALED(raw) && WTERMSIG(raw) == SIGALRM;
-  }
+  run.status = test_support::WaitForChild(child);
+  run.timedOut = setting.timeLimitSeconds > 0 && run.status == 128 + SIGALRM;
   run.out = ReadText(out);
   run.err = ReadText(err);
   return run;

@@ -42,6 +42,10 @@ std::string GetProfileString(const std::string& section, const std::string& key,
   return FindProfileString(section, key, fileName).value_or(CutValue(defaultValue));
 }
 
+bool HasProfileSection(const std::string& section, const std::string& fileName) {
+  return StoredSectionExists(StoredFileOf(fileName), section);
+}
+
 int32_t GetProfileInt(const std::string& section, const std::string& key,
                       int32_t defaultValue, const std::string& fileName) {
   const std::optional<std::string> value = FindProfileString(section, key, fileName);

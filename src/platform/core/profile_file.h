@@ -49,6 +49,9 @@ std::string GetProfileString(const std::string& section, const std::string& key,
 std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
                                              const std::string& fileName);
 
+// True when the file exists and has that section, whether or not it holds keys.
+bool HasProfileSection(const std::string& section, const std::string& fileName);
+
 // The value of section/key as a decimal integer (optional sign, then digits;
 // reading stops at the first other character and gives 0 without digits;
 // values beyond 32 bits saturate), or defaultValue when the key is missing.

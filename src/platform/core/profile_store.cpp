@@ -140,6 +140,15 @@ std::optional<std::string> LookUpStoredValue(const std::string& path, const std:
   return value;
 }
 
+bool StoredSectionExists(const std::string& path, const std::string& section) {
+  if (path.empty()) return false;
+  Store& store = TheStore();
+  const std::lock_guard<std::mutex> guard(store.mutex);
+  const SaveGroup* group = store.Group(path);
+  const ProfileParse& parse = group ? group->parse : store.cache.Current(path);
+  return parse.text && parse.text->HasSection(section);
+}
+
 bool StoreValue(const std::string& path, const std::string& section, const std::string& key,
                 const std::string& value, std::string* reason) {
   Store& store = TheStore();

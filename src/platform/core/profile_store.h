@@ -28,6 +28,9 @@ void PrepareWindowsDirectory(const std::string& fileName, const std::string& pat
 std::optional<std::string> LookUpStoredValue(const std::string& path, const std::string& section,
                                              const std::string& key);
 
+// True when the file has that section (inside an open group, its pending text).
+bool StoredSectionExists(const std::string& path, const std::string& section);
+
 // Sets section/key under the profile lock with one read, edit and rename;
 // inside an open group, in the group's pending text. False when the write is
 // refused: an unreadable file, a result beyond the size limits, a lock or

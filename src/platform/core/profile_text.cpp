@@ -90,6 +90,10 @@ std::size_t ProfileText::SectionEnd(std::size_t header) const {
   return next == sections_.end() ? lines_.size() : *next;
 }
 
+bool ProfileText::HasSection(const std::string& section) const {
+  return FindSection(std::string(Trim(section))) != std::string::npos;
+}
+
 bool ProfileText::Find(const std::string& sectionName, const std::string& keyName,
                        std::string& value) const {
   // Names match as the file holds them: without surrounding blanks.

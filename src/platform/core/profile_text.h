@@ -23,6 +23,8 @@ class ProfileText {
 
   // Finds section/key; on success value receives the trimmed, unquoted value.
   bool Find(const std::string& section, const std::string& key, std::string& value) const;
+  // True when the text has a header of that section.
+  bool HasSection(const std::string& section) const;
 
   // Sets section/key to value: an existing key keeps its line when the value
   // is already the same, otherwise its line becomes "key=value" in the file's

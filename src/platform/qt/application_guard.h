@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/qt_messages.h"
+
 namespace platform {
 
 // The platform plugin list handed to a QApplication that we create ("a;b"
@@ -37,6 +39,8 @@ class TApplicationGuard {
   bool CreatedApplication() const { return ownApplication_ != nullptr; }
 
  private:
+  // Declared first: routes the messages of the application's start as well.
+  TQtMessageScope messages_;
   std::unique_ptr<QApplication> ownApplication_;
 };
 

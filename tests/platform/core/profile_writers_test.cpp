@@ -13,6 +13,7 @@
 
 #include "platform/core/profile_file.h"
 #include "platform/core/profile_save_scope.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -31,17 +32,12 @@ template <typename Write>
 bool RunWritersAtOnce(Write write) {
   std::vector<pid_t> children;
   for (int writer = 0; writer < kWriters; ++writer) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(write(writer) ? 0 : 1);
+    const pid_t pid = test_support::StartChild([&] { return write(writer) ? 0 : 1; });
     if (pid < 0) return false;
     children.push_back(pid);
   }
   bool allDone = true;
-  for (const pid_t pid : children) {
-    int status = 0;
-    allDone = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-              WEXITSTATUS(status) == 0 && allDone;
-  }
+  for (const pid_t pid : children) allDone = test_support::WaitForChild(pid) == 0 && allDone;
   return allDone;
 }
 

@@ -1,0 +1,114 @@
+#include "gcode/codes.h"
+
+namespace gcode {
+
+namespace {
+
+using G = TModalGroup;
+using S = TStep;
+
+// The words each code takes, as LinuxCNC's reference lists them.
+constexpr TCodeInfo kGCodes[] = {
+    {kG0, G::Motion, S::Motion, Words("XYZ")},
+    {kG1, G::Motion, S::Motion, Words("XYZ")},
+    {kG2, G::Motion, S::Motion, Words("XYZIJKRP")},
+    {kG3, G::Motion, S::Motion, Words("XYZIJKRP")},
+    {kG4, G::NonModal, S::Dwell, Words("P")},
+    {kG10, G::NonModal, S::Setting, Words("LPRXYZ")},
+    {kG17, G::Plane, S::Plane, 0},
+    {kG18, G::Plane, S::Plane, 0},
+    {kG19, G::Plane, S::Plane, 0},
+    {kG20, G::Units, S::Units, 0},
+    {kG21, G::Units, S::Units, 0},
+    {kG28, G::NonModal, S::Setting, Words("XYZ")},
+    {kG28_1, G::NonModal, S::Setting, 0},
+    {kG30, G::NonModal, S::Setting, Words("XYZ")},
+    {kG30_1, G::NonModal, S::Setting, 0},
+    {kG40, G::CutterCompensation, S::CutterCompensation, 0},
+    {kG41, G::CutterCompensation, S::CutterCompensation, Words("D")},
+    {kG41_1, G::CutterCompensation, S::CutterCompensation, Words("DL")},
+    {kG42, G::CutterCompensation, S::CutterCompensation, Words("D")},
+    {kG42_1, G::CutterCompensation, S::CutterCompensation, Words("DL")},
+    {kG43, G::ToolLength, S::ToolLength, Words("H")},
+    {kG43_1, G::ToolLength, S::ToolLength, Words("XYZ")},
+    {kG49, G::ToolLength, S::ToolLength, 0},
+    {kG53, G::NonModal, S::Motion, 0},
+    {kG54, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG55, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG56, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG57, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG58, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG59, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG59_1, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG59_2, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG59_3, G::CoordinateSystem, S::CoordinateSystem, 0},
+    {kG61, G::PathControl, S::PathControl, 0},
+    {kG61_1, G::PathControl, S::PathControl, 0},
+    {kG64, G::PathControl, S::PathControl, Words("PQ")},
+    {kG73, G::Motion, S::Motion, Words("XYZRLQ")},
+    {kG80, G::Motion, S::Motion, 0},
+    {kG81, G::Motion, S::Motion, Words("XYZRL")},
+    {kG82, G::Motion, S::Motion, Words("XYZRLP")},
+    {kG83, G::Motion, S::Motion, Words("XYZRLQ")},
+    {kG85, G::Motion, S::Motion, Words("XYZRL")},
+    {kG89, G::Motion, S::Motion, Words("XYZRLP")},
+    {kG90, G::Distance, S::Distance, 0},
+    {kG90_1, G::ArcDistance, S::Distance, 0},
+    {kG91, G::Distance, S::Distance, 0},
+    {kG91_1, G::ArcDistance, S::Distance, 0},
+    {kG92, G::NonModal, S::Setting, Words("XYZ")},
+    {kG92_1, G::NonModal, S::Setting, 0},
+    {kG92_2, G::NonModal, S::Setting, 0},
+    {kG92_3, G::NonModal, S::Setting, 0},
+    {kG93, G::FeedMode, S::FeedMode, 0},
+    {kG94, G::FeedMode, S::FeedMode, 0},
+    {kG95, G::FeedMode, S::FeedMode, 0},
+    {kG96, G::SpindleMode, S::Spindle, Words("DS")},
+    {kG97, G::SpindleMode, S::Spindle, 0},
+    {kG98, G::Retract, S::Retract, 0},
+    {kG99, G::Retract, S::Retract, 0},
+};
+
+constexpr TCodeInfo kMCodes[] = {
+    {kM0, G::Stopping, S::Stop, 0},
+    {kM1, G::Stopping, S::Stop, 0},
+    {kM2, G::Stopping, S::Stop, 0},
+    {kM3, G::Spindle, S::Spindle, 0},
+    {kM4, G::Spindle, S::Spindle, 0},
+    {kM5, G::Spindle, S::Spindle, 0},
+    {kM6, G::ToolChange, S::ChangeTool, 0},
+    {kM7, G::Coolant, S::Coolant, 0},
+    {kM8, G::Coolant, S::Coolant, 0},
+    {kM9, G::Coolant, S::Coolant, 0},
+    {kM30, G::Stopping, S::Stop, 0},
+    {kM48, G::Overrides, S::Overrides, 0},
+    {kM49, G::Overrides, S::Overrides, 0},
+    {kM60, G::Stopping, S::Stop, 0},
+};
+
+template <size_t N>
+const TCodeInfo* Find(const TCodeInfo (&table)[N], int32_t code) {
+  for (const TCodeInfo& info : table) {
+    if (info.Code == code) return &info;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const TCodeInfo* FindGCode(TGCode code) { return Find(kGCodes, code); }
+const TCodeInfo* FindMCode(TMCode code) { return Find(kMCodes, code); }
+
+bool TakesAxisWords(const TCodeInfo& info) { return info.Group != G::Motion && (info.Takes & kAxisWords) != 0; }
+
+bool IsCannedCycle(TGCode code) {
+  return code == kG73 || code == kG81 || code == kG82 || code == kG83 || code == kG85 || code == kG89;
+}
+
+std::string GCodeName(TGCode code) {
+  std::string name = "G" + std::to_string(code / 10);
+  if (code % 10 != 0) name += "." + std::to_string(code % 10);
+  return name;
+}
+
+}  // namespace gcode
