@@ -16,6 +16,7 @@
 #include "mesh_properties.h"
 #include "shared/numerics.h"
 #include "simulation/stl_writer.h"
+#include "support/cutter_tools.h"
 
 namespace simulation {
 namespace {
@@ -32,10 +33,8 @@ void ExpectClosedAndOriented(const std::vector<Triangle>& mesh) {
   EXPECT_EQ(UnpairedEdges(mesh), 0) << "of " << 3 * mesh.size() << " directed edges";
 }
 
-TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
-TToolGeometry Ball(float diameter) {
-  return TToolGeometry(1, 20, 0, diameter / 2, diameter, 2, "", "");
-}
+using test_support::Ball;
+using test_support::Flat;
 
 struct MeshCase {
   const char* name;
