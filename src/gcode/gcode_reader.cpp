@@ -106,7 +106,13 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
     std::map<int32_t, TToolShape> toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
     TMotionRecorder recorder(TPoint3D{});
-    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks);
+    // Compensation takes a tool's diameter from the shape the simulation cuts with.
+    const TToolDiameter diameterOf = [&](int32_t number) -> std::optional<double> {
+      const TResolvedTool tool = ResolveTool(number, tools, toolComments);
+      if (tool.Source == TToolSource::Default) return std::nullopt;
+      return tool.Shape.D;
+    };
+    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks, diameterOf);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -117,6 +123,7 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
     program.Motions = recorder.TakeMotions();
     program.Totals = recorder.Totals();
     program.Totals.Blocks = interpreter.Blocks();
+    program.Compensations = interpreter.CompensationUses();
     for (const int32_t number : recorder.ToolsInOrder()) {
       program.Tools.push_back(ResolveTool(number, tools, toolComments));
       if (program.Tools.back().Source == TToolSource::Default) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
 #include "gcode/motion.h"
 #include "gcode/read_limits.h"
@@ -34,6 +35,7 @@ struct TGcodeProgram {
   std::vector<TEntityOrigin> Origins;
   std::vector<TResolvedTool> Tools;  // in the order of first use
   TRunTotals Totals;
+  std::vector<TCompensationUse> Compensations;  // where cutter compensation was turned on
 };
 
 // Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both

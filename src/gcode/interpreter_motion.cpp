@@ -30,12 +30,12 @@ TMoveSource TInterpreter::Source() const {
 }
 
 void TInterpreter::Traverse(const TPoint3D& to) {
-  sink_.Traverse(to, Source());
+  compensation_.Traverse(to, Source());
   state_.Position = {to.x, to.y, to.z};
 }
 
 void TInterpreter::Feed(const TPoint3D& to) {
-  sink_.Feed(to, Source());
+  compensation_.Feed(to, Source());
   state_.Position = {to.x, to.y, to.z};
 }
 
@@ -147,7 +147,7 @@ void TInterpreter::RunArc(const TBlock& block) {
            FormatFixed(r1, 4) + ")");
     }
   }
-  sink_.Arc(arc, Source());
+  compensation_.Arc(arc, Source());
   state_.Position = {end.x, end.y, end.z};
 }
 
@@ -204,7 +204,7 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   if (const auto& w = block.Word(kAxisLetters[cycle.Axes.Second])) cycle.Second = Length(*w);
 
   TPoint3D tip = Tip();
-  MoveCannedCycle(cycle, tip, sink_, Source());
+  MoveCannedCycle(cycle, tip, compensation_, Source());
   state_.Position = {tip.x, tip.y, tip.z};
 }
 
