@@ -13,7 +13,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2;
 // Corners turning by less than this (radians) need no arc; a concave
 // corner is one that turns back by more.
-constexpr double kCornerTolerance = 0.01;
+constexpr double kCornerTolerance = 0.05;
 // A moved arc end may lengthen its sweep by this much (radians) before it gouges.
 constexpr double kSweepSlack = 0.001;
 // A moved arc end must stay this close (mm) to the arc's circle.
