@@ -10,6 +10,8 @@ packages="
   libfontconfig-dev libfreetype-dev fontconfig
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+  libocct-ocaf-dev libocct-data-exchange-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth
   linuxcnc-uspace

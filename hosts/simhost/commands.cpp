@@ -21,6 +21,10 @@ constexpr CommandInfo kCommands[] = {
      "program also its lengths, run time and warnings"},
     {Command::Gcode, "gcode", "PROGRAM -o OUT.sim [--tool ..]... [--tools FILE]",
      "convert a G-code program into a version 5 toolpath stream"},
+    {Command::Verify, "verify",
+     "FILE --stock ...|auto --cell .. [--part MODEL [--part-offset X,Y,Z]] [--tolerance MM] "
+     "[--holder ..] [--fixture ..]... [--report OUT.json] [--fail-on gouge,excess,collision,rapid]",
+     "simulate FILE and name every gouge, excess, collision and air cut with its line"},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace simhost {
 
-enum class Command { Render, Heights, Stl, View, Describe, Gcode };
+enum class Command { Render, Heights, Stl, View, Describe, Gcode, Verify };
 
 struct CommandInfo {
   Command command;

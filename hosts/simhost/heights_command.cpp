@@ -3,10 +3,12 @@
 // int32 CellsX, int32 CellsY, float64 Cell, then (CellsX+1)×(CellsY+1)
 // float32 heights row by row, x fastest, all little-endian.
 #include <bit>
+#include <cerrno>
 #include <fstream>
 #include <string>
 
 #include "in_process_simulation.h"
+#include "output_file.h"
 #include "simulation_commands.h"
 
 namespace simhost {
@@ -17,6 +19,7 @@ static_assert(std::endian::native == std::endian::little, "the grid file is litt
 
 bool WriteHeights(const simulation::TStock& stock, const std::string& path, const std::string& shownName,
                   std::string& error) {
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   const int32_t cellsX = stock.GetCellsX(), cellsY = stock.GetCellsY();
   const double cell = stock.GetCell();
@@ -28,7 +31,7 @@ bool WriteHeights(const simulation::TStock& stock, const std::string& path, cons
             static_cast<std::streamsize>(heights.size_bytes()));
   out.close();
   if (out) return true;
-  error = "cannot write " + shownName + "; check the folder and the free space";
+  error = WriteFailure(shownName);
   return false;
 }
 

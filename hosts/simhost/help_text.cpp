@@ -48,7 +48,8 @@ std::string HelpText() {
   text +=
       "\nexit status: 0 done (warnings may be printed), 2 bad arguments, 3 the file holds no group\n"
       "or no entity, 4 a read error, 5 the counts and the stock give no grid, 6 an error in a G-code\n"
-      "program (FILE:LINE: message), 7 the file is missing or cannot be read, 130 interrupted.\n"
+      "program (FILE:LINE: message), 7 the file is missing or cannot be read, 8 verify --fail-on\n"
+      "found a finding of a kind it names, 130 interrupted.\n"
       "Every failure prints one line on standard error.\n"
       "The settings (torvix5.ini, which names the mail directory) are read from $WINDIR,\n"
       "else $XDG_CONFIG_HOME, else ~/.config.\n";

@@ -31,15 +31,21 @@ class BarProgress : public simulation::TSimulationProgress {
 
 int SimulateInProcess(Command command, const SimulationArguments& given, const StockWriter& write) {
   SimulationArguments arguments = given;
+  OutputFile output(arguments.output);
+  if (!output.Ready()) return Fail(command, kExitBadArguments, output.Failure());
   TemporaryToolpath converted;
   CheckedSimulation checked;
   if (const int status = PrepareSimulation(command, arguments, converted, checked); status != kExitDone)
     return status;
+  return CutPrepared(command, arguments, checked, &output, write);
+}
+
+int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
+                OutputFile* output, const StockWriter& write) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
   BarProgress progress(bar);
-  OutputFile output(arguments.output);
   bool written = false;
   // The drawing has no context to go to here; only the stock matters.
   platform::gl::GlDiscarder noContext;
@@ -47,7 +53,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
   try {
     outcome = simulation::SimulateMailFile(arguments.request, progress,
                                            [&](const simulation::TStock& stock) {
-                                             written = write(stock, output.TemporaryPath(), error);
+                                             written = write(stock, output ? output->WritePath() : "", error);
                                            });
   } catch (const std::exception& failure) {
     bar.Done();
@@ -60,7 +66,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
   if (outcome == simulation::TSimulationOutcome::NothingToSimulate)
     return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
   if (!written) return Fail(command, kExitBadArguments, error);
-  if (!output.Commit(error)) return Fail(command, kExitBadArguments, error);
+  if (output && !output->Commit(error)) return Fail(command, kExitBadArguments, error);
   bar.Summarise(std::string(InfoOf(command).name),
                 {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
                  checked.survey.cutArcs});

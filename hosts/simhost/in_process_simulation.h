@@ -6,6 +6,8 @@
 #include <string>
 
 #include "commands.h"
+#include "output_file.h"
+#include "simulation_check.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
 
@@ -20,5 +22,12 @@ using StockWriter =
 // progress bar on a terminal and hands the stock to the writer; ends with a
 // summary. Returns the exit status; every failure prints one line.
 int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write);
+
+// The part of SimulateInProcess after PrepareSimulation, for a command that
+// has more to check between the two. The output is opened by the caller
+// before it prepares (so that an unwritable one is found first); without
+// one (null) the writer gets an empty path and nothing is committed.
+int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
+                OutputFile* output, const StockWriter& write);
 
 }  // namespace simhost

@@ -1,6 +1,5 @@
 #include "interrupt.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,13 +13,13 @@ namespace simhost {
 namespace {
 
 // The handler may only use async-signal-safe calls, so everything it needs
-// is prepared here as fixed C strings.
-constexpr size_t kMaxFiles = 4;
+// is prepared here as fixed C strings; a slot is in use while its flag is set.
 constexpr size_t kMaxText = 4096;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 struct InterruptState {
-  std::array<std::array<char, kMaxText>, kMaxFiles> files{};
-  volatile sig_atomic_t fileCount = 0;
+  std::array<std::array<char, kMaxText>, kMaxInterruptFiles> files{};
+  std::array<volatile sig_atomic_t, kMaxInterruptFiles> used{};
   std::array<char, kMaxText> message{};
 };
 
@@ -32,8 +31,16 @@ void CopyText(std::array<char, kMaxText>& target, const std::string& text) {
   target[length] = '\0';
 }
 
+sigset_t InterruptSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kSignals) sigaddset(&set, signal);
+  return set;
+}
+
 extern "C" void OnInterrupt(int) {
-  for (sig_atomic_t i = 0; i < state.fileCount; ++i) unlink(state.files[i].data());
+  for (size_t i = 0; i < state.files.size(); ++i)
+    if (state.used[i] != 0) unlink(state.files[i].data());
   const ssize_t written = write(STDERR_FILENO, state.message.data(), std::strlen(state.message.data()));
   (void)written;
   _exit(kExitInterrupted);
@@ -47,15 +54,32 @@ void HandleInterrupts(const std::string& command) {
   CopyText(state.message, lead + "simhost " + command + ": interrupted; no output written\n");
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // One signal's handler is not cut short by another's.
+  action.sa_mask = InterruptSignals();
+  for (const int signal : kSignals) sigaction(signal, &action, nullptr);
 }
 
-void RemoveOnInterrupt(const std::string& path) {
-  if (state.fileCount >= static_cast<sig_atomic_t>(kMaxFiles) || path.size() >= kMaxText) return;
-  CopyText(state.files[state.fileCount], path);
-  state.fileCount = state.fileCount + 1;
+int RemoveOnInterrupt(const std::string& path) {
+  if (path.size() >= kMaxText) return -1;
+  const InterruptsHeld held;
+  for (size_t i = 0; i < state.files.size(); ++i) {
+    if (state.used[i] != 0) continue;
+    CopyText(state.files[i], path);
+    state.used[i] = 1;
+    return static_cast<int>(i);
+  }
+  return -1;
 }
+
+void ForgetOnInterrupt(int slot) {
+  if (slot >= 0 && slot < kMaxInterruptFiles) state.used[static_cast<size_t>(slot)] = 0;
+}
+
+InterruptsHeld::InterruptsHeld() {
+  const sigset_t set = InterruptSignals();
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
+}
+
+InterruptsHeld::~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace simhost

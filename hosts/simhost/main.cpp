@@ -29,6 +29,7 @@ int Run(Command command, const SimulationArguments& arguments) {
     case Command::View: return RunView(arguments);
     case Command::Describe: return RunDescribe(arguments);
     case Command::Gcode: return RunGcode(arguments);
+    case Command::Verify: return RunVerify(arguments);
   }
   return kExitBadArguments;
 }
@@ -36,7 +37,7 @@ int Run(Command command, const SimulationArguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return BadCommandLine("missing COMMAND (render, heights, stl, view, describe or gcode)");
+  if (argc < 2) return BadCommandLine("missing COMMAND (render, heights, stl, view, describe, gcode or verify)");
   const std::string_view first = argv[1];
   if (first == "-h" || first == "--help") {
     std::fputs(HelpText().c_str(), stdout);

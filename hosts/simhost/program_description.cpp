@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/program_summary.h"
 #include "program_input.h"
 #include "rapid_check.h"
@@ -13,7 +13,7 @@ namespace simhost {
 
 namespace {
 
-std::string Millimetres(double value) { return gcode::FormatFixed(value, 3); }
+std::string Millimetres(double value) { return shared::FormatFixed(value, 3); }
 
 std::string SourceName(gcode::TToolSource source) {
   switch (source) {
@@ -36,9 +36,9 @@ void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram
   }
   std::cout << "tools in order of use:\n";
   for (const gcode::TResolvedTool& tool : program.Tools) {
-    std::cout << "  T" << tool.Number << ": D=" << gcode::FormatNumber(tool.Shape.D)
-              << " C=" << gcode::FormatNumber(tool.Shape.C) << " A=" << gcode::FormatNumber(tool.Shape.A)
-              << " H=" << gcode::FormatNumber(tool.Shape.CuttingHeight()) << " (" << SourceName(tool.Source);
+    std::cout << "  T" << tool.Number << ": D=" << shared::FormatShortest(tool.Shape.D)
+              << " C=" << shared::FormatShortest(tool.Shape.C) << " A=" << shared::FormatShortest(tool.Shape.A)
+              << " H=" << shared::FormatShortest(tool.Shape.CuttingHeight()) << " (" << SourceName(tool.Source);
     if (!tool.Shape.Description.empty()) std::cout << ", " << tool.Shape.Description;
     std::cout << ")\n";
   }
@@ -46,8 +46,8 @@ void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram
   std::cout << "feed length: " << Millimetres(totals.FeedLength) << " mm\n";
   std::cout << "rapid length: " << Millimetres(totals.RapidLength) << " mm\n";
   const double minutes = totals.FeedMinutes + totals.RapidLength / rapidRate + totals.DwellSeconds / 60;
-  std::cout << "run time: " << gcode::FormatFixed(minutes, 2) << " min (rapids at "
-            << gcode::FormatNumber(rapidRate) << " mm/min)\n";
+  std::cout << "run time: " << shared::FormatFixed(minutes, 2) << " min (rapids at "
+            << shared::FormatShortest(rapidRate) << " mm/min)\n";
 
   std::vector<std::string> warnings;
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics)
@@ -64,7 +64,7 @@ void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram
     CountsForCell(2 * longer / kDescribeSamples, request);
     for (const RapidCut& cut : FindRapidsThroughMaterial(program, request)) {
       warnings.push_back(path + ":" + std::to_string(cut.line) + ": warning: rapid move (G0) cuts " +
-                         gcode::FormatFixed(cut.depth, 3) + " mm deep into the stock");
+                         shared::FormatFixed(cut.depth, 3) + " mm deep into the stock");
     }
   }
   std::cout << "warnings: " << warnings.size() << '\n';

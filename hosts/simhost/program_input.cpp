@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +11,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/program_summary.h"
+#include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
 #include "rapid_check.h"
 #include "exit_status.h"
+#include "output_file.h"
 #include "report.h"
 
 namespace simhost {
@@ -72,7 +75,7 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
       error = "--tools: " + why;
       return false;
     }
-    if (!gcode::ParseToolTable(text, choices.FromFile, why)) {
+    if (!gcode::ParseToolTable(text, std::nullopt, choices.FromFile, why)) {
       error = "--tools " + arguments.toolsFile + ":" + why;
       return false;
     }
@@ -114,28 +117,17 @@ int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TG
   return program.Failed ? kExitProgramError : kExitDone;
 }
 
-TemporaryToolpath::~TemporaryToolpath() {
-  if (!path_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-}
-
 bool TemporaryToolpath::Write(const objects::TCommonGalaxy& galaxy, std::string& error) {
   std::error_code failure;
-  std::string pattern = (std::filesystem::temp_directory_path(failure) / "simhost-XXXXXX").string();
-  if (failure) pattern = "/tmp/simhost-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    error = "cannot create a temporary file";
+  std::string folder = std::filesystem::temp_directory_path(failure).string();
+  if (failure) folder = "/tmp";
+  if (!file_.Create(folder, TemporaryName::Plain, error)) {
+    error = "cannot create a temporary file in " + folder + ": " + error;
     return false;
   }
-  close(descriptor);
-  path_ = name.data();
-  if (!objects::WriteToolpath(path_, galaxy)) {
-    error = "cannot write the converted toolpath to " + path_;
+  errno = 0;
+  if (!objects::WriteToolpath(file_.Path(), galaxy)) {
+    error = WriteFailure("the converted toolpath to " + file_.Path());
     return false;
   }
   return true;
@@ -160,11 +152,12 @@ void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
                   const simulation::TSimulationRequest& request) {
   for (const RapidCut& cut : FindRapidsThroughMaterial(program, request)) {
     std::fprintf(stderr, "%s:%d: warning: rapid move (G0) cuts %s mm deep into the stock\n", path.c_str(),
-                 int(cut.line), gcode::FormatFixed(cut.depth, 3).c_str());
+                 int(cut.line), shared::FormatFixed(cut.depth, 3).c_str());
   }
 }
 
-int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary) {
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
+                    gcode::TGcodeProgram* keep) {
   const InputKind kind = DetectInput(arguments.toolpath);
   // A file that cannot be read is reported by the stream's own checks.
   if (kind != InputKind::Program) {
@@ -187,15 +180,16 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
     arguments.request.StockMin = {box.Min.x, box.Min.y, box.Min.z};
     arguments.request.StockMax = {box.Max.x, box.Max.y, box.Max.z};
     std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s\n", std::string(InfoOf(command).name).c_str(),
-                 gcode::FormatFixed(box.Min.x, 3).c_str(), gcode::FormatFixed(box.Min.y, 3).c_str(),
-                 gcode::FormatFixed(box.Min.z, 3).c_str(), gcode::FormatFixed(box.Max.x, 3).c_str(),
-                 gcode::FormatFixed(box.Max.y, 3).c_str(), gcode::FormatFixed(box.Max.z, 3).c_str());
+                 shared::FormatFixed(box.Min.x, 3).c_str(), shared::FormatFixed(box.Min.y, 3).c_str(),
+                 shared::FormatFixed(box.Min.z, 3).c_str(), shared::FormatFixed(box.Max.x, 3).c_str(),
+                 shared::FormatFixed(box.Max.y, 3).c_str(), shared::FormatFixed(box.Max.z, 3).c_str());
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
   ReportRapids(path, program, arguments.request);
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
+  if (keep != nullptr) *keep = std::move(program);
   return kExitDone;
 }
 

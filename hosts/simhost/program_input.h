@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "gcode/gcode_reader.h"
 #include "simulation_arguments.h"
+#include "temporary_file.h"
 
 namespace simhost {
 
@@ -31,19 +32,15 @@ enum class ProgramWarnings { Print, Keep };
 int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
                 ProgramWarnings warnings);
 
-// A stream file in the temporary directory, removed with the object.
+// A stream file in the temporary directory, removed with the object (and
+// on an interrupt; see temporary_file.h).
 class TemporaryToolpath {
  public:
-  TemporaryToolpath() = default;
-  ~TemporaryToolpath();
-  TemporaryToolpath(const TemporaryToolpath&) = delete;
-  TemporaryToolpath& operator=(const TemporaryToolpath&) = delete;
-
   bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return file_.Path(); }
 
  private:
-  std::string path_;
+  TemporaryFile file_;
 };
 
 // The counts that make the grid spacing about Cell for the stock of the
@@ -55,8 +52,10 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 // and --cell, reports the rapids that cut material, and points
 // arguments.toolpath at the stream. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
-// to go on.
-int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary);
+// to go on. keep, when given, receives the program read (its motions and
+// their lines); it stays empty for a stream.
+int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
+                    gcode::TGcodeProgram* keep = nullptr);
 
 // Prints the rapids of the program that cut into the stock of the request
 // as warnings on stderr.

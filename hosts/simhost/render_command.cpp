@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QEvent>
 #include <QVariant>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -57,6 +58,8 @@ class GaugeWatcher : public QObject {
 int RunRender(const SimulationArguments& given) {
   constexpr Command kCommand = Command::Render;
   SimulationArguments arguments = given;
+  OutputFile output(arguments.output);
+  if (!output.Ready()) return Fail(kCommand, kExitBadArguments, output.Failure());
   TemporaryToolpath converted;
   CheckedSimulation checked;
   if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
@@ -119,9 +122,9 @@ int RunRender(const SimulationArguments& given) {
     content.axes = arguments.axes;
     PaintOverlay(painter, camera, box, picture.width(), picture.height(), content);
   }
-  OutputFile output(arguments.output);
-  if (!picture.save(QString::fromStdString(output.TemporaryPath()), "PNG"))
-    return Fail(kCommand, kExitBadArguments, "cannot write " + arguments.output);
+  errno = 0;
+  if (!picture.save(QString::fromStdString(output.WritePath()), "PNG"))
+    return Fail(kCommand, kExitBadArguments, WriteFailure(arguments.output));
   if (!output.Commit(error)) return Fail(kCommand, kExitBadArguments, error);
   bar.Summarise("render", {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell,
                            checked.survey.cutLines, checked.survey.cutArcs});

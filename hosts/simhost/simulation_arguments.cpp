@@ -160,10 +160,50 @@ bool HasPngExtension(std::string_view path) {
   return platform::SameNameIgnoringCase(path.substr(dot), ".png");
 }
 
-constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl, Command::View};
+bool ApplyPart(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--part takes the name of the design model (STEP, IGES, STL, OBJ or glTF)";
+    return false;
+  }
+  arguments.verify.part = text;
+  return true;
+}
+
+bool ApplyPartOffset(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  return ParsePartOffset(text, arguments.verify.partOffset, error);
+}
+
+bool ApplyTolerance(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  return ParseTolerance(text, arguments.verify.tolerance, error);
+}
+
+bool ApplyHolder(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  return ParseHolder(text, arguments.verify.setup, error);
+}
+
+bool ApplyFixture(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  return ParseFixture(text, arguments.verify.setup, error);
+}
+
+bool ApplyReport(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--report takes the name of the JSON file to write";
+    return false;
+  }
+  arguments.verify.report = text;
+  return true;
+}
+
+bool ApplyFailOn(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  return ParseFailOn(text, arguments.verify.failOn, error);
+}
+
+constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl, Command::View,
+                                 Command::Verify};
 constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl, Command::Gcode};
 constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights, Command::Stl, Command::View,
-                                      Command::Describe, Command::Gcode};
+                                      Command::Describe, Command::Gcode, Command::Verify};
+constexpr CommandSet kComparing{Command::Render, Command::Verify};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
@@ -189,6 +229,19 @@ constexpr OptionInfo kOptions[] = {
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
+    {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
+     kComparing, {}, ApplyPart},
+    {"--part-offset", "X,Y,Z", "where the part's origin lies in program coordinates (default 0,0,0)",
+     kComparing, {}, ApplyPartOffset},
+    {"--tolerance", "MM", "deviation from the part that still counts as right (default max(0.01, half a cell))",
+     kComparing, {}, ApplyTolerance},
+    {"--holder", "D=..,L=..[;D=..,L=..]", "the tool holder: rings of diameter D from L above the tip upward",
+     {Command::Verify}, {}, ApplyHolder},
+    {"--fixture", "X0,Y0,Z0,X1,Y1,Z1", "a box that nothing may touch; repeat for more",
+     {Command::Verify}, {}, ApplyFixture},
+    {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
+    {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
+     {Command::Verify}, {}, ApplyFailOn},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -281,6 +334,14 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
   if (!missing.empty()) {
     error = "missing " + missing + "; see simhost --help";
     return ParseResult::Failed;
+  }
+  if (kComparing.Has(command) && arguments.verify.part.empty()) {
+    for (const OptionInfo* g : given) {
+      if (g->apply == ApplyPartOffset || g->apply == ApplyTolerance) {
+        error = std::string(g->name) + " applies to the part of --part MODEL, which is not given";
+        return ParseResult::Failed;
+      }
+    }
   }
   if (arguments.countGiven && arguments.cell > 0) {
     error = "--count and --cell exclude each other";

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "camera.h"
 #include "simulation/driver.h"
+#include "verify_arguments.h"
 
 namespace simhost {
 
@@ -35,6 +36,8 @@ struct SimulationArguments {
   bool autoStock = false;
   double cell = 0;
   double rapidRate = kDefaultRapidRate;  // mm/min
+  // verify (and render --part): the part, the holder, the fixtures, the report.
+  VerifyArguments verify;
 };
 
 // "top", "front", "right" or "iso", in any case.

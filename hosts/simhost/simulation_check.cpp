@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "exit_status.h"
@@ -67,13 +66,6 @@ int FailGrid(Command command, simulation::TGridRefusal refusal,
 
 int CheckSimulation(Command command, const SimulationArguments& arguments, CheckedSimulation& checked) {
   const simulation::TSimulationRequest& request = arguments.request;
-  // Found before the run rather than after it (the viewer writes no file).
-  if (!arguments.output.empty()) {
-    const std::filesystem::path folder = std::filesystem::absolute(arguments.output).parent_path();
-    if (!std::filesystem::is_directory(folder))
-      return Fail(command, kExitBadArguments,
-                  "cannot write " + arguments.output + ": there is no folder " + folder.string());
-  }
   if (request.StockMin.z > request.StockMax.z)
     return Fail(command, kExitNoGrid,
                 "--stock has its floor Z0 = " + NumberText(request.StockMin.z) + " above its top Z1 = " +
@@ -127,8 +119,9 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
 }
 
 int PrepareSimulation(Command command, SimulationArguments& arguments, TemporaryToolpath& converted,
-                      CheckedSimulation& checked) {
-  if (const int status = PrepareToolpath(command, arguments, converted); status != kExitDone) return status;
+                      CheckedSimulation& checked, gcode::TGcodeProgram* program) {
+  if (const int status = PrepareToolpath(command, arguments, converted, program); status != kExitDone)
+    return status;
   if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone) return status;
   WarnAboutSimulation(command, arguments.request, checked);
   return kExitDone;

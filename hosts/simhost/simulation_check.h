@@ -27,8 +27,9 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
 // The steps every simulating command takes first: a program becomes the
 // temporary stream converted (arguments then point at it), the run is
 // checked and its warnings printed. Returns kExitDone to go on, else the
-// exit status already reported.
+// exit status already reported. program, when given, receives a G-code
+// program's motions and lines.
 int PrepareSimulation(Command command, SimulationArguments& arguments, TemporaryToolpath& converted,
-                      CheckedSimulation& checked);
+                      CheckedSimulation& checked, gcode::TGcodeProgram* program = nullptr);
 
 }  // namespace simhost

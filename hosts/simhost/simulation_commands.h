@@ -13,5 +13,7 @@ int RunView(const SimulationArguments& arguments);
 int RunDescribe(const SimulationArguments& arguments);
 // A G-code program to a version 5 toolpath stream.
 int RunGcode(const SimulationArguments& arguments);
+// The cut against the part, the holder and the fixtures, with its findings.
+int RunVerify(const SimulationArguments& arguments);
 
 }  // namespace simhost

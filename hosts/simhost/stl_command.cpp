@@ -3,11 +3,13 @@
 // --ascii). Like every output, the mesh goes to a temporary file that is
 // renamed when complete, so a failed run never leaves half a mesh in place
 // of an older file.
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "in_process_simulation.h"
+#include "output_file.h"
 #include "simulation/stl_writer.h"
 #include "simulation_commands.h"
 
@@ -20,6 +22,7 @@ constexpr size_t kOutputBuffer = size_t(1) << 20;
 bool WriteStl(const simulation::TStock& stock, const SimulationArguments& arguments,
               const std::string& path, std::string& error) {
   bool written = false;
+  errno = 0;
   {
     const auto buffer = std::make_unique<char[]>(kOutputBuffer);
     std::ofstream out;
@@ -33,7 +36,7 @@ bool WriteStl(const simulation::TStock& stock, const SimulationArguments& argume
       written = written && !out.fail();
     }
   }
-  if (!written) error = "cannot write " + arguments.output + "; check the folder and the free space";
+  if (!written) error = WriteFailure(arguments.output);
   return written;
 }
 

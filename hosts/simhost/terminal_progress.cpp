@@ -3,21 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "report.h"
+#include "shared/number_text.h"
 
 namespace simhost {
 
 namespace {
 
-std::string FixedText(double value, int decimals) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
-}
+std::string FixedText(double value, int decimals) { return shared::FormatFixed(value, decimals); }
 
 }  // namespace
 

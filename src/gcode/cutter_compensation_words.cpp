@@ -5,7 +5,7 @@
 
 #include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/tool_shapes.h"
 
 namespace gcode {
@@ -17,6 +17,13 @@ constexpr double kWholeSlack = 1e-6;
 constexpr int32_t kToolTableL = 1, kOffsetL = 2, kOffsetHereL = 20;
 
 const std::string kWhileOn = " while cutter compensation is on (G40 turns it off)";
+
+// The motion modes that cannot run compensated: canned cycles, spindle-synchronised moves, probes.
+std::string RefusedMotion(TGCode code) {
+  if (IsCannedCycle(code)) return GCodeName(code) + ": canned cycles cannot run" + kWhileOn;
+  if (code == kG33 || code == kG33_1 || IsProbe(code)) return GCodeName(code) + " cannot run" + kWhileOn;
+  return "";
+}
 
 bool Contains(const std::vector<TGCode>& codes, TGCode code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -44,7 +51,7 @@ TCompensationRequest ReadCompensation(TGCode code, const TBlock& block, const TM
   if (d) {
     const double rounded = std::round(*d);
     if (rounded < 0 || rounded > kMaxToolNumber || std::fabs(rounded - *d) > kWholeSlack)
-      fail(name + " D" + FormatNumber(*d) + " is not a tool number (a whole number from 0)");
+      fail(name + " D" + shared::FormatShortest(*d) + " is not a tool number (a whole number from 0)");
     if (rounded != 0) request.Tool = int32_t(rounded);
   }
   const std::optional<double> diameter = diameterOf(request.Tool);
@@ -72,12 +79,12 @@ std::string RefusedWhileCompensating(const TBlock& block, const TModalState& sta
     if (turnsOff) continue;
     if (g == kG53) return "G53 cannot move in machine coordinates" + kWhileOn;
     if (g == kG28 || g == kG28_1 || g == kG30 || g == kG30_1) return name + " cannot be used" + kWhileOn;
-    if (g == kG92) return "G92 cannot change the offsets" + kWhileOn;
-    if (g == kG43 || g == kG43_1 || g == kG49) return name + " cannot change the tool length offset" + kWhileOn;
+    if (g == kG52 || g == kG92) return name + " cannot change the offsets" + kWhileOn;
+    if (g == kG43 || g == kG43_1 || g == kG43_2 || g == kG49) return name + " cannot change the tool length offset" + kWhileOn;
     if ((g >= kG54 && g <= kG59) || g == kG59_1 || g == kG59_2 || g == kG59_3)
       return name + " cannot change the coordinate system" + kWhileOn;
     if (g == kG61 || g == kG61_1 || g == kG64) return name + " cannot change the path control mode" + kWhileOn;
-    if (IsCannedCycle(g)) return name + ": canned cycles cannot run" + kWhileOn;
+    if (std::string refused = RefusedMotion(g); !refused.empty()) return refused;
     if (const TCodeInfo* info = FindGCode(g); info && info->Group == TModalGroup::Motion) motionCode = true;
   }
   if (turnsOff) return "";
@@ -89,14 +96,13 @@ std::string RefusedWhileCompensating(const TBlock& block, const TModalState& sta
     if ((kind == kOffsetL || kind == kOffsetHereL) && (system == 0 || system == activeSystem))
       return "G10 L" + std::to_string(kind) + " cannot change the coordinate system in use" + kWhileOn;
   }
-  // A canned cycle left on repeats at every block with axis words.
+  // A motion mode left on runs again at every block with axis words.
   const bool axisWords = block.Has('x') || block.Has('y') || block.Has('z');
   const bool axisWordsTaken = std::any_of(block.GCodes.begin(), block.GCodes.end(), [](TGCode g) {
     const TCodeInfo* info = FindGCode(g);
     return info && TakesAxisWords(*info);
   });
-  if (!motionCode && axisWords && !axisWordsTaken && IsCannedCycle(state.MotionMode))
-    return GCodeName(state.MotionMode) + ": canned cycles cannot run" + kWhileOn;
+  if (!motionCode && axisWords && !axisWordsTaken) return RefusedMotion(state.MotionMode);
   return "";
 }
 

@@ -5,7 +5,8 @@
 
 #include "gcode/interpreter.h"
 #include "gcode/line_lexer.h"
-#include "gcode/number_text.h"
+#include "gcode/tool_comments.h"
+#include "shared/number_text.h"
 #include "geometry/objects/toolpath_builder.h"
 
 namespace gcode {
@@ -15,7 +16,6 @@ namespace {
 constexpr int16_t kToolType = 1;
 constexpr int16_t kFlutes = 2;
 constexpr int16_t kColours = 15;
-constexpr double kMillimetresPerInch = 25.4;
 
 // Sets Inch from the first G20 or G21 of the lexed line, once: Known stays
 // true after the first one.
@@ -29,9 +29,9 @@ void NoteUnits(const std::string& code, bool& inch, bool& known) {
   }
 }
 
-// A tool comment gives its sizes in the program's units, which its first
-// G20 or G21 names (often on a later line than the comments).
-std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToolShape>& toolComments) {
+// The program's units are those of its first G20 or G21, which often
+// comes after the tool comments.
+std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments, TLengthUnits& units) {
   std::vector<TLexedLine> lines;
   bool inch = false, unitsKnown = false;
   int32_t number = 0;
@@ -43,28 +43,18 @@ std::vector<TLexedLine> LexProgram(std::string_view text, std::map<int32_t, TToo
     TLexedLine lexed;
     std::string error;
     if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
-    for (const std::string& comment : lexed.Comments) {
-      int32_t tool = 0;
-      TToolShape shape;
-      if (ParseToolComment(comment, tool, shape) && !toolComments.count(tool)) toolComments[tool] = shape;
-    }
+    for (const std::string& comment : lexed.Comments) CollectToolComment(comment, number, toolComments);
     NoteUnits(lexed.Code, inch, unitsKnown);
     lines.push_back(std::move(lexed));
   }
-  if (inch) {
-    for (auto& [number, shape] : toolComments) {
-      shape.D *= kMillimetresPerInch;
-      shape.C *= kMillimetresPerInch;
-      if (shape.H) *shape.H *= kMillimetresPerInch;
-    }
-  }
+  units = inch ? TLengthUnits::Inch : TLengthUnits::Millimetre;
   return lines;
 }
 
 std::string ToolLabel(const TResolvedTool& tool) {
-  std::string label = "T" + std::to_string(tool.Number) + " D" + FormatNumber(tool.Shape.D);
-  if (tool.Shape.C > 0) label += " C" + FormatNumber(tool.Shape.C);
-  if (tool.Shape.A > 0) label += " A" + FormatNumber(tool.Shape.A);
+  std::string label = "T" + std::to_string(tool.Number) + " D" + shared::FormatShortest(tool.Shape.D);
+  if (tool.Shape.C > 0) label += " C" + shared::FormatShortest(tool.Shape.C);
+  if (tool.Shape.A > 0) label += " A" + shared::FormatShortest(tool.Shape.A);
   return label;
 }
 
@@ -103,14 +93,24 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
   try {
-    std::map<int32_t, TToolShape> toolComments;
-    const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
+    TToolComments toolComments;
+    const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);
     TMotionRecorder recorder(TPoint3D{});
-    // Compensation takes a tool's diameter from the shape the simulation cuts with.
+    // Compensation takes a tool's diameter from the shape the simulation
+    // cuts with: given for it, for every tool, or in its numbered comment.
     const TToolDiameter diameterOf = [&](int32_t number) -> std::optional<double> {
-      const TResolvedTool tool = ResolveTool(number, tools, toolComments);
-      if (tool.Source == TToolSource::Default) return std::nullopt;
-      return tool.Shape.D;
+      std::optional<TToolShape> shape;
+      if (const auto it = tools.ByNumber.find(number); it != tools.ByNumber.end()) {
+        shape = it->second;
+      } else if (const auto file = tools.FromFile.find(number); file != tools.FromFile.end()) {
+        shape = file->second;
+      } else if (tools.ForEvery) {
+        shape = tools.ForEvery;
+      } else if (const auto comment = toolComments.ByNumber.find(number); comment != toolComments.ByNumber.end()) {
+        shape = comment->second.Shape;
+      }
+      if (!shape) return std::nullopt;
+      return InMillimetres(*shape, program.Units).D;
     };
     TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks, diameterOf);
     try {
@@ -124,15 +124,7 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
     program.Totals = recorder.Totals();
     program.Totals.Blocks = interpreter.Blocks();
     program.Compensations = interpreter.CompensationUses();
-    for (const int32_t number : recorder.ToolsInOrder()) {
-      program.Tools.push_back(ResolveTool(number, tools, toolComments));
-      if (program.Tools.back().Source == TToolSource::Default) {
-        warnings.push_back({TSeverity::Note, 0,
-                            "tool T" + std::to_string(number) + " has no shape given: a flat end mill of " +
-                                FormatNumber(kDefaultDiameter) + " mm is used (set it with --tool " +
-                                std::to_string(number) + ":D=..,C=.. or --tools FILE)"});
-      }
-    }
+    program.Tools = ResolveTools(program.Motions, tools, toolComments, program.Units, warnings);
   } catch (const EGcodeError& error) {
     program.Diagnostics = std::move(warnings);
     program.Diagnostics.push_back({TSeverity::Error, error.Line, error.Message});

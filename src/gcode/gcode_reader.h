@@ -34,6 +34,7 @@ struct TGcodeProgram {
   std::vector<TMotion> Motions;
   std::vector<TEntityOrigin> Origins;
   std::vector<TResolvedTool> Tools;  // in the order of first use
+  TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21
   TRunTotals Totals;
   std::vector<TCompensationUse> Compensations;  // where cutter compensation was turned on
 };

@@ -1,25 +1,25 @@
 #include "gcode/tool_shapes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <set>
+
+#include "shared/number_text.h"
+#include "gcode/tool_words.h"
+#include "platform/core/ascii_case.h"
 
 namespace gcode {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
+constexpr double kMillimetresInInch = 25.4;
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180;
 
-bool ParseNumber(std::string_view text, double& value) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
 }
 
 bool ParseCount(std::string_view text, int32_t& value) {
@@ -28,29 +28,80 @@ bool ParseCount(std::string_view text, int32_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 0;
 }
 
+// "D=6 mm C=3 mm" and A and H where they matter, for a note.
+std::string ShapeText(const TToolShape& shape) {
+  std::string text = "D=" + shared::FormatReadable(shape.D) + " mm";
+  if (shape.C > 0) text += ", C=" + shared::FormatReadable(shape.C) + " mm";
+  if (shape.A > 0) text += ", A=" + shared::FormatReadable(shape.A) + "°";
+  if (shape.H) text += ", H=" + shared::FormatReadable(*shape.H) + " mm";
+  return text;
+}
+
+// The tool of the first motion after the line, or -1.
+int32_t ToolAfter(const std::vector<TMotion>& motions, int32_t line) {
+  for (const TMotion& motion : motions) {
+    if (motion.Line > line) return motion.Tool;
+  }
+  return -1;
+}
+
+// Each tool's comment: its own numbered one, else the first comment naming
+// no tool that comes before its first motion after the comment's line.
+std::map<int32_t, TToolComment> CommentsByTool(const std::vector<TMotion>& motions, const TToolComments& comments) {
+  std::map<int32_t, TToolComment> byTool = comments.ByNumber;
+  for (const TToolComment& comment : comments.Unnumbered) {
+    const int32_t tool = ToolAfter(motions, comment.Line);
+    if (tool < 0 || byTool.count(tool)) continue;
+    byTool[tool] = comment;
+    byTool[tool].Number = tool;
+  }
+  return byTool;
+}
+
+}  // namespace
+
+std::string_view UnitName(TLengthUnits units) { return units == TLengthUnits::Inch ? "in" : "mm"; }
+
+double TToolShape::CuttingHeight() const { return H ? *H : std::max(kDefaultCuttingHeight, 2 * D); }
+
 bool CheckShape(const TToolShape& shape, std::string& error) {
-  if (!(shape.D > 0) || shape.D > 1000) {
-    error = "D must be above 0 and at most 1000 mm";
-    return false;
-  }
-  if (shape.C < 0 || shape.C > shape.D / 2 + 1e-9) {
-    error = "C must lie from 0 to D/2";
-    return false;
-  }
-  if (shape.A < 0 || shape.A >= 90) {
+  if (!(shape.A >= 0 && shape.A < 90)) {
     error = "A must lie from 0 to below 90 degrees";
     return false;
   }
+  if (!(shape.D >= 0) || shape.D > 1000 || (shape.D == 0 && !(shape.A > 0))) {
+    error = "D must be above 0 and at most 1000 (D=0 only with a flank angle A above 0: a sharp V bit)";
+    return false;
+  }
+  if (!(shape.C >= 0) || shape.C > shape.D / 2 + 1e-9) {
+    error = "C must lie from 0 to D/2";
+    return false;
+  }
   if (shape.H && (!(*shape.H > 0) || *shape.H > 10000)) {
-    error = "H must be above 0 and at most 10000 mm";
+    error = "H must be above 0 and at most 10000";
     return false;
   }
   return true;
 }
 
-}  // namespace
+TToolShape InMillimetres(TToolShape shape, TLengthUnits programUnits) {
+  if (shape.Units.value_or(programUnits) == TLengthUnits::Inch) {
+    shape.D *= kMillimetresInInch;
+    shape.C *= kMillimetresInInch;
+    if (shape.H) *shape.H *= kMillimetresInInch;
+  }
+  shape.Units = TLengthUnits::Millimetre;
+  return shape;
+}
 
-double TToolShape::CuttingHeight() const { return H ? *H : std::max(kDefaultCuttingHeight, 2 * D); }
+TToolShape ConeShape(double diameter, double includedAngle) {
+  TToolShape shape;
+  shape.D = 0;
+  shape.C = 0;
+  shape.A = includedAngle / 2;
+  shape.H = diameter / 2 / std::tan(shape.A * kDegreesToRadians);
+  return shape;
+}
 
 bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, std::string& error) {
   number = -1;
@@ -70,11 +121,12 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     const size_t equals = field.find('=');
     double value = 0;
-    if (equals != 1 || !ParseNumber(field.substr(2), value)) {
-      error = "expected D=, C=, A= or H= with a number, not '" + std::string(field) + "'";
+    if (equals == std::string_view::npos || Trim(field.substr(0, equals)).size() != 1 ||
+        !ParseToolLength(Trim(field.substr(equals + 1)), value)) {
+      error = "expected D=, C=, A= or H= with a number or a fraction, not '" + std::string(field) + "'";
       return false;
     }
-    switch (std::toupper(static_cast<unsigned char>(field.front()))) {
+    switch (platform::AsciiUpper(field.front())) {
       case 'D': shape.D = value; haveD = true; break;
       case 'C': shape.C = value; break;
       case 'A': shape.A = value; break;
@@ -91,108 +143,47 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
   return CheckShape(shape, error);
 }
 
-bool ParseToolTable(std::string_view text, std::map<int32_t, TToolShape>& tools, std::string& error) {
-  int32_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    line = Trim(line);
-    if (line.empty()) continue;
-    int32_t number = -1;
-    TToolShape shape;
-    std::string why;
-    if (!ParseToolText(line, number, shape, why)) {
-      error = std::to_string(lineNumber) + ": " + why;
-      return false;
+std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions, const TToolChoices& choices,
+                                        const TToolComments& comments, TLengthUnits programUnits,
+                                        std::vector<TGcodeDiagnostic>& notes) {
+  const std::map<int32_t, TToolComment> byTool = CommentsByTool(motions, comments);
+  std::vector<TResolvedTool> tools;
+  std::set<int32_t> seen;
+  for (const TMotion& motion : motions) {
+    if (!seen.insert(motion.Tool).second) continue;
+    TResolvedTool tool;
+    tool.Number = motion.Tool;
+    const std::string number = std::to_string(tool.Number);
+    const auto comment = byTool.find(tool.Number);
+    if (const auto it = choices.ByNumber.find(tool.Number); it != choices.ByNumber.end()) {
+      tool.Shape = it->second;
+      tool.Source = TToolSource::CommandLine;
+    } else if (const auto file = choices.FromFile.find(tool.Number); file != choices.FromFile.end()) {
+      tool.Shape = file->second;
+      tool.Source = TToolSource::ToolsFile;
+    } else if (choices.ForEvery) {
+      tool.Shape = *choices.ForEvery;
+      tool.Source = TToolSource::CommandLine;
+    } else if (comment != byTool.end()) {
+      tool.Shape = comment->second.Shape;
+      tool.Source = TToolSource::Comment;
+    } else {
+      tool.Source = TToolSource::Default;
+      notes.push_back({TSeverity::Note, 0,
+                       "tool T" + number + " has no shape given: a flat end mill of " +
+                           shared::FormatShortest(kDefaultDiameter) + " mm is used (set it with --tool " + number +
+                           ":D=..,C=.. or --tools FILE)"});
     }
-    if (number < 0) {
-      error = std::to_string(lineNumber) + ": a line of the tools file begins with the tool number and ':'";
-      return false;
+    tool.Shape = InMillimetres(tool.Shape, programUnits);
+    if (tool.Source == TToolSource::Comment && !comment->second.Guess.empty()) {
+      notes.push_back({TSeverity::Note, comment->second.Line,
+                       "tool T" + number + " read from the comment as " + comment->second.Guess + ": " +
+                           ShapeText(tool.Shape) + " (a guess; set it with --tool " + number +
+                           ":D=..,C=.. if it is wrong)"});
     }
-    tools[number] = shape;
+    tools.push_back(std::move(tool));
   }
-  return true;
-}
-
-bool ParseToolComment(std::string_view comment, int32_t& number, TToolShape& shape) {
-  comment = Trim(comment);
-  if (comment.size() < 2 || std::toupper(static_cast<unsigned char>(comment.front())) != 'T') return false;
-  size_t pos = 1;
-  while (pos < comment.size() && std::isdigit(static_cast<unsigned char>(comment[pos]))) ++pos;
-  if (pos == 1 || !ParseCount(comment.substr(1, pos - 1), number)) return false;
-  if (pos < comment.size() && !std::isspace(static_cast<unsigned char>(comment[pos]))) return false;
-  shape = TToolShape{};
-  bool haveD = false;
-  // Fields are "KEY=value" separated by blanks; " - " parts after them describe the tool.
-  std::string_view rest = comment.substr(pos);
-  std::string description;
-  while (!rest.empty()) {
-    rest = Trim(rest);
-    const size_t blank = rest.find_first_of(" \t");
-    const std::string_view token = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank);
-    const size_t equals = token.find('=');
-    if (token == "-") {
-      continue;
-    }
-    if (equals == std::string_view::npos) {
-      if (!description.empty()) description += ' ';
-      description += std::string(token);
-      continue;
-    }
-    std::string key(token.substr(0, equals));
-    for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
-    std::string_view value = token.substr(equals + 1);
-    if (value.size() > 3 && (value.ends_with("deg") || value.ends_with("DEG"))) value.remove_suffix(3);
-    if (value.ends_with(".")) value.remove_suffix(1);
-    double fieldValue = 0;
-    if (!ParseNumber(value, fieldValue)) {
-      if (value.starts_with("-") && ParseNumber(value.substr(1), fieldValue)) {
-        fieldValue = -fieldValue;
-      } else {
-        continue;
-      }
-    }
-    if (key == "D") {
-      shape.D = fieldValue;
-      haveD = true;
-    } else if (key == "CR") {
-      shape.C = fieldValue;
-    } else if (key == "TAPER") {
-      shape.A = fieldValue;
-    } else if (key == "H" || key == "FLUTE") {
-      shape.H = fieldValue;  // a flute length is the height that cuts
-    }
-  }
-  if (!haveD) return false;
-  shape.Description = description;
-  std::string error;
-  return CheckShape(shape, error);
-}
-
-TResolvedTool ResolveTool(int32_t number, const TToolChoices& choices,
-                          const std::map<int32_t, TToolShape>& fromComments) {
-  TResolvedTool tool;
-  tool.Number = number;
-  if (const auto it = choices.ByNumber.find(number); it != choices.ByNumber.end()) {
-    tool.Shape = it->second;
-    tool.Source = TToolSource::CommandLine;
-  } else if (const auto file = choices.FromFile.find(number); file != choices.FromFile.end()) {
-    tool.Shape = file->second;
-    tool.Source = TToolSource::ToolsFile;
-  } else if (choices.ForEvery) {
-    tool.Shape = *choices.ForEvery;
-    tool.Source = TToolSource::CommandLine;
-  } else if (const auto comment = fromComments.find(number); comment != fromComments.end()) {
-    tool.Shape = comment->second;
-    tool.Source = TToolSource::Comment;
-  } else {
-    tool.Source = TToolSource::Default;
-  }
-  return tool;
+  return tools;
 }
 
 }  // namespace gcode

@@ -1,13 +1,14 @@
 #include "simulation/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "geometry/kernel/arc_approximation.h"
 #include "geometry/kernel/points.h"
 #include "geometry/objects/arc.h"
-#include "geometry/objects/chain_line_sink.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/stream_loader.h"
 #include "platform/core/file_system.h"
@@ -31,26 +32,42 @@ constexpr TPoint3F kFarPosition{1e30f, 1e30f, 1e30f};
 
 using shared::IsFinite;
 
-// The walk of one call: the cuts, the shared last position and the progress.
+// The chords of an arc as plain pairs, in the kernel's order.
+class ChordList final : public kernel::TLineSink {
+ public:
+  void AppendLine(const TPoint3F& from, const TPoint3F& to) override { chords.push_back({from, to}); }
+  std::vector<std::pair<TPoint3F, TPoint3F>> chords;
+};
+
+void ExtendBox(TPoint3F& low, TPoint3F& high, const TPoint3F& p) {
+  low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+  high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+}
+
+// The walk of one call: the cuts, the shared last position, the progress,
+// and the observer with the motions it watches.
 class Cutter {
  public:
-  Cutter(TCutSession& cuts, double cell, float progressStep)
-      : cuts_(cuts), cell_(cell), progressStep_(progressStep) {}
+  Cutter(TCutSession& cuts, const TStock& stock, double cell, float progressStep,
+         const TRunOptions& options)
+      : cuts_(cuts), stock_(stock), cell_(cell), progressStep_(progressStep), options_(options) {}
 
-  void SimulateGroup(const objects::TCommonGroup& group) {
+  // False once an observer has stopped the walk.
+  bool SimulateGroup(const objects::TCommonGroup& group) {
     TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
     tool.Assign(group.Tool);
     cuts_.SetTool(tool);
     Walk(*group.RootChain);
     // The tool lives until its cuts are made.
     cuts_.Finish();
+    return !stopped_;
   }
 
  private:
   // Every chain starts away from wherever the previous one ended.
   void Walk(const TCommonChain& chain) {
     objects::WalkChain(
-        chain, [this](TCommonGraphObj& entity) { CutEntity(entity); },
+        chain, [this](TCommonGraphObj& entity) { CutMotion(entity); },
         [this](const TCommonChain&) { lastPos_ = kFarPosition; });
   }
 
@@ -58,21 +75,61 @@ class Cutter {
   // from the file with it: a line is cut as a line and an arc as an arc,
   // whatever their heads say. No other class is cut, not even the
   // five-axis line, which derives from the line.
-  void CutEntity(TCommonGraphObj& entity) {
-    if (typeid(entity) == typeid(objects::TCommonLine)) {
-      CutLine(entity);
-    } else if (typeid(entity) == typeid(objects::TCommonArc)) {
-      CutArc(static_cast<objects::TCommonArc&>(entity));
+  void CutMotion(TCommonGraphObj& entity) {
+    if (stopped_) return;
+    TCutMotion motion;
+    motion.Index = nextIndex_++;
+    motion.Rapid = size_t(motion.Index) < options_.Rapids.size() && options_.Rapids[size_t(motion.Index)];
+    chords_.chords.clear();
+    const bool line = typeid(entity) == typeid(objects::TCommonLine);
+    const bool arc = typeid(entity) == typeid(objects::TCommonArc);
+    motion.Start = entity.StartPoint;
+    motion.End = entity.EndPoint;
+    if (line) {
+      entity.GetStartPoint(motion.Start);
+      entity.GetEndPoint(motion.End);
+      // A motion to or from a point that is not finite cannot be cut; it is
+      // skipped without moving the tool.
+      motion.Cut = IsFinite(motion.Start) && IsFinite(motion.End);
+    } else if (arc) {
+      const auto& curve = static_cast<const objects::TCommonArc&>(entity);
+      motion.Start = curve.StartPoint;
+      motion.End = curve.EndPoint;
+      motion.Arc = true;
+      motion.Cut = IsFinite(motion.Start) && IsFinite(motion.End) && std::isfinite(curve.Bulge);
+      if (motion.Cut) {
+        kernel::AddBulgeSegment(chords_, motion.Start.x, motion.Start.y, motion.End.x, motion.End.y,
+                                motion.Start.z, curve.Bulge, cell_, cell_);
+      }
+    }
+    motion.Low = motion.High = motion.Start;
+    ExtendBox(motion.Low, motion.High, motion.End);
+    for (const auto& [from, to] : chords_.chords) {
+      ExtendBox(motion.Low, motion.High, from);
+      ExtendBox(motion.Low, motion.High, to);
+    }
+    TCutObserver* observer = options_.Observer;
+    const bool watched = observer != nullptr && observer->Watches(motion);
+    if (watched) {
+      cuts_.Finish();
+      observer->Before(motion, stock_);
+    }
+    if (line) {
+      CutLine(motion.Start, motion.End);
+    } else if (arc && motion.Cut) {
+      // The chords start a chain of their own.
+      lastPos_ = kFarPosition;
+      for (const auto& [from, to] : chords_.chords) CutLine(from, to);
+    }
+    if (watched) {
+      cuts_.Finish();
+      stopped_ = observer->After(motion, stock_) == TCutContinuation::Stop;
     }
   }
 
-  // A line is cut from its end back to its start.
-  void CutLine(TCommonGraphObj& line) {
-    TPoint3F s, e;
-    line.GetStartPoint(s);
-    line.GetEndPoint(e);
-    // A motion to or from a point that is not finite cannot be cut; it is
-    // skipped without moving the tool.
+  // A line is cut from its end back to its start. Every line advances the
+  // progress, each chord of an arc too, and one that cannot be cut as well.
+  void CutLine(const TPoint3F& s, const TPoint3F& e) {
     if (IsFinite(s) && IsFinite(e)) {
       if (!kernel::NearPoint3F(lastPos_, e, shared::Tol4)) cuts_.Stamp(e.x, e.y, e.z);
       cuts_.MoveTo(s.x, s.y, s.z);
@@ -82,21 +139,16 @@ class Cutter {
     cuts_.ReportProgress(progressValue_);
   }
 
-  void CutArc(const objects::TCommonArc& arc) {
-    TPoint3F s = arc.StartPoint, e = arc.EndPoint;
-    if (!IsFinite(s) || !IsFinite(e) || !std::isfinite(arc.Bulge)) return;
-    TCommonChain chords(objects::kChainPlaceholder, objects::kChainPlaceholder,
-                        objects::kChainPlaceholder, 0);
-    objects::TChainLineSink sink(chords);
-    kernel::AddBulgeSegment(sink, s.x, s.y, e.x, e.y, s.z, arc.Bulge, cell_, cell_);
-    Walk(chords);
-  }
-
   TCutSession& cuts_;
+  const TStock& stock_;
   const double cell_;
   const float progressStep_;
+  const TRunOptions& options_;
   float progressValue_ = 0;
   TPoint3F lastPos_ = kFarPosition;
+  int64_t nextIndex_ = 0;
+  bool stopped_ = false;
+  ChordList chords_;
 };
 
 }  // namespace
@@ -130,6 +182,14 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
                                  const TSimulationRequest& request,
                                  TSimulationProgress& progress,
                                  const TStockObserver& observer) {
+  TRunOptions options;
+  options.Finished = observer;
+  return RunSimulation(std::move(galaxy), request, progress, options);
+}
+
+TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress, const TRunOptions& options) {
   TGrid grid;
   if (ComputeGrid(request, grid) != TGridRefusal::None) return TSimulationOutcome::NoGrid;
   std::unique_ptr<TStock> stock =
@@ -139,17 +199,24 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   const int32_t entities = galaxy->CountEntities();
   const float step = entities > 0 ? 1.0f / static_cast<float>(entities) : 0.0f;
   progress.Start();
-  TCutSession cuts(*stock, CutThreadsFromEnvironment(),
-                   [&progress](float fraction) { progress.SetFraction(fraction); });
-  Cutter cutter(cuts, grid.Cell, step);
-  objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) { cutter.SimulateGroup(group); });
+  {
+    TCutSession cuts(*stock, CutThreadsFromEnvironment(),
+                     [&progress](float fraction) { progress.SetFraction(fraction); });
+    Cutter cutter(cuts, *stock, grid.Cell, step, options);
+    bool going = true;
+    objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) {
+      if (going) going = cutter.SimulateGroup(group);
+    });
+  }
   galaxy.reset();
 
-  platform::gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  platform::gl::Begin(GL_QUADS);
-  stock->Draw();
-  platform::gl::End();
-  if (observer) observer(*stock);
+  if (options.Drawing == TDrawing::Draw) {
+    platform::gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    platform::gl::Begin(GL_QUADS);
+    stock->Draw([&progress](float drawn) { progress.SetDrawn(drawn); });
+    platform::gl::End();
+  }
+  if (options.Finished) options.Finished(*stock);
 
   stock.reset();
   progress.Finish();
@@ -159,12 +226,19 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
 TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
                                     TSimulationProgress& progress,
                                     const TStockObserver& observer) {
+  TRunOptions options;
+  options.Finished = observer;
+  return SimulateMailFile(request, progress, options);
+}
+
+TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
+                                    TSimulationProgress& progress, const TRunOptions& options) {
   const std::string fileName = MailFileName();
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   TSimulationOutcome outcome = TSimulationOutcome::NothingToSimulate;
   // A read error leaves here before the file is deleted.
   if (objects::LoadToolpath(fileName, galaxy, true) == objects::kLoadSucceeded) {
-    outcome = RunSimulation(std::move(galaxy), request, progress, observer);
+    outcome = RunSimulation(std::move(galaxy), request, progress, options);
   }
   galaxy.reset();
   platform::DeleteFile(fileName);

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/objects/galaxy.h"
 #include "shared/geometry_types.h"
+#include "simulation/cut_observer.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -43,6 +45,10 @@ enum class TGridRefusal {
 // usable grid, without dividing by zero or overflowing.
 TGridRefusal ComputeGrid(const TSimulationRequest& request, TGrid& grid);
 
+// Share of a progress display that the cutting takes when the stock is
+// drawn afterwards; the drawing takes the rest.
+inline constexpr float kCutProgressShare = 0.8f;
+
 // The progress window as the driver sees it.
 class TSimulationProgress {
  public:
@@ -50,6 +56,10 @@ class TSimulationProgress {
   // Range 0..1, fraction 0, Abort button hidden, shown without being modal.
   virtual void Start() = 0;
   virtual void SetFraction(float fraction) = 0;
+  // How much of the drawing that follows the cut is done (0..1), now and
+  // then while it draws; a window that shows the whole run gives the
+  // drawing its share (kCutProgressShare).
+  virtual void SetDrawn(float drawn) { static_cast<void>(drawn); }
   // Fraction 1, then hidden.
   virtual void Finish() = 0;
 };
@@ -65,6 +75,21 @@ enum class TSimulationOutcome {
 // lets a caller read the final heights.
 using TStockObserver = std::function<void(const TStock&)>;
 
+// Whether a run draws the stock into the current OpenGL context. A caller
+// that only reads the cut stock (its heights, its mesh) skips the drawing.
+enum class TDrawing { Draw, Skip };
+
+// How a run is watched and what it makes.
+struct TRunOptions {
+  // Shown every motion of the walk (cut_observer.h); may be null.
+  TCutObserver* Observer = nullptr;
+  // Rapids[i]: motion i of the walk is a rapid. Motions past its end are feeds.
+  std::vector<bool> Rapids;
+  TDrawing Drawing = TDrawing::Draw;
+  // Called with the cut stock after the drawing, as TStockObserver above.
+  TStockObserver Finished;
+};
+
 // Name of the toolpath file in the mail directory, as the system spells it.
 std::string MailFileName();
 
@@ -74,6 +99,8 @@ std::string MailFileName();
 TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
                                     TSimulationProgress& progress,
                                     const TStockObserver& observer = {});
+TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
+                                    TSimulationProgress& progress, const TRunOptions& options);
 
 // Cuts every group of the galaxy into a new stock and draws it: polygon mode
 // filled, then one GL_QUADS primitive around the stock's drawing. Releases
@@ -82,5 +109,10 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
                                  const TSimulationRequest& request,
                                  TSimulationProgress& progress,
                                  const TStockObserver& observer = {});
+// The same with an observer of the walk, the caller's rapid record and the
+// choice of drawing.
+TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress, const TRunOptions& options);
 
 }  // namespace simulation

@@ -1,5 +1,7 @@
 #include "simulation/progress_form_reporter.h"
 
+#include <algorithm>
+
 namespace simulation {
 
 void TProgressFormReporter::Start() {
@@ -12,7 +14,12 @@ void TProgressFormReporter::Start() {
 }
 
 void TProgressFormReporter::SetFraction(float fraction) {
-  if (form_ != nullptr) form_->SetFraction(fraction);
+  // The chords of arcs add progress beyond the entity count.
+  if (form_ != nullptr) form_->SetFraction(std::min(fraction, 1.0f) * kCutProgressShare);
+}
+
+void TProgressFormReporter::SetDrawn(float drawn) {
+  if (form_ != nullptr) form_->SetFraction(kCutProgressShare + (1.0f - kCutProgressShare) * drawn);
 }
 
 void TProgressFormReporter::Finish() {

@@ -1,5 +1,7 @@
 // Reports the driver's progress events to the progress window: started,
-// the fraction done, finished.
+// the fraction done, finished. The gauge covers the whole call: the cut
+// fills it up to kCutProgressShare, the drawing the rest, so that it does
+// not stand at 100 % while a large grid is still being drawn.
 #pragma once
 
 #include "simulation/driver.h"
@@ -15,6 +17,7 @@ class TProgressFormReporter : public TSimulationProgress {
   // Range 0..1 at fraction 0, the Abort button hidden, shown without being modal.
   void Start() override;
   void SetFraction(float fraction) override;
+  void SetDrawn(float drawn) override;
   // Fraction 1, then hidden.
   void Finish() override;
 

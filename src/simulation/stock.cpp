@@ -151,8 +151,12 @@ void TStock::PlanMoveTo(float x, float y, float z, TCutBatch& batch) {
   PlanStamp(x, y, z, batch);
 }
 
-void TStock::Draw() const {
+void TStock::Draw() const { Draw({}); }
+
+void TStock::Draw(const std::function<void(float)>& drawn) const {
   namespace gl = platform::gl;
+  // About a hundred reports over the top surface, whose rows are the work.
+  const int32_t reportRows = std::max(1, CellsY / 100);
   const double F = StockMin.z;
   auto X = [this](int32_t c) { return StockMin.x + c * Cell; };
   auto Y = [this](int32_t r) { return StockMin.y + r * Cell; };
@@ -175,6 +179,7 @@ void TStock::Draw() const {
       gl::Vertex3d(v2.x, v2.y, v2.z);
       gl::Vertex3d(v3.x, v3.y, v3.z);
     }
+    if (drawn && (r + 1) % reportRows == 0) drawn(float(r + 1) / float(CellsY));
   }
   // Each wall quad is a flat step at the height of its lower-index edge
   // sample. The walls at StockMax use the same vertex order as those at
@@ -209,6 +214,7 @@ void TStock::Draw() const {
       gl::Vertex3d(X(c), wall.y, top);
     }
   }
+  if (drawn) drawn(1.0f);
 }
 
 }  // namespace simulation

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -81,6 +82,8 @@ class TStock {
   // Emits the top surface and the four walls; the caller has opened
   // GL_QUADS and closes it afterwards.
   void Draw() const;
+  // The same, telling drawn (0..1) now and then how much of it is done.
+  void Draw(const std::function<void(float)>& drawn) const;
 
   // Read access to the fields, each named after the field it returns.
   double GetToolRadius() const { return ToolRadius; }

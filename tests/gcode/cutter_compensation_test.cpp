@@ -191,6 +191,8 @@ const TOracleCase kOracleCases[] = {
     {"error_g53", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG53 G0 Z10\n"},
     {"error_g28", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG28\n"},
     {"error_canned_cycle", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG81 X30 Z-1 R1\n"},
+    {"error_probe", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG38.2 Z-5\n"},
+    {"error_g52", "G0 X-10 Y-10\nG41 G1 X0 Y0\nG52 X5\n"},
     {"error_coordinate_system", "G0 X-10 Y-10\nG41 G1 X0 Y0\nG55\nX20\n"},
     {"error_g92", "G0 X-10 Y-10\nG41 G1 X0 Y0\nG92 X0\n"},
     {"error_g10_active_system", "G0 X-10 Y-10\nG41 G1 X0 Y0\nG10 L2 P1 X5\n"},

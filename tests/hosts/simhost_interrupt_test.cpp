@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -34,29 +35,65 @@ void WriteLongToolpath(const fs::path& path) {
   ASSERT_TRUE(objects::WriteToolpath(path.string(), *builder.Build()));
 }
 
-TEST(SimhostInterrupt, CtrlCLeavesNoMailFileAndNoOutput) {
-  ScratchFolder folder;
-  const fs::path toolpath = folder.Work() / "long.sim";
-  WriteLongToolpath(toolpath);
-  const std::string kept = "the output of an earlier run\n";
-  WriteText(folder.Work() / "h.bin", kept);
-  const pid_t child = folder.Start(
-      SIMHOST_PATH, {"heights", toolpath.string(), "--stock", "0,0,-20,100,70,0", "--count", "6000", "-o", "h.bin"});
-  ASSERT_GT(child, 0);
-  // The mail file exists from the moment the toolpath is posted until the
-  // cut is over; interrupt in between.
-  const fs::path mail = folder.Work() / "mail-box" / "mail.sim";
-  while (!fs::exists(mail)) {
-    ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "simhost ended before it posted the toolpath";
-    usleep(1000);
+// The same cut as a G-code program, which simhost converts into a
+// temporary stream first; seconds of reading and checking on this grid.
+void WriteLongProgram(const fs::path& path) {
+  std::string text = "T1 M6\nG0 Z1\nG1 F1000\n";
+  for (int i = 0; i < 2000; ++i)
+    text += "G1 X" + std::to_string(i % 2 == 0 ? 100 : 0) + " Y" + std::to_string(i % 70) + " Z-" +
+            std::to_string(1 + i % 100) + "\n";
+  WriteText(path, text + "M2\n");
+}
+
+// Ctrl-C, kill and a closed terminal alike leave no mail file, no
+// temporary file and the earlier output as it was.
+TEST(SimhostInterrupt, InterruptsLeaveNoMailFileNoTemporaryAndNoOutput) {
+  const struct {
+    int signal;
+    bool program;
+  } cases[] = {{SIGINT, false}, {SIGINT, true}, {SIGTERM, true}, {SIGHUP, false}, {SIGHUP, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.program ? ", program" : ", stream"));
+    ScratchFolder folder;
+    const fs::path input = folder.Work() / (c.program ? "long.ngc" : "long.sim");
+    if (c.program) WriteLongProgram(input);
+    else WriteLongToolpath(input);
+    const std::string kept = "the output of an earlier run\n";
+    WriteText(folder.Work() / "h.bin", kept);
+    fs::create_directory(folder.Work() / "tmp");
+    ::setenv("TMPDIR", (folder.Work() / "tmp").c_str(), 1);
+    std::vector<std::string> arguments{"heights", input.string(), "--stock", "0,0,-20,100,70,0", "--count", "6000",
+                                       "-o", "h.bin"};
+    if (c.program) arguments.insert(arguments.end(), {"--tool", "1:D=50,C=0"});
+    const pid_t child = folder.Start(SIMHOST_PATH, arguments);
+    ::unsetenv("TMPDIR");
+    ASSERT_GT(child, 0);
+    // A stream is interrupted during the cut: the mail file exists from the
+    // moment the toolpath is posted until the cut is over. A program is
+    // interrupted while it is read and checked, once its output's temporary
+    // file exists.
+    const fs::path mail = folder.Work() / "mail-box" / "mail.sim";
+    const auto ready = [&] {
+      if (!c.program) return fs::exists(mail);
+      for (const auto& entry : fs::directory_iterator(folder.Work()))
+        if (entry.path().filename().string().starts_with(".simhost-")) return true;
+      return false;
+    };
+    while (!ready()) {
+      ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "simhost ended before the moment to interrupt it";
+      usleep(1000);
+    }
+    kill(child, c.signal);
+    const ProgramRun run = folder.Wait(child);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("simhost heights: interrupted"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(mail));
+    EXPECT_EQ(ReadText(folder.Work() / "h.bin"), kept);
+    EXPECT_TRUE(fs::is_empty(folder.Work() / "tmp"));
+    std::vector<std::string> entries{"h.bin", input.filename().string(), "tmp", "windows"};
+    if (!c.program) entries.insert(entries.begin() + 2, "mail-box");
+    EXPECT_EQ(folder.Entries(), entries);
   }
-  kill(child, SIGINT);
-  const ProgramRun run = folder.Wait(child);
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_NE(run.err.find("simhost heights: interrupted"), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(mail));
-  EXPECT_EQ(ReadText(folder.Work() / "h.bin"), kept);
-  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"h.bin", "long.sim", "mail-box", "windows"}));
 }
 
 }  // namespace

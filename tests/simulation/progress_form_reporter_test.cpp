@@ -29,10 +29,16 @@ TEST(ProgressFormReporterTest, ShowsTheGaugeWithoutAbortAndHidesAtTheEnd) {
   EXPECT_EQ(form.RangeHigh, 1.0f);
   EXPECT_EQ(form.Gauge1->PercentDone(), 0);
 
+  // The cut fills the gauge to 80 %, the drawing the rest; the chords of
+  // arcs, which add progress beyond the entity count, stop at 80 %.
   progress.SetFraction(0.5f);
-  EXPECT_EQ(form.Gauge1->PercentDone(), 50);
-  progress.SetFraction(0.125f);  // 12.5 rounds half to even
-  EXPECT_EQ(form.Gauge1->PercentDone(), 12);
+  EXPECT_EQ(form.Gauge1->PercentDone(), 40);
+  progress.SetFraction(1.25f);
+  EXPECT_EQ(form.Gauge1->PercentDone(), 80);
+  progress.SetDrawn(0.5f);
+  EXPECT_EQ(form.Gauge1->PercentDone(), 90);
+  progress.SetDrawn(1.0f);
+  EXPECT_EQ(form.Gauge1->PercentDone(), 100);
 
   progress.Finish();
   EXPECT_EQ(form.Gauge1->PercentDone(), 100);
@@ -45,6 +51,7 @@ TEST(ProgressFormReporterTest, WithoutAWindowNothingIsShown) {
   TProgressFormReporter progress(nullptr);
   progress.Start();
   progress.SetFraction(0.5f);
+  progress.SetDrawn(0.5f);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
   progress.Finish();
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);

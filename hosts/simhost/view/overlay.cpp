@@ -4,10 +4,10 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "depth_ramp.h"
+#include "shared/number_text.h"
 
 namespace simhost {
 
@@ -126,14 +126,7 @@ int FitWidth(int width) {
 }
 
 QString FormatLength(double value) {
-  const double rounded = std::round(value * 1000) / 1000;
-  char text[64];
-  const auto result =
-      std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, 3);
-  std::string s(text, result.ptr);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return QString::fromStdString(s);
+  return QString::fromStdString(shared::FormatReadable(value, 3));
 }
 
 void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, int width,

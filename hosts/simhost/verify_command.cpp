@@ -1,0 +1,177 @@
+// `simhost verify`: the program is cut as `heights` cuts it, then the cut is
+// compared with the design part, and the findings are printed worst first
+// with their lines, written as JSON with --report, and turned into exit
+// status 8 for the kinds that --fail-on names.
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exit_status.h"
+#include "gcode/gcode_reader.h"
+#include "shared/number_text.h"
+#include "in_process_simulation.h"
+#include "program_input.h"
+#include "simulation_check.h"
+#include "output_file.h"
+#include "report.h"
+#include "simulation_commands.h"
+#include "verify/deviation.h"
+#include "verify/findings_json.h"
+#include "verify/part_check.h"
+#include "verify/part_mesh.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr Command kCommand = Command::Verify;
+// Findings of one kind printed before the rest are summed up in one line.
+constexpr size_t kPrintedFindings = 20;
+
+std::string Mm(double value) { return shared::FormatFixed(value, 3); }
+
+std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi) {
+  return Mm(lo.x) + "," + Mm(lo.y) + "," + Mm(lo.z) + " .. " + Mm(hi.x) + "," + Mm(hi.y) + "," + Mm(hi.z);
+}
+
+int ReadPart(const VerifyArguments& options, double cell, verify::TPartMesh& part) {
+  const verify::TPartReadResult result = verify::ReadPartModel(options.part, verify::PartDeflection(cell), part);
+  switch (result.Status) {
+    case verify::TPartReadStatus::Read: return kExitDone;
+    case verify::TPartReadStatus::Missing:
+      return Fail(kCommand, kExitNoFile, "cannot read the part " + options.part + ": " + result.Reason);
+    case verify::TPartReadStatus::Empty:
+      return Fail(kCommand, kExitBadArguments, "the part " + options.part + " is empty: " + result.Reason);
+    case verify::TPartReadStatus::Unreadable: break;
+  }
+  return Fail(kCommand, kExitBadArguments, "cannot read the part " + options.part + ": " + result.Reason);
+}
+
+// A part that lies nowhere over the stock, or wholly above or below it, is
+// almost always a wrong --part-offset or a model in other units.
+void WarnAboutPlacement(const verify::TPartMesh& part, const shared::TPoint3D& offset,
+                        const simulation::TSimulationRequest& request) {
+  shared::TPoint3D lo, hi;
+  if (!part.Bounds(lo, hi)) return;
+  lo = {lo.x + offset.x, lo.y + offset.y, lo.z + offset.z};
+  hi = {hi.x + offset.x, hi.y + offset.y, hi.z + offset.z};
+  const auto& s0 = request.StockMin;
+  const auto& s1 = request.StockMax;
+  const bool apart = hi.x < s0.x || lo.x > s1.x || hi.y < s0.y || lo.y > s1.y || hi.z < s0.z || lo.z > s1.z;
+  if (apart)
+    Warn(kCommand, "the part (" + BoxText(lo, hi) + ") lies outside the stock (" + BoxText(s0, s1) +
+                       "); check --part-offset and the model's units");
+}
+
+std::string Place(const std::string& file, int32_t line) {
+  return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+template <class Finding, class Print>
+void PrintSome(const std::vector<Finding>& findings, const char* kind, Print print) {
+  for (size_t i = 0; i < findings.size() && i < kPrintedFindings; ++i) print(findings[i]);
+  if (findings.size() > kPrintedFindings)
+    std::printf("... and %zu more %s, none deeper than the last one above\n", findings.size() - kPrintedFindings,
+                kind);
+}
+
+void PrintFindings(const std::string& file, const verify::TVerifyFindings& findings) {
+  PrintSome(findings.Collisions, "collisions", [&](const verify::TCollisionFinding& c) {
+    std::printf("%s: %s collision %s mm at X%s Y%s\n", Place(file, c.Line).c_str(),
+                std::string(verify::CollisionKindName(c.Kind)).c_str(), Mm(c.Depth).c_str(), Mm(c.X).c_str(),
+                Mm(c.Y).c_str());
+  });
+  PrintSome(findings.Gouges, "gouges", [&](const verify::TGougeFinding& g) {
+    std::printf("%s: gouge %s mm at X%s Y%s (%s mm2)\n", Place(file, g.Line).c_str(), Mm(g.Depth).c_str(),
+                Mm(g.X).c_str(), Mm(g.Y).c_str(), Mm(g.Area).c_str());
+  });
+  if (findings.HasPart) {
+    const verify::TExcessFinding& e = findings.Excess;
+    if (e.Area > 0) {
+      std::printf("%s: excess up to %s mm at X%s Y%s, %s mm3 over %s mm2\n", file.c_str(), Mm(e.Max).c_str(),
+                  Mm(e.X).c_str(), Mm(e.Y).c_str(), Mm(e.Volume).c_str(), Mm(e.Area).c_str());
+    }
+    std::printf("part: %zu gouged lines, excess %s mm2, tolerance %s mm\n", findings.Gouges.size(),
+                Mm(findings.Excess.Area).c_str(), Mm(findings.Tolerance).c_str());
+  }
+}
+
+bool WriteReport(const std::string& path, const verify::TVerifyFindings& findings, std::string& error) {
+  OutputFile output(path);
+  if (!output.Ready()) {
+    error = output.Failure();
+    return false;
+  }
+  {
+    errno = 0;
+    std::ofstream out(output.WritePath(), std::ios::binary | std::ios::trunc);
+    out << verify::FindingsJson(findings);
+    out.close();
+    if (!out) {
+      error = WriteFailure(path);
+      return false;
+    }
+  }
+  return output.Commit(error);
+}
+
+// The kinds that --fail-on names and the findings hold, as "gouge, rapid".
+std::string FailingKinds(const FailOnKinds& failOn, const verify::TVerifyFindings& findings) {
+  bool collision = false, rapid = false;
+  for (const verify::TCollisionFinding& c : findings.Collisions)
+    (c.Kind == verify::TCollisionKind::Rapid ? rapid : collision) = true;
+  std::string kinds;
+  auto add = [&](bool named, bool found, const char* name) {
+    if (named && found) kinds += (kinds.empty() ? "" : ", ") + std::string(name);
+  };
+  add(failOn.gouge, !findings.Gouges.empty(), "gouge");
+  add(failOn.excess, findings.HasPart && findings.Excess.Area > 0, "excess");
+  add(failOn.collision, collision, "collision");
+  add(failOn.rapid, rapid, "rapid");
+  return kinds;
+}
+
+}  // namespace
+
+int RunVerify(const SimulationArguments& given) {
+  const VerifyArguments& options = given.verify;
+  SimulationArguments arguments = given;
+  TemporaryToolpath converted;
+  CheckedSimulation checked;
+  gcode::TGcodeProgram program;
+  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked, &program);
+      status != kExitDone)
+    return status;
+  if (!options.report.empty()) {
+    const std::filesystem::path folder = std::filesystem::absolute(options.report).parent_path();
+    if (!std::filesystem::is_directory(folder))
+      return Fail(kCommand, kExitBadArguments,
+                  "cannot write " + options.report + ": there is no folder " + folder.string());
+  }
+  verify::TPartMesh part;
+  if (!options.part.empty()) {
+    if (const int status = ReadPart(options, checked.grid.Cell, part); status != kExitDone) return status;
+    WarnAboutPlacement(part, options.partOffset, arguments.request);
+  }
+  verify::TVerifyFindings findings;
+  findings.Cell = checked.grid.Cell;
+  findings.Tolerance = options.tolerance > 0 ? options.tolerance : verify::DefaultTolerance(checked.grid.Cell);
+  const int status =
+      CutPrepared(kCommand, arguments, checked, nullptr, [&](const simulation::TStock& stock, const std::string&, std::string&) {
+        if (!part.Empty()) verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance, {}, findings);
+        return true;
+      });
+  if (status != kExitDone) return status;
+  PrintFindings(given.toolpath, findings);
+  std::string error;
+  if (!options.report.empty() && !WriteReport(options.report, findings, error))
+    return Fail(kCommand, kExitBadArguments, error);
+  const std::string failing = FailingKinds(options.failOn, findings);
+  if (!failing.empty()) return Fail(kCommand, kExitFindings, "found " + failing + ", which --fail-on names");
+  return kExitDone;
+}
+
+}  // namespace simhost

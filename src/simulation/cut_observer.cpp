@@ -1,0 +1,44 @@
+#include "simulation/cut_observer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/stock.h"
+
+namespace simulation {
+
+TSampleWindow MotionReach(const TStock& stock, const TCutMotion& motion) {
+  TSampleWindow window;
+  if (!motion.Cut || !stock.CanCut()) return window;
+  // A raster point lies within the radius of the travel, and its nearest
+  // sample within half a cell of it.
+  const double reach = stock.GetToolRadius() + stock.GetCell();
+  const double cell = stock.GetCell();
+  auto first = [&](double low, double origin, int32_t cells) {
+    return std::clamp(std::floor((low - reach - origin) / cell), 0.0, double(cells) + 1);
+  };
+  auto last = [&](double high, double origin, int32_t cells) {
+    return std::clamp(std::ceil((high + reach - origin) / cell), -1.0, double(cells));
+  };
+  const TPoint3D& origin = stock.GetStockMin();
+  window.FirstColumn = int32_t(first(motion.Low.x, origin.x, stock.GetCellsX()));
+  window.LastColumn = int32_t(last(motion.High.x, origin.x, stock.GetCellsX()));
+  window.FirstRow = int32_t(first(motion.Low.y, origin.y, stock.GetCellsY()));
+  window.LastRow = int32_t(last(motion.High.y, origin.y, stock.GetCellsY()));
+  return window;
+}
+
+std::vector<float> WindowHeights(const TStock& stock, const TSampleWindow& window) {
+  std::vector<float> heights;
+  if (window.Empty()) return heights;
+  heights.reserve(size_t(window.Count()));
+  const auto all = stock.GetHeights();
+  const size_t width = size_t(stock.GetCellsX()) + 1;
+  for (int32_t row = window.FirstRow; row <= window.LastRow; ++row) {
+    const float* line = all.data() + size_t(row) * width;
+    heights.insert(heights.end(), line + window.FirstColumn, line + window.LastColumn + 1);
+  }
+  return heights;
+}
+
+}  // namespace simulation

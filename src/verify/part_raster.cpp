@@ -1,0 +1,147 @@
+#include "verify/part_raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace verify {
+
+namespace {
+
+// Rows rasterised together: bounds the scratch memory to a band of the grid.
+constexpr int32_t kBandRows = 32;
+// Where the probes beside a sample lie, in cells.
+constexpr double kProbeCells = 1e-4;
+// Barycentric slack, so that a point on an edge shared by two triangles
+// belongs to both rather than to neither.
+constexpr double kEdgeSlack = 1e-9;
+
+struct TProbe {
+  double dx, dy;
+};
+
+// A triangle shifted into program coordinates, with its projection's
+// doubled signed area.
+struct TPlacedTriangle {
+  shared::TPoint3D a, b, c;
+  double area2 = 0;
+};
+
+TPlacedTriangle Place(const TPartMesh& mesh, size_t triangle, const shared::TPoint3D& offset) {
+  TPlacedTriangle t;
+  shared::TPoint3D* corners[] = {&t.a, &t.b, &t.c};
+  for (size_t k = 0; k < 3; ++k) {
+    const shared::TPoint3D& p = mesh.Nodes[size_t(mesh.Triangles[3 * triangle + k])];
+    *corners[k] = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+  }
+  t.area2 = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+  return t;
+}
+
+// False for a triangle seen edge-on from above (a vertical face): it has no
+// highest point of its own over any sample that its edges do not give.
+bool FacesUpOrDown(const TPlacedTriangle& t) {
+  const double ab = std::hypot(t.b.x - t.a.x, t.b.y - t.a.y);
+  const double ac = std::hypot(t.c.x - t.a.x, t.c.y - t.a.y);
+  return std::fabs(t.area2) > 1e-12 * std::max(ab * ab, ac * ac) && std::isfinite(t.area2);
+}
+
+// The height of the triangle's plane over (x, y), or false when (x, y) lies
+// outside its projection.
+bool HeightOver(const TPlacedTriangle& t, double x, double y, double& z) {
+  const double wb = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / t.area2;
+  const double wc = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / t.area2;
+  const double wa = 1 - wb - wc;
+  if (!(wa >= -kEdgeSlack && wb >= -kEdgeSlack && wc >= -kEdgeSlack)) return false;
+  z = t.a.z + wb * (t.b.z - t.a.z) + wc * (t.c.z - t.a.z);
+  return true;
+}
+
+// Sample indices along one axis whose positions lie within [lo, hi].
+bool IndexRange(double lo, double hi, double origin, double cell, int32_t cells, int32_t& first,
+                int32_t& last) {
+  const double f = std::ceil((lo - origin) / cell);
+  const double l = std::floor((hi - origin) / cell);
+  if (!(f <= l) || l < 0 || f > cells) return false;
+  first = int32_t(std::max(f, 0.0));
+  last = int32_t(std::min(l, double(cells)));
+  return true;
+}
+
+}  // namespace
+
+double DeviationFrom(double cut, double low, double high) {
+  if (cut < low) return cut - low;
+  if (cut > high) return cut - high;
+  return 0;
+}
+
+TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid) {
+  const size_t width = size_t(grid.CellsX) + 1;
+  TPartSurface surface;
+  surface.Low.assign(grid.SampleCount(), static_cast<float>(grid.Floor));
+  const double reach = kProbeCells * grid.Cell;
+  const std::array<TProbe, 5> probes{{{0, 0}, {-reach, 0}, {reach, 0}, {0, -reach}, {0, reach}}};
+
+  // Each band's triangles.
+  const int32_t bands = grid.CellsY / kBandRows + 1;
+  std::vector<std::vector<int32_t>> bandTriangles{size_t(bands)};
+  for (size_t n = 0; n < mesh.TriangleCount(); ++n) {
+    const TPlacedTriangle t = Place(mesh, n, offset);
+    if (!FacesUpOrDown(t)) continue;
+    int32_t firstRow = 0, lastRow = 0;
+    if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach, std::max({t.a.y, t.b.y, t.c.y}) + reach,
+                    grid.MinY, grid.Cell, grid.CellsY, firstRow, lastRow))
+      continue;
+    for (int32_t band = firstRow / kBandRows; band <= lastRow / kBandRows; ++band)
+      bandTriangles[size_t(band)].push_back(int32_t(n));
+  }
+
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  std::vector<double> highest(probes.size() * width * kBandRows);
+  for (int32_t band = 0; band < bands; ++band) {
+    const int32_t bandFirst = band * kBandRows;
+    const int32_t bandLast = std::min(grid.CellsY, bandFirst + kBandRows - 1);
+    std::fill(highest.begin(), highest.end(), kNone);
+    for (const int32_t n : bandTriangles[size_t(band)]) {
+      const TPlacedTriangle t = Place(mesh, size_t(n), offset);
+      int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+      if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach, std::max({t.a.y, t.b.y, t.c.y}) + reach,
+                      grid.MinY, grid.Cell, grid.CellsY, firstRow, lastRow) ||
+          !IndexRange(std::min({t.a.x, t.b.x, t.c.x}) - reach, std::max({t.a.x, t.b.x, t.c.x}) + reach,
+                      grid.MinX, grid.Cell, grid.CellsX, firstColumn, lastColumn))
+        continue;
+      for (int32_t row = std::max(firstRow, bandFirst); row <= std::min(lastRow, bandLast); ++row) {
+        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+          const size_t cellIndex = size_t(row - bandFirst) * width + size_t(column);
+          for (size_t k = 0; k < probes.size(); ++k) {
+            double z = 0;
+            if (HeightOver(t, grid.X(column) + probes[k].dx, grid.Y(row) + probes[k].dy, z)) {
+              double& best = highest[k * width * kBandRows + cellIndex];
+              best = std::max(best, z);
+            }
+          }
+        }
+      }
+    }
+    for (int32_t row = bandFirst; row <= bandLast; ++row) {
+      for (size_t column = 0; column < width; ++column) {
+        const size_t cellIndex = size_t(row - bandFirst) * width + column;
+        double lowest = std::numeric_limits<double>::infinity(), top = -lowest;
+        for (size_t k = 0; k < probes.size(); ++k) {
+          const double z = highest[k * width * kBandRows + cellIndex];
+          lowest = std::min(lowest, z == kNone ? grid.Floor : z);
+          top = std::max(top, z == kNone ? grid.Floor : z);
+        }
+        const size_t index = size_t(row) * width + column;
+        surface.Low[index] = static_cast<float>(lowest);
+        if (top - lowest > TPartSurface::kStepHeight)
+          surface.Steps.emplace_back(uint32_t(index), static_cast<float>(top));
+      }
+    }
+  }
+  return surface;
+}
+
+}  // namespace verify

@@ -1,0 +1,194 @@
+// simhost verify as a machinist runs it: the fixtures' programs against a
+// part made here through Open CASCADE (as STEP and as STL), each finding
+// with its line and its depth, the JSON report, --fail-on, and the errors
+// of bad models and bad options.
+#include <gtest/gtest.h>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <gp_Pnt.hxx>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/program_run.h"
+
+namespace {
+
+const std::string kFixtures = std::string(TORVIX_FIXTURES) + "/verify/";
+
+using HostRun = host_test::ProgramRun;
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+// The part of pocket-gouge.ngc: a 40 x 30 block 10 high, top at z 0, with a
+// pocket x 10..30, y 8..22, 4 deep, whose vertical corners are rounded to
+// the tool's radius of 3.
+TopoDS_Shape PocketPart() {
+  const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, -10), gp_Pnt(40, 30, 0)).Shape();
+  const TopoDS_Shape pocketBox = BRepPrimAPI_MakeBox(gp_Pnt(10, 8, -4), gp_Pnt(30, 22, 1)).Shape();
+  BRepFilletAPI_MakeFillet rounded(pocketBox);
+  for (TopExp_Explorer edges(pocketBox, TopAbs_EDGE); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+    BRepAdaptor_Curve curve(edge);
+    const gp_Pnt a = curve.Value(curve.FirstParameter()), b = curve.Value(curve.LastParameter());
+    if (std::abs(a.X() - b.X()) < 1e-9 && std::abs(a.Y() - b.Y()) < 1e-9) rounded.Add(3, edge);
+  }
+  return BRepAlgoAPI_Cut(block, rounded.Shape()).Shape();
+}
+
+class SimhostVerify : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  }
+
+  HostRun Simhost(const std::string& arguments) const {
+    return folder_.Run(SIMHOST_PATH, host_test::Words(arguments));
+  }
+  std::string Work(const std::string& name) const { return (folder_.Work() / name).string(); }
+  nlohmann::json Report(const std::string& name) const {
+    return nlohmann::json::parse(host_test::ReadText(folder_.Work() / name));
+  }
+
+  // Writes the pocket part as part.step and part.stl.
+  void WritePocketPart() const {
+    const TopoDS_Shape part = PocketPart();
+    STEPControl_Writer step;
+    ASSERT_EQ(step.Transfer(part, STEPControl_AsIs), IFSelect_RetDone);
+    ASSERT_EQ(step.Write(Work("part.step").c_str()), IFSelect_RetDone);
+    BRepMesh_IncrementalMesh(part, 0.25 / 4, Standard_False, 0.25, Standard_False);
+    ASSERT_TRUE(StlAPI_Writer().Write(part, Work("part.stl").c_str()));
+  }
+
+  std::string PocketRun(const std::string& part) const {
+    return "verify '" + kFixtures + "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 "
+           "--part " + part;
+  }
+
+  host_test::ScratchFolder folder_;
+};
+
+TEST_F(SimhostVerify, PocketGougesByItsDepthAndLeavesItsWall) {
+  WritePocketPart();
+  const HostRun run = Simhost(PocketRun("part.stl") + " --report r.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json report = Report("r.json");
+  EXPECT_EQ(report["units"], "mm");
+  EXPECT_EQ(report["tolerance"], 0.125);
+  ASSERT_EQ(report["gouges"].size(), 1u) << report.dump(1);
+  const nlohmann::json& gouge = report["gouges"][0];
+  EXPECT_NEAR(gouge["depth"].get<double>(), 0.5, 1e-6);
+  EXPECT_NEAR(gouge["x"].get<double>(), 20, 3);
+  EXPECT_NEAR(gouge["y"].get<double>(), 15, 3);
+  // The plunge of a 6 mm tool: a disc of radius 3.
+  EXPECT_NEAR(gouge["area"].get<double>(), 3.14159 * 9, 2 * 3.14159 * 3 * 0.25);
+  // The right wall stands 0.5 inside the part's, full height, 14 long.
+  const nlohmann::json& excess = report["excess"];
+  EXPECT_NEAR(excess["max"].get<double>(), 4, 1e-6);
+  // Its highest sample: the first of the full-height ones, at the wall or in
+  // the crescent the tool leaves in the wall's rounded corners.
+  EXPECT_GE(excess["x"].get<double>(), 27);
+  EXPECT_LE(excess["x"].get<double>(), 30);
+  EXPECT_NEAR(excess["area"].get<double>(), 0.5 * 14, 0.25 * 14 + 1);
+  EXPECT_NEAR(excess["volume"].get<double>(), 4 * 0.5 * 14, 4 * (0.25 * 14 + 1));
+}
+
+TEST_F(SimhostVerify, StepAndStlOfThePartFindTheSame) {
+  WritePocketPart();
+  ASSERT_EQ(Simhost(PocketRun("part.stl") + " --report stl.json").status, 0);
+  const HostRun step = Simhost(PocketRun("part.step") + " --report step.json");
+  ASSERT_EQ(step.status, 0) << step.err;
+  const nlohmann::json a = Report("stl.json"), b = Report("step.json");
+  ASSERT_EQ(a["gouges"].size(), b["gouges"].size());
+  EXPECT_NEAR(a["gouges"][0]["depth"].get<double>(), b["gouges"][0]["depth"].get<double>(), 1e-5);
+  EXPECT_NEAR(a["gouges"][0]["area"].get<double>(), b["gouges"][0]["area"].get<double>(), 1e-9);
+  EXPECT_NEAR(a["excess"]["max"].get<double>(), b["excess"]["max"].get<double>(), 1e-5);
+  EXPECT_NEAR(a["excess"]["area"].get<double>(), b["excess"]["area"].get<double>(), 1e-9);
+}
+
+TEST_F(SimhostVerify, FailOnTurnsNamedFindingsIntoStatusEight) {
+  WritePocketPart();
+  const HostRun failing = Simhost(PocketRun("part.stl") + " --fail-on gouge");
+  EXPECT_EQ(failing.status, 8);
+  EXPECT_TRUE(HasLine(failing.err, "simhost verify: found gouge, which --fail-on names")) << failing.err;
+  const HostRun both = Simhost(PocketRun("part.stl") + " --fail-on Excess,gouge,rapid");
+  EXPECT_EQ(both.status, 8);
+  EXPECT_TRUE(HasLine(both.err, "simhost verify: found gouge, excess, which --fail-on names")) << both.err;
+  // Kinds that are not found, or no --fail-on: findings do not change the status.
+  EXPECT_EQ(Simhost(PocketRun("part.stl") + " --fail-on rapid,collision").status, 0);
+  EXPECT_EQ(Simhost(PocketRun("part.stl")).status, 0);
+}
+
+TEST_F(SimhostVerify, BadModelsNameTheFileAndTheReason) {
+  host_test::WriteText(folder_.Work() / "broken.step", "ISO-10303-21;\nthis is no STEP\n");
+  host_test::WriteText(folder_.Work() / "empty.obj", "# no faces\n");
+  struct Case {
+    std::string part;
+    int status;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"absent.stl", 7, "simhost verify: cannot read the part absent.stl: "},
+      {"broken.step", 2, "simhost verify: cannot read the part broken.step: "},
+      {"empty.obj", 2, "simhost verify: cannot read the part empty.obj: "},
+  };
+  for (const Case& c : kCases) {
+    const HostRun run = Simhost(PocketRun(c.part));
+    EXPECT_EQ(run.status, c.status) << c.part << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.part;
+  }
+}
+
+TEST_F(SimhostVerify, PartFarFromTheStockIsWarnedWithBothBoxes) {
+  WritePocketPart();
+  const HostRun run = Simhost(PocketRun("part.stl") + " --part-offset 1000,0,0");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("simhost verify: warning: the part (1000.000,0.000,-10.000 .. 1040.000,30.000,0.000) lies outside "
+                         "the stock (0.000,0.000,-10.000 .. 40.000,30.000,0.000)"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(SimhostVerify, BadOptionsAreNamedArgumentErrors) {
+  const std::string run = "verify '" + kFixtures + "deep-slot.ngc' --stock 0,0,-20,40,20,0 --cell 0.5 ";
+  struct Case {
+    std::string options;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"--holder D=30", "--holder takes rings D=..,L=.."},
+      {"--holder D=30,L=8;D=,L=20", "--holder takes rings D=..,L=.."},
+      {"--holder D=-1,L=8", "--holder takes rings D=..,L=.."},
+      {"--holder D=30,L=8,X=2", "--holder takes rings D=..,L=.."},
+      {"--fixture 1,2,3,4,5", "--fixture takes six finite numbers"},
+      {"--fixture 5,0,0,1,1,1", "--fixture takes six finite numbers"},
+      {"--fail-on gouges", "--fail-on takes kinds of finding"},
+      {"--tolerance 0", "--tolerance takes a distance in mm above 0"},
+      {"--tolerance 0.1", "--tolerance applies to the part of --part MODEL, which is not given"},
+      {"--part-offset 1,2", "--part-offset takes three finite numbers"},
+      {"--report", "--report needs a value"},
+  };
+  for (const Case& c : kCases) {
+    const HostRun result = Simhost(run + c.options);
+    EXPECT_EQ(result.status, 2) << c.options;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.options << ": " << result.err;
+  }
+  EXPECT_EQ(Simhost(run + "--holder d=30,l=8;L=20,D=50 --fixture 100,0,0,110,10,10").status, 0);
+}
+
+}  // namespace
