@@ -41,7 +41,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
 }
 
 int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write) {
+                OutputFile* output, const StockWriter& write, SummaryLine summary) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
@@ -67,9 +67,10 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
   if (!written) return Fail(command, kExitBadArguments, error);
   if (output && !output->Commit(error)) return Fail(command, kExitBadArguments, error);
-  bar.Summarise(std::string(InfoOf(command).name),
-                {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
-                 checked.survey.cutArcs});
+  if (summary == SummaryLine::Print)
+    bar.Summarise(std::string(InfoOf(command).name),
+                  {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
+                   checked.survey.cutArcs});
   return kExitDone;
 }
 

@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "gcode/gcode_reader.h"
+#include "rapid_check.h"
 #include "simulation_arguments.h"
 #include "temporary_file.h"
 
@@ -48,8 +49,9 @@ class TemporaryToolpath {
 void CountsForCell(double cell, simulation::TSimulationRequest& request);
 
 // Turns a program given as the toolpath of a simulating command into a
-// temporary stream: reads it (exit 6 on an error), settles --stock auto
-// and --cell, reports the rapids that cut material, and points
+// temporary stream: reads it (exit 6 on an error), turns --stock and --cell
+// from the options' units into millimetres, settles --stock auto and
+// --cell, warns about a stock that cannot be meant, reports the rapids that cut material, and points
 // arguments.toolpath at the stream. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
 // to go on. keep, when given, receives the program read (its motions and
@@ -57,9 +59,12 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
                     gcode::TGcodeProgram* keep = nullptr);
 
+// "FILE:LINE: warning: rapid move (G0) cuts 0.5 mm deep into the stock".
+std::string RapidWarning(const std::string& path, const RapidCut& cut, gcode::TLengthUnits units);
+
 // Prints the rapids of the program that cut into the stock of the request
-// as warnings on stderr.
+// as warnings on stderr, their depths in the units.
 void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
-                  const simulation::TSimulationRequest& request);
+                  const simulation::TSimulationRequest& request, gcode::TLengthUnits units);
 
 }  // namespace simhost

@@ -16,6 +16,6 @@ void Warn(Command command, const std::string& message) {
                message.c_str());
 }
 
-std::string NumberText(double value) { return shared::FormatShortest(value); }
+std::string NumberText(double value) { return shared::FormatReadable(value); }
 
 }  // namespace simhost

@@ -14,7 +14,7 @@ int Fail(Command command, int status, const std::string& message);
 
 void Warn(Command command, const std::string& message);
 
-// A number as a user reads it: shortest round-trip form, locale-free.
+// A number as a user reads it: at most 4 decimals, no float noise, locale-free.
 std::string NumberText(double value);
 
 }  // namespace simhost
