@@ -9,7 +9,7 @@
 #include <string>
 
 #include "exit_status.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "host_support.h"
 #include "program_input.h"
 #include "report.h"
@@ -48,8 +48,8 @@ int RunView(const SimulationArguments& given) {
     if (arguments.benchmarkSeconds > 0) {
       const ViewerWindow::FrameRate rate = window.Benchmark(arguments.benchmarkSeconds);
       std::printf("frames: %lld, seconds: %s, fps: %s\n", static_cast<long long>(rate.frames),
-                  gcode::FormatFixed(rate.seconds, 2).c_str(),
-                  gcode::FormatFixed(rate.seconds > 0 ? double(rate.frames) / rate.seconds : 0, 1).c_str());
+                  shared::FormatFixed(rate.seconds, 2).c_str(),
+                  shared::FormatFixed(rate.seconds > 0 ? double(rate.frames) / rate.seconds : 0, 1).c_str());
       std::fflush(stdout);
     }
     if (!arguments.screenshotDir.empty() && !window.SaveScreenshots(arguments.screenshotDir, error))
