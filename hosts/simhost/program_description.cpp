@@ -7,11 +7,19 @@
 #include "gcode/number_text.h"
 #include "gcode/program_summary.h"
 #include "program_input.h"
-#include "rapid_check.h"
+#include "rapid_warnings.h"
 
 namespace simhost {
 
 namespace {
+
+// Describe prints no progress.
+class QuietProgress : public simulation::TSimulationProgress {
+ public:
+  void Start() override {}
+  void SetFraction(float) override {}
+  void Finish() override {}
+};
 
 std::string Millimetres(double value) { return gcode::FormatFixed(value, 3); }
 
@@ -62,9 +70,11 @@ void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram
     request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};
     const double longer = std::max(stock.Max.x - stock.Min.x, stock.Max.y - stock.Min.y);
     CountsForCell(2 * longer / kDescribeSamples, request);
-    for (const RapidCut& cut : FindRapidsThroughMaterial(program, request)) {
-      warnings.push_back(path + ":" + std::to_string(cut.line) + ": warning: rapid move (G0) cuts " +
-                         gcode::FormatFixed(cut.depth, 3) + " mm deep into the stock");
+    if (program.Galaxy) {
+      QuietProgress progress;
+      const std::vector<std::string> rapids = RapidWarnings(
+          path, program.Origins, FindRapidCuts(*program.Galaxy, program.Origins, request, progress));
+      warnings.insert(warnings.end(), rapids.begin(), rapids.end());
     }
   }
   std::cout << "warnings: " << warnings.size() << '\n';

@@ -15,7 +15,8 @@
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
-#include "rapid_check.h"
+#include "rapid_warnings.h"
+#include "terminal_progress.h"
 #include "exit_status.h"
 #include "output_file.h"
 #include "report.h"
@@ -148,14 +149,6 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request) {
   }
 }
 
-void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
-                  const simulation::TSimulationRequest& request) {
-  for (const RapidCut& cut : FindRapidsThroughMaterial(program, request)) {
-    std::fprintf(stderr, "%s:%d: warning: rapid move (G0) cuts %s mm deep into the stock\n", path.c_str(),
-                 int(cut.line), gcode::FormatFixed(cut.depth, 3).c_str());
-  }
-}
-
 int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
                     gcode::TGcodeProgram* keep) {
   const InputKind kind = DetectInput(arguments.toolpath);
@@ -185,10 +178,20 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
                  gcode::FormatFixed(box.Max.y, 3).c_str(), gcode::FormatFixed(box.Max.z, 3).c_str());
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
-  ReportRapids(path, program, arguments.request);
+  // The library's own cut cannot be watched: these commands cut once more
+  // for the rapids, drawing nothing.
+  if (command == Command::Render || command == Command::View) {
+    TerminalProgress bar;
+    BarProgress progress(bar, simulation::TDrawing::Skip);
+    const std::vector<simulation::TRapidCut> cuts =
+        FindRapidCuts(*program.Galaxy, program.Origins, arguments.request, progress);
+    bar.Done();
+    PrintRapidWarnings(path, program.Origins, cuts, arguments.warnings);
+  }
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
+  temporary.SetProgram(path, program.Origins);
   if (keep != nullptr) *keep = std::move(program);
   return kExitDone;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
@@ -38,9 +39,19 @@ class TemporaryToolpath {
  public:
   bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
   const std::string& Path() const { return file_.Path(); }
+  // The program the stream was converted from, and what each of its
+  // entities came from (empty for a stream given as it is).
+  void SetProgram(const std::string& path, std::vector<gcode::TEntityOrigin> origins) {
+    programPath_ = path;
+    origins_ = std::move(origins);
+  }
+  const std::string& ProgramPath() const { return programPath_; }
+  const std::vector<gcode::TEntityOrigin>& Origins() const { return origins_; }
 
  private:
   TemporaryFile file_;
+  std::string programPath_;
+  std::vector<gcode::TEntityOrigin> origins_;
 };
 
 // The counts that make the grid spacing about Cell for the stock of the
@@ -49,17 +60,14 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 
 // Turns a program given as the toolpath of a simulating command into a
 // temporary stream: reads it (exit 6 on an error), settles --stock auto
-// and --cell, reports the rapids that cut material, and points
-// arguments.toolpath at the stream. A stream input passes unchanged
+// and --cell, and points arguments.toolpath at the stream, which keeps the
+// program's record of its entities. The commands whose cut runs inside the
+// library (render, view) have the rapids that cut material reported here;
+// the others watch their own cut for them. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
 // to go on. keep, when given, receives the program read (its motions and
 // their lines); it stays empty for a stream.
 int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
                     gcode::TGcodeProgram* keep = nullptr);
-
-// Prints the rapids of the program that cut into the stock of the request
-// as warnings on stderr.
-void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
-                  const simulation::TSimulationRequest& request);
 
 }  // namespace simhost

@@ -138,6 +138,18 @@ bool ApplyAxes(std::string_view, SimulationArguments& arguments, std::string&) {
   return true;
 }
 
+bool ApplyWarnings(std::string_view value, SimulationArguments& arguments, std::string& error) {
+  if (platform::SameNameIgnoringCase(value, "all")) {
+    arguments.warnings = WarningsShown::All;
+  } else if (platform::SameNameIgnoringCase(value, "first")) {
+    arguments.warnings = WarningsShown::First;
+  } else {
+    error = "first or all";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) {
   arguments.asciiStl = true;
   return true;
@@ -227,6 +239,9 @@ constexpr OptionInfo kOptions[] = {
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--warnings", "first|all",
+     "rapids that cut into the stock: the first 20 and a line on the rest (default), or every one",
+     kSimulating, {}, ApplyWarnings},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
     {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "camera.h"
+#include "report.h"
 #include "simulation/driver.h"
 #include "verify_arguments.h"
 
@@ -36,6 +37,7 @@ struct SimulationArguments {
   bool autoStock = false;
   double cell = 0;
   double rapidRate = kDefaultRapidRate;  // mm/min
+  WarningsShown warnings = WarningsShown::First;
   // verify (and render --part): the part, the holder, the fixtures, the report.
   VerifyArguments verify;
 };
