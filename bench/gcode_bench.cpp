@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gcode/gcode_reader.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ std::string ReliefProgram() {
   std::string text = "(T1 D=6 CR=3 - ball end mill)\nG21 G90 G17 G94\nT1 M6\nS16000 M3\nG0 Z5\n";
   for (int row = 0; row < kRows; ++row) {
     const double y = row * 0.4;
-    text += "G0 X0 Y" + gcode::FormatFixed(y, 3) + "\nG1 F800 Z-1\n";
+    text += "G0 X0 Y" + shared::FormatFixed(y, 3) + "\nG1 F800 Z-1\n";
     for (int i = 0; i < kPointsPerRow; ++i) {
       const double x = i * 0.4;
       const double z = -4 + 3 * std::sin(x * 0.11) * std::cos(y * 0.07);
-      text += "X" + gcode::FormatFixed(x, 3) + " Z" + gcode::FormatFixed(z, 4) + "\n";
+      text += "X" + shared::FormatFixed(x, 3) + " Z" + shared::FormatFixed(z, 4) + "\n";
     }
     text += "G0 Z5\n";
   }

@@ -1,9 +1,11 @@
 // The viewer's frame and the STL export on a stock of 4,004,001 samples
-// (2000 x 2000 cells of 0.05 mm): a flat pocket with an island and a
-// ball-nose raster over a third of it, so that both flat and sloped cells
-// are many. The frame is what an orbit redraws: clear, camera, the shaded
-// display list of Draw's quads, glFinish, on Mesa's software renderer
-// (EGL, surfaceless) in a 1024 x 768 multisampled framebuffer.
+// (2000 x 2000 cells of 0.05 mm; the frame also on 1000 x 1000 cells of
+// 0.1 mm): a flat pocket with an island and a ball-nose raster over a third
+// of it, so that both flat and sloped cells are many. The frame is what an
+// orbit redraws: clear, camera, the viewer's surface drawing from its
+// buffers (exact, or the coarser lattice of a moving large stock), the
+// outline, glFinish, on Mesa's software renderer (EGL, surfaceless) in a
+// 1024 x 768 multisampled framebuffer.
 #include <benchmark/benchmark.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -12,13 +14,16 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "camera.h"
 #include "offscreen_gl.h"
 #include "platform/core/system_gl.h"
+#include "height_grid.h"
 #include "scene.h"
+#include "surface_drawing.h"
 #include "shared/numerics.h"
 #include "simulation/stl_writer.h"
 #include "simulation/stock.h"
@@ -31,10 +36,12 @@ using simulation::TToolGeometry;
 constexpr int32_t kCells = 2000;
 constexpr double kCell = 0.05;  // 100 x 100 mm
 
-const TStock& MachinedStock() {
-  static const std::unique_ptr<TStock> stock = [] {
+const TStock& MachinedStock(int32_t cells = kCells) {
+  static std::map<int32_t, std::unique_ptr<TStock>> stocks;
+  std::unique_ptr<TStock>& stock = stocks[cells];
+  if (!stock) stock = [cells] {
     shared::SetEpsilon(1e-6);
-    auto s = TStock::Create({0, 0, -20}, {100, 100, 0}, kCell, kCells, kCells);
+    auto s = TStock::Create({0, 0, -20}, {100, 100, 0}, 100.0 / cells, cells, cells);
     static const TToolGeometry flat(1, 30, 0, 0, 10, 2, "", "");
     static const TToolGeometry ball(1, 30, 0, 3, 6, 2, "", "");
     s->SetTool(flat);
@@ -63,33 +70,26 @@ const TStock& MachinedStock() {
 }
 
 void BM_ViewOrbitFrame(benchmark::State& state) {
-  const TStock& stock = MachinedStock();
+  const TStock& stock = MachinedStock(int32_t(state.range(0)));
   std::string error;
   const auto gl = simhost::OffscreenGl::Create(1024, 768, &error);
   if (!gl) {
     state.SkipWithError(error.c_str());
     return;
   }
-  simhost::StockShading shading;
-  if (!shading.Create(error)) {
+  simhost::SurfaceDrawing surface;
+  if (!surface.Create(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const simhost::StockBox box{{0, 0, -20}, {100, 100, 0}};
   platform::gl::UseSystemGl();
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glBegin(GL_QUADS);
-  stock.Draw();
-  glEnd();
-  glEndList();
-  const simhost::DepthScale scale = simhost::MeasureDepthScale(box, [&] { glCallList(list); });
-  // While the view moves the viewer draws the proxy, when it is still the
-  // whole list.
-  const bool proxy = state.range(0) != 0;
-  const GLuint proxyList =
-      proxy ? simhost::BuildProxyList(box, [&] { glCallList(list); }, simhost::kViewerProxySide) : 0;
+  const simhost::HeightGrid grid = simhost::GridOf(stock);
+  surface.Load(grid);
+  const simhost::StockBox box = grid.Box();
+  const simhost::DepthScale scale = simhost::DepthScaleOf(grid);
+  // While a large stock moves the viewer draws the coarser lattice.
+  const auto detail = state.range(1) != 0 ? simhost::SurfaceDrawing::Detail::WhileMoving
+                                          : simhost::SurfaceDrawing::Detail::Exact;
   simhost::Camera camera;
   camera.SetView(simhost::View::Iso);
   camera.Fit(box, 1024, 768);
@@ -97,21 +97,18 @@ void BM_ViewOrbitFrame(benchmark::State& state) {
     camera.Orbit(3, 0);  // a drag of 3 pixels per frame
     simhost::ClearScene();
     simhost::LoadCamera(camera, 1024, 768);
-    shading.Begin(scale);
-    glCallList(proxy ? proxyList : list);
-    shading.End();
+    surface.Draw(scale, detail);
     simhost::DrawStockOutline(box);
     glFinish();
   }
-  if (proxyList != 0) glDeleteLists(proxyList, 1);
-  glDeleteLists(list, 1);
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["samples"] = stock.GetSampleCount();
 }
 BENCHMARK(BM_ViewOrbitFrame)
-    ->ArgName("proxy")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"cells", "moving"})
+    ->Args({1000, 0})
+    ->Args({kCells, 0})
+    ->Args({kCells, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3);

@@ -11,7 +11,20 @@
  *
  * ShowSimulationStatus: the same call for hosts that cannot catch a C++
  * exception (a C host); it never throws and returns one of the statuses
- * below. */
+ * below.
+ *
+ * A file that loads nothing yet holds bytes beyond what was read (random
+ * bytes, a file of another kind) is malformed, not empty: it is a read
+ * error, and the file is kept.
+ *
+ * Threads: one call runs at a time in a process. A call made while another
+ * runs, from another thread, waits until that one has finished, then runs
+ * (both share the one mail.sim: the second finds what the host posted after
+ * the first took its file). A call made from within a running call on the
+ * same thread (from an event handler that the progress window lets run)
+ * cannot wait for the call it interrupts: it returns at once, doing nothing
+ * and leaving mail.sim in place; ShowSimulationStatus then returns
+ * kShowSimulationBusy. */
 #ifndef TORVIX_SIMULATOR_H
 #define TORVIX_SIMULATOR_H
 
@@ -26,7 +39,8 @@ enum {
   kShowSimulationDrawn = 0,        /* the stock was cut and drawn */
   kShowSimulationNothingToCut = 3, /* no mail.sim, or it holds no group or no entity */
   kShowSimulationReadError = 4,    /* mail.sim is truncated or malformed; it is kept */
-  kShowSimulationNoGrid = 5        /* the counts and the stock give no grid */
+  kShowSimulationNoGrid = 5,       /* the counts and the stock give no grid */
+  kShowSimulationBusy = 6          /* called from within a running call of the same thread */
 };
 
 __attribute__((visibility("default"))) void ShowSimulation(int32_t CountX, int32_t CountY,

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "options/components/calculator.h"
+#include "shared/number_text.h"
 
 namespace prefhost {
 
@@ -21,9 +22,7 @@ int RunCalc(const Arguments& args) {
   int32_t code = components::kCalcBadText;
   const double value =
       args[first].empty() ? 0 : components::CalculateExpression(args[first], code);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::cout << "value=" << std::string(buffer, result.ptr) << " code=" << code << "\n";
+  std::cout << "value=" << shared::FormatShortest(value) << " code=" << code << "\n";
   return kExitDone;
 }
 

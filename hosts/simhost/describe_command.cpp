@@ -1,7 +1,9 @@
-// `simhost describe FILE`: "result: " and the loader's result, "entities: "
-// and the galaxy's entity count, then in aligned columns the extents of the
-// motions that would be cut, the counts by kind and the tools of the groups,
-// and last the galaxy's own description.
+// `simhost describe FILE`: for a G-code program first its summary
+// (program_description.h); then "result: " and the loader's result,
+// "entities: " and the galaxy's entity count, then in aligned columns the
+// extents of the motions that would be cut, the counts by kind and the
+// tools of the groups, and with --entities last the galaxy's own
+// description of every entity.
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -21,7 +23,7 @@ namespace simhost {
 
 namespace {
 
-std::string RangeText(double low, double high) { return NumberText(low) + " .. " + NumberText(high); }
+std::string RangeText(double low, double high) { return NumberText(low) + " .. " + NumberText(high) + " mm"; }
 
 std::vector<TextRow> Counts(const ToolpathSurvey& survey) {
   std::vector<TextRow> rows;
@@ -42,7 +44,7 @@ std::vector<TextRow> Counts(const ToolpathSurvey& survey) {
 }
 
 std::vector<TextRow> Tools(const ToolpathSurvey& survey) {
-  std::vector<TextRow> rows{{"group", "tool", "D", "C", "A", "H", "flutes", "label"}};
+  std::vector<TextRow> rows{{"group", "tool", "D mm", "C mm", "A deg", "H mm", "flutes", "label"}};
   for (const GroupTool& groupTool : survey.tools) {
     const shared::TToolRecord& tool = groupTool.tool;
     std::string label(tool.Label, strnlen(tool.Label, sizeof tool.Label));
@@ -52,19 +54,21 @@ std::vector<TextRow> Tools(const ToolpathSurvey& survey) {
   return rows;
 }
 
-void PrintGalaxy(objects::TCommonGalaxy& galaxy, int32_t result) {
+void PrintGalaxy(objects::TCommonGalaxy& galaxy, int32_t result, bool entities) {
   const ToolpathSurvey survey = SurveyToolpath(galaxy);
   std::cout << "result: " << std::to_string(result) << '\n';
   std::cout << "entities: " << std::to_string(galaxy.CountEntities()) << '\n';
   std::cout << '\n' << AlignedColumns(Counts(survey));
   if (!survey.tools.empty()) std::cout << '\n' << AlignedColumns(Tools(survey));
-  std::cout << '\n';
-  galaxy.PrintDescription();
+  if (entities) {
+    std::cout << '\n';
+    galaxy.PrintDescription();
+  }
   std::cout.flush();
 }
 
-// A G-code program: its galaxy described as a loaded stream's would be, then
-// what the program does.
+// A G-code program: what it does, then its galaxy described as a loaded
+// stream's would be.
 int DescribeProgram(const SimulationArguments& arguments) {
   constexpr Command kCommand = Command::Describe;
   gcode::TGcodeProgram program;
@@ -72,9 +76,9 @@ int DescribeProgram(const SimulationArguments& arguments) {
   if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Keep); status != kExitDone)
     return status;
   if (!program.Galaxy) return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
-  PrintGalaxy(*program.Galaxy, objects::kLoadSucceeded);
-  PrintProgramDescription(arguments.toolpath, program, arguments.rapidRate);
-  std::cout.flush();
+  PrintProgramDescription(arguments, program);
+  std::cout << '\n';
+  PrintGalaxy(*program.Galaxy, objects::kLoadSucceeded, arguments.entities);
   return kExitDone;
 }
 
@@ -86,11 +90,13 @@ int RunDescribe(const SimulationArguments& arguments) {
   if (DetectInput(path) == InputKind::Program) return DescribeProgram(arguments);
   if (!arguments.tools.empty() || !arguments.toolsFile.empty())
     return Fail(kCommand, kExitBadArguments, "--tool and --tools apply to G-code programs only");
+  if (arguments.units || arguments.toolUnits)
+    return Fail(kCommand, kExitBadArguments, "--units and --tool-units apply to G-code programs only");
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   int32_t result = objects::kLoadFailed;
   if (const int status = LoadToolpathFile(kCommand, path, galaxy, result); status != kExitDone)
     return status;
-  PrintGalaxy(*galaxy, result);
+  PrintGalaxy(*galaxy, result, arguments.entities);
   if (result != objects::kLoadSucceeded) return FailNothingToCut(kCommand, path, galaxy.get());
   return kExitDone;
 }

@@ -26,7 +26,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
 }
 
 int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write) {
+                OutputFile* output, const StockWriter& write, SummaryLine summary) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
@@ -52,7 +52,7 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
   bar.Done();
-  PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), arguments.warnings);
+  PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), checked.units, arguments.warnings);
   // The checks above found a grid and something to cut; only memory can fail here.
   if (outcome == simulation::TSimulationOutcome::NoGrid)
     return Fail(command, kExitNoGrid, "no memory for the stock's grid; use a smaller --count");
@@ -60,9 +60,10 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
   if (!written) return Fail(command, kExitBadArguments, error);
   if (output && !output->Commit(error)) return Fail(command, kExitBadArguments, error);
-  bar.Summarise(std::string(InfoOf(command).name),
-                {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
-                 checked.survey.cutArcs});
+  if (summary == SummaryLine::Print)
+    bar.Summarise(std::string(InfoOf(command).name),
+                  {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
+                   checked.survey.cutArcs});
   return kExitDone;
 }
 

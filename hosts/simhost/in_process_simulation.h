@@ -27,7 +27,9 @@ int SimulateInProcess(Command command, const SimulationArguments& arguments, con
 // has more to check between the two. The output is opened by the caller
 // before it prepares (so that an unwritable one is found first); without
 // one (null) the writer gets an empty path and nothing is committed.
+// A command that prints a summary of its own skips the run's.
+enum class SummaryLine { Print, Skip };
 int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write);
+                OutputFile* output, const StockWriter& write, SummaryLine summary = SummaryLine::Print);
 
 }  // namespace simhost

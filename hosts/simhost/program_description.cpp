@@ -4,9 +4,10 @@
 #include <iostream>
 #include <vector>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/program_summary.h"
 #include "program_input.h"
+#include "program_units.h"
 #include "rapid_warnings.h"
 
 namespace simhost {
@@ -21,8 +22,6 @@ class QuietProgress : public simulation::TSimulationProgress {
   void Finish() override {}
 };
 
-std::string Millimetres(double value) { return gcode::FormatFixed(value, 3); }
-
 std::string SourceName(gcode::TToolSource source) {
   switch (source) {
     case gcode::TToolSource::CommandLine: return "from the command line";
@@ -33,50 +32,62 @@ std::string SourceName(gcode::TToolSource source) {
   return "";
 }
 
+std::string UnitsLine(const SimulationArguments& arguments, const gcode::TGcodeProgram& program) {
+  const std::string name(gcode::UnitName(OptionUnits(arguments, program)));
+  const std::string own = program.Units == gcode::TLengthUnits::Inch ? "inches (G20)" : "millimetres";
+  if (!arguments.units) return "units: " + name + " (the program's)";
+  return "units: " + name + " (--units; the program is in " + own + ")";
+}
+
+// The rapids through material in the stock that --stock auto would give.
+std::vector<std::string> DescribedRapids(const std::string& path, const gcode::TGcodeProgram& program,
+                                         gcode::TLengthUnits units) {
+  double radius = 0;
+  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.D / 2);
+  gcode::TBox3D stock;
+  if (!program.Galaxy || !gcode::AutoStockBox(program.Motions, radius, stock)) return {};
+  simulation::TSimulationRequest request;
+  request.StockMin = {stock.Min.x, stock.Min.y, stock.Min.z};
+  request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};
+  const double longer = std::max(stock.Max.x - stock.Min.x, stock.Max.y - stock.Min.y);
+  CountsForCell(2 * longer / kDescribeSamples, request);
+  QuietProgress progress;
+  return RapidWarnings(path, program.Origins, FindRapidCuts(*program.Galaxy, program.Origins, request, progress),
+                       units);
+}
+
 }  // namespace
 
-void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram& program, double rapidRate) {
+void PrintProgramDescription(const SimulationArguments& arguments, const gcode::TGcodeProgram& program) {
+  const gcode::TLengthUnits units = OptionUnits(arguments, program);
+  auto length = [units](double millimetres) { return LengthNumber(millimetres, units); };
+  const std::string unit(gcode::UnitName(units));
+  std::cout << UnitsLine(arguments, program) << '\n';
   gcode::TBox3D extents;
   if (gcode::ProgramExtents(program.Motions, extents)) {
-    std::cout << "program extents: X " << Millimetres(extents.Min.x) << " to " << Millimetres(extents.Max.x) << ", Y "
-              << Millimetres(extents.Min.y) << " to " << Millimetres(extents.Max.y) << ", Z "
-              << Millimetres(extents.Min.z) << " to " << Millimetres(extents.Max.z) << " mm\n";
+    std::cout << "program extents: X " << length(extents.Min.x) << " to " << length(extents.Max.x) << ", Y "
+              << length(extents.Min.y) << " to " << length(extents.Max.y) << ", Z " << length(extents.Min.z)
+              << " to " << length(extents.Max.z) << ' ' << unit << '\n';
   }
   std::cout << "tools in order of use:\n";
   for (const gcode::TResolvedTool& tool : program.Tools) {
-    std::cout << "  T" << tool.Number << ": D=" << gcode::FormatNumber(tool.Shape.D)
-              << " C=" << gcode::FormatNumber(tool.Shape.C) << " A=" << gcode::FormatNumber(tool.Shape.A)
-              << " H=" << gcode::FormatNumber(tool.Shape.CuttingHeight()) << " (" << SourceName(tool.Source);
+    std::cout << "  T" << tool.Number << ": D=" << length(tool.Shape.D) << ' ' << unit
+              << " C=" << length(tool.Shape.C) << ' ' << unit << " A=" << shared::FormatReadable(tool.Shape.A)
+              << "° H=" << length(tool.Shape.CuttingHeight()) << ' ' << unit << " (" << SourceName(tool.Source);
     if (!tool.Shape.Description.empty()) std::cout << ", " << tool.Shape.Description;
     std::cout << ")\n";
   }
   const gcode::TRunTotals& totals = program.Totals;
-  std::cout << "feed length: " << Millimetres(totals.FeedLength) << " mm\n";
-  std::cout << "rapid length: " << Millimetres(totals.RapidLength) << " mm\n";
-  const double minutes = totals.FeedMinutes + totals.RapidLength / rapidRate + totals.DwellSeconds / 60;
-  std::cout << "run time: " << gcode::FormatFixed(minutes, 2) << " min (rapids at "
-            << gcode::FormatNumber(rapidRate) << " mm/min)\n";
+  std::cout << "feed length: " << LengthText(totals.FeedLength, units) << '\n';
+  std::cout << "rapid length: " << LengthText(totals.RapidLength, units) << '\n';
+  const double minutes = totals.FeedMinutes + totals.RapidLength / arguments.rapidRate + totals.DwellSeconds / 60;
+  std::cout << "run time: " << shared::FormatFixed(minutes, 2) << " min (rapids at "
+            << shared::FormatReadable(arguments.rapidRate) << " mm/min)\n";
 
   std::vector<std::string> warnings;
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics)
-    warnings.push_back(gcode::FormatDiagnostic(path, diagnostic));
-  // Rapids through material, in the stock that --stock auto would give.
-  double radius = 0;
-  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.D / 2);
-  gcode::TBox3D stock;
-  if (gcode::AutoStockBox(program.Motions, radius, stock)) {
-    simulation::TSimulationRequest request;
-    request.StockMin = {stock.Min.x, stock.Min.y, stock.Min.z};
-    request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};
-    const double longer = std::max(stock.Max.x - stock.Min.x, stock.Max.y - stock.Min.y);
-    CountsForCell(2 * longer / kDescribeSamples, request);
-    if (program.Galaxy) {
-      QuietProgress progress;
-      const std::vector<std::string> rapids = RapidWarnings(
-          path, program.Origins, FindRapidCuts(*program.Galaxy, program.Origins, request, progress));
-      warnings.insert(warnings.end(), rapids.begin(), rapids.end());
-    }
-  }
+    warnings.push_back(gcode::FormatDiagnostic(arguments.toolpath, diagnostic));
+  for (std::string& warning : DescribedRapids(arguments.toolpath, program, units)) warnings.push_back(std::move(warning));
   std::cout << "warnings: " << warnings.size() << '\n';
   for (const std::string& warning : warnings) std::cout << "  " << warning << '\n';
 }

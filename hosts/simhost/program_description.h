@@ -1,11 +1,13 @@
-// What `simhost describe` adds for a G-code program: its extents, the tools
-// in order of use, the lengths of feed and rapid moves, the estimated run
-// time, and its warnings.
+// What `simhost describe` prints first for a G-code program: the units of
+// its values, its extents, the tools in order of use, the lengths of feed
+// and rapid moves, the estimated run time, and its warnings. Lengths are in
+// the options' units (program_units.h), each with its unit.
 #pragma once
 
 #include <string>
 
 #include "gcode/gcode_reader.h"
+#include "simulation_arguments.h"
 
 namespace simhost {
 
@@ -13,6 +15,6 @@ namespace simhost {
 // describe looks for rapids through material.
 inline constexpr int32_t kDescribeSamples = 400;
 
-void PrintProgramDescription(const std::string& path, const gcode::TGcodeProgram& program, double rapidRate);
+void PrintProgramDescription(const SimulationArguments& arguments, const gcode::TGcodeProgram& program);
 
 }  // namespace simhost

@@ -11,11 +11,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
+#include "program_units.h"
 #include "rapid_warnings.h"
+#include "stock_warning.h"
 #include "terminal_progress.h"
 #include "exit_status.h"
 #include "output_file.h"
@@ -55,6 +57,8 @@ double LargestToolRadius(const gcode::TGcodeProgram& program) {
   return radius;
 }
 
+// The shapes of --tool and the tools file, each tagged with the units it
+// is read in (none: the program's).
 bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& choices, std::string& error) {
   for (const std::string& toolText : arguments.tools) {
     int32_t number = -1;
@@ -64,6 +68,7 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
       error = "--tool " + toolText + ": " + why;
       return false;
     }
+    shape.Units = arguments.units;
     if (number < 0) {
       choices.ForEvery = shape;
     } else {
@@ -76,9 +81,12 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
       error = "--tools: " + why;
       return false;
     }
-    if (!gcode::ParseToolTable(text, std::nullopt, choices.FromFile, why)) {
+    if (!gcode::ParseToolTable(text, arguments.toolUnits, choices.FromFile, why)) {
       error = "--tools " + arguments.toolsFile + ":" + why;
       return false;
+    }
+    for (auto& [number, shape] : choices.FromFile) {
+      if (!shape.Units) shape.Units = arguments.units;
     }
   }
   return true;
@@ -154,10 +162,11 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   const InputKind kind = DetectInput(arguments.toolpath);
   // A file that cannot be read is reported by the stream's own checks.
   if (kind != InputKind::Program) {
-    if (!arguments.tools.empty() || !arguments.toolsFile.empty() || arguments.autoStock)
+    if (!arguments.tools.empty() || !arguments.toolsFile.empty() || arguments.autoStock || arguments.units ||
+        arguments.toolUnits)
       return Fail(command, kExitBadArguments,
-                  "--tool, --tools and --stock auto apply to G-code programs only, and " + arguments.toolpath +
-                      " is a toolpath stream");
+                  "--tool, --tools, --units, --tool-units and --stock auto apply to G-code programs only, and " +
+                      arguments.toolpath + " is a toolpath stream");
     if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
     return kExitDone;
   }
@@ -166,16 +175,21 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   if (const int status = ReadProgram(command, arguments, program, ProgramWarnings::Print); status != kExitDone)
     return status;
   if (!program.Galaxy) return Fail(command, kExitNothingToSimulate, path + " has no motion to cut");
+  const gcode::TLengthUnits units = OptionUnits(arguments, program);
+  StockToMillimetres(units, arguments);
   if (arguments.autoStock) {
     gcode::TBox3D box;
     if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), box))
       return Fail(command, kExitNothingToSimulate, path + " cuts nothing to size a stock by");
     arguments.request.StockMin = {box.Min.x, box.Min.y, box.Min.z};
     arguments.request.StockMax = {box.Max.x, box.Max.y, box.Max.z};
-    std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s\n", std::string(InfoOf(command).name).c_str(),
-                 gcode::FormatFixed(box.Min.x, 3).c_str(), gcode::FormatFixed(box.Min.y, 3).c_str(),
-                 gcode::FormatFixed(box.Min.z, 3).c_str(), gcode::FormatFixed(box.Max.x, 3).c_str(),
-                 gcode::FormatFixed(box.Max.y, 3).c_str(), gcode::FormatFixed(box.Max.z, 3).c_str());
+    std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s %s\n", std::string(InfoOf(command).name).c_str(),
+                 LengthNumber(box.Min.x, units).c_str(), LengthNumber(box.Min.y, units).c_str(),
+                 LengthNumber(box.Min.z, units).c_str(), LengthNumber(box.Max.x, units).c_str(),
+                 LengthNumber(box.Max.y, units).c_str(), LengthNumber(box.Max.z, units).c_str(),
+                 std::string(gcode::UnitName(units)).c_str());
+  } else if (const std::optional<std::string> warning = ImplausibleStock(program, arguments.request, units)) {
+    Warn(command, *warning);
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
   // The library's own cut cannot be watched: these commands cut once more
@@ -186,12 +200,12 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
     const std::vector<simulation::TRapidCut> cuts =
         FindRapidCuts(*program.Galaxy, program.Origins, arguments.request, progress);
     bar.Done();
-    PrintRapidWarnings(path, program.Origins, cuts, arguments.warnings);
+    PrintRapidWarnings(path, program.Origins, cuts, units, arguments.warnings);
   }
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
-  temporary.SetProgram(path, program.Origins);
+  temporary.SetProgram(path, program.Origins, units);
   if (keep != nullptr) *keep = std::move(program);
   return kExitDone;
 }

@@ -41,17 +41,22 @@ class TemporaryToolpath {
   const std::string& Path() const { return file_.Path(); }
   // The program the stream was converted from, and what each of its
   // entities came from (empty for a stream given as it is).
-  void SetProgram(const std::string& path, std::vector<gcode::TEntityOrigin> origins) {
+  void SetProgram(const std::string& path, std::vector<gcode::TEntityOrigin> origins,
+                  gcode::TLengthUnits units) {
     programPath_ = path;
     origins_ = std::move(origins);
+    units_ = units;
   }
   const std::string& ProgramPath() const { return programPath_; }
   const std::vector<gcode::TEntityOrigin>& Origins() const { return origins_; }
+  // The units its lengths are printed in.
+  gcode::TLengthUnits Units() const { return units_; }
 
  private:
   TemporaryFile file_;
   std::string programPath_;
   std::vector<gcode::TEntityOrigin> origins_;
+  gcode::TLengthUnits units_ = gcode::TLengthUnits::Millimetre;
 };
 
 // The counts that make the grid spacing about Cell for the stock of the
@@ -59,11 +64,13 @@ class TemporaryToolpath {
 void CountsForCell(double cell, simulation::TSimulationRequest& request);
 
 // Turns a program given as the toolpath of a simulating command into a
-// temporary stream: reads it (exit 6 on an error), settles --stock auto
-// and --cell, and points arguments.toolpath at the stream, which keeps the
-// program's record of its entities. The commands whose cut runs inside the
-// library (render, view) have the rapids that cut material reported here;
-// the others watch their own cut for them. A stream input passes unchanged
+// temporary stream: reads it (exit 6 on an error), turns --stock and --cell
+// from the options' units into millimetres, settles --stock auto and
+// --cell, warns about a stock that cannot be meant, and points
+// arguments.toolpath at the stream, which keeps the program's record of its
+// entities. The commands whose cut runs inside the library (render, view)
+// have the rapids that cut material reported here; the others watch their
+// own cut for them. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
 // to go on. keep, when given, receives the program read (its motions and
 // their lines); it stays empty for a stream.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gcode/number_text.h"
+#include "program_units.h"
 #include "platform/core/gl_seam.h"
 
 namespace simhost {
@@ -14,8 +14,6 @@ int32_t LineOf(const std::vector<gcode::TEntityOrigin>& origins, int64_t motion)
   return motion >= 0 && size_t(motion) < origins.size() ? origins[size_t(motion)].Line : 0;
 }
 
-std::string DepthText(double depth) { return gcode::FormatFixed(depth, 3); }
-
 }  // namespace
 
 std::vector<bool> RapidRecord(const std::vector<gcode::TEntityOrigin>& origins) {
@@ -25,19 +23,20 @@ std::vector<bool> RapidRecord(const std::vector<gcode::TEntityOrigin>& origins) 
 }
 
 std::vector<std::string> RapidWarnings(const std::string& path, const std::vector<gcode::TEntityOrigin>& origins,
-                                       const std::vector<simulation::TRapidCut>& cuts) {
+                                       const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units) {
   std::vector<std::string> lines;
   lines.reserve(cuts.size());
   for (const simulation::TRapidCut& cut : cuts) {
     lines.push_back(path + ":" + std::to_string(LineOf(origins, cut.Motion)) + ": warning: rapid move (G0) cuts " +
-                    DepthText(cut.Depth) + " mm deep into the stock");
+                    LengthText(cut.Depth, units) + " deep into the stock");
   }
   return lines;
 }
 
 void PrintRapidWarnings(const std::string& path, const std::vector<gcode::TEntityOrigin>& origins,
-                        const std::vector<simulation::TRapidCut>& cuts, WarningsShown shown) {
-  const std::vector<std::string> lines = RapidWarnings(path, origins, cuts);
+                        const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units,
+                        WarningsShown shown) {
+  const std::vector<std::string> lines = RapidWarnings(path, origins, cuts, units);
   const size_t printed = shown == WarningsShown::All ? lines.size() : std::min(lines.size(), kShownWarnings);
   for (size_t n = 0; n < printed; ++n) std::fprintf(stderr, "%s\n", lines[n].c_str());
   if (printed == lines.size()) return;
@@ -47,9 +46,9 @@ void PrintRapidWarnings(const std::string& path, const std::vector<gcode::TEntit
   }
   const size_t more = lines.size() - printed;
   std::fprintf(stderr,
-               "%s: warning: %zu more rapid move%s (G0) cut into the stock, the deepest %s mm at %s:%d; "
+               "%s: warning: %zu more rapid move%s (G0) cut into the stock, the deepest %s at %s:%d; "
                "--warnings all lists every one\n",
-               path.c_str(), more, more == 1 ? "" : "s", DepthText(deepest->Depth).c_str(), path.c_str(),
+               path.c_str(), more, more == 1 ? "" : "s", LengthText(deepest->Depth, units).c_str(), path.c_str(),
                int(LineOf(origins, deepest->Motion)));
 }
 

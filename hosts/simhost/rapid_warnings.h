@@ -21,16 +21,17 @@ namespace simhost {
 // Which entities of the converted program are rapids, by walk index.
 std::vector<bool> RapidRecord(const std::vector<gcode::TEntityOrigin>& origins);
 
-// "FILE:LINE: warning: rapid move (G0) cuts D mm deep into the stock", one
-// per cut, in walk order.
+// "FILE:LINE: warning: rapid move (G0) cuts 0.5 mm deep into the stock",
+// one per cut in walk order, the depths in the units.
 std::vector<std::string> RapidWarnings(const std::string& path, const std::vector<gcode::TEntityOrigin>& origins,
-                                       const std::vector<simulation::TRapidCut>& cuts);
+                                       const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units);
 
 // Prints the warnings on standard error: every one, or the first
 // kShownWarnings and then one line with how many more there are and the
 // deepest of them.
 void PrintRapidWarnings(const std::string& path, const std::vector<gcode::TEntityOrigin>& origins,
-                        const std::vector<simulation::TRapidCut>& cuts, WarningsShown shown);
+                        const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units,
+                        WarningsShown shown);
 
 // The rapid cuts of the galaxy on the request's grid, by a run of the
 // driver that watches the rapids and draws nothing; none without a grid.

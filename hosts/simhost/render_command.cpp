@@ -1,7 +1,8 @@
 // `simhost render`: the host's side of a simulation call. The toolpath goes
 // to the mail directory, an offscreen multisampled context is made current,
 // the library draws the stock into a display list, and the picture of it,
-// coloured by depth with its legend, is saved as PNG.
+// coloured by depth with its legend, is saved as PNG. With --part the
+// colours are the cut's deviation from the design part instead.
 #include <GL/gl.h>
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <string>
 
 #include "simulator.h"
+#include "deviation_picture.h"
+#include "part_comparison.h"
 #include "exit_status.h"
 #include "host_support.h"
 #include "mail_box.h"
@@ -64,6 +67,20 @@ int RunRender(const SimulationArguments& given) {
   CheckedSimulation checked;
   if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
     return status;
+  // With --part the stock is coloured by its deviation from the part, for
+  // which the cut is first made here, for its heights.
+  const bool byDeviation = !arguments.verify.part.empty();
+  verify::TSampleGrid grid;
+  verify::TDeviationColours deviation;
+  if (byDeviation) {
+    verify::TPartMesh part;
+    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part); status != kExitDone)
+      return status;
+    if (const int status = CutDeviationColours(kCommand, arguments, checked, part, grid, deviation);
+        status != kExitDone)
+      return status;
+  }
+  const double tolerance = ToleranceFor(arguments.verify, checked.grid.Cell);
   const simulation::TSimulationRequest& request = arguments.request;
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(kCommand, kExitBadArguments, error);
@@ -88,6 +105,9 @@ int RunRender(const SimulationArguments& given) {
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
   StockShading shading;
   if (!shading.Create(error)) return Fail(kCommand, kExitBadArguments, error);
+  DeviationShading deviationShading;
+  if (byDeviation && !deviationShading.Create(grid, deviation, error))
+    return Fail(kCommand, kExitBadArguments, error);
   // The library's drawing goes into a display list: measured once for the
   // depth scale, then drawn with the camera.
   const GLuint stockList = glGenLists(1);
@@ -108,9 +128,15 @@ int RunRender(const SimulationArguments& given) {
   camera.Fit(box, FitWidth(gl->Width()), gl->Height());
   ClearScene();
   LoadCamera(camera, gl->Width(), gl->Height());
-  shading.Begin(scale);
-  glCallList(stockList);
-  shading.End();
+  if (byDeviation) {
+    deviationShading.Begin();
+    glCallList(stockList);
+    deviationShading.End();
+  } else {
+    shading.Begin(scale, box);
+    glCallList(stockList);
+    shading.End();
+  }
   DrawStockOutline(box);
   if (arguments.axes) DrawAxes(box);
   glDeleteLists(stockList, 1);
@@ -120,6 +146,11 @@ int RunRender(const SimulationArguments& given) {
     OverlayContent content;
     content.scale = scale;
     content.axes = arguments.axes;
+    if (byDeviation) {
+      content.legend = [&](QPainter& legendPainter, int width, int height) {
+        PaintDeviationLegend(legendPainter, tolerance, deviation.Range, width, height);
+      };
+    }
     PaintOverlay(painter, camera, box, picture.width(), picture.height(), content);
   }
   errno = 0;

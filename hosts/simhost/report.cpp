@@ -1,7 +1,8 @@
 #include "report.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "shared/number_text.h"
 
 namespace simhost {
 
@@ -15,10 +16,6 @@ void Warn(Command command, const std::string& message) {
                message.c_str());
 }
 
-std::string NumberText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
+std::string NumberText(double value) { return shared::FormatReadable(value); }
 
 }  // namespace simhost

@@ -20,7 +20,7 @@ void Warn(Command command, const std::string& message);
 inline constexpr size_t kShownWarnings = 20;
 enum class WarningsShown { First, All };
 
-// A number as a user reads it: shortest round-trip form, locale-free.
+// A number as a user reads it: at most 4 decimals, no float noise, locale-free.
 std::string NumberText(double value);
 
 }  // namespace simhost

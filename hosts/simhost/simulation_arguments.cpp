@@ -73,7 +73,7 @@ bool ApplyCount(std::string_view text, SimulationArguments& arguments, std::stri
 
 bool ApplyCell(std::string_view text, SimulationArguments& arguments, std::string& error) {
   if (!ParseNumber(text, arguments.cell) || !(arguments.cell > 0)) {
-    error = "--cell takes a grid spacing in millimetres above 0, not \"" + std::string(text) + "\"";
+    error = "--cell takes a grid spacing above 0, not \"" + std::string(text) + "\"";
     return false;
   }
   return true;
@@ -98,6 +98,34 @@ bool ApplyRapidRate(std::string_view text, SimulationArguments& arguments, std::
     error = "--rapid-rate takes a speed in mm/min above 0, not \"" + std::string(text) + "\"";
     return false;
   }
+  return true;
+}
+
+bool ParseUnits(std::string_view text, std::optional<gcode::TLengthUnits>& units) {
+  if (platform::SameNameIgnoringCase(text, "mm")) {
+    units = gcode::TLengthUnits::Millimetre;
+  } else if (platform::SameNameIgnoringCase(text, "inch") || platform::SameNameIgnoringCase(text, "in")) {
+    units = gcode::TLengthUnits::Inch;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ApplyUnits(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (ParseUnits(text, arguments.units)) return true;
+  error = "--units takes mm or inch, not \"" + std::string(text) + "\"";
+  return false;
+}
+
+bool ApplyToolUnits(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (ParseUnits(text, arguments.toolUnits)) return true;
+  error = "--tool-units takes mm or inch, not \"" + std::string(text) + "\"";
+  return false;
+}
+
+bool ApplyEntities(std::string_view, SimulationArguments& arguments, std::string&) {
+  arguments.entities = true;
   return true;
 }
 
@@ -164,6 +192,18 @@ bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std:
   return true;
 }
 
+bool ApplyBenchmark(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  // At most an hour: a measurement, not a way to keep the window open.
+  constexpr double kLongestBenchmark = 3600;
+  if (!ParseNumber(text, arguments.benchmarkSeconds) || !(arguments.benchmarkSeconds > 0) ||
+      arguments.benchmarkSeconds > kLongestBenchmark) {
+    error = "--benchmark takes the seconds to orbit the view for, above 0 and at most 3600, not \"" +
+            std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
 bool HasPngExtension(std::string_view path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
@@ -219,18 +259,29 @@ constexpr CommandSet kComparing{Command::Render, Command::Verify};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
-     "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top); auto sizes it from a G-code "
-     "program's cuts",
+     "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top), in mm (for a G-code program "
+     "in its units, see --units); auto sizes it from a G-code program's cuts",
      kSimulating, kSimulating, ApplyStock},
     {"--count", "CX[,CY]", "samples requested across the stock; the larger count governs, CY defaults to CX",
      kSimulating, {}, ApplyCount},
-    {"--cell", "SIZE", "grid spacing in mm, in place of --count", kSimulating, {}, ApplyCell},
+    {"--cell", "SIZE", "grid spacing in place of --count, in the units of --stock", kSimulating, {}, ApplyCell},
     {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting, ApplyOutput},
     {"--tool", "[N:]D=..,C=..[,A=..][,H=..]",
-     "a G-code program's tool N (every tool without N:): diameter, corner radius, flank angle, cutting height",
+     "a G-code program's tool N (every tool without N:): diameter at the tip, corner radius, flank angle in "
+     "degrees, cutting height; D=0 with A is a sharp V bit; numbers or fractions (D=1/4)",
      kReadingPrograms, {}, ApplyTool},
-    {"--tools", "FILE", "a G-code program's tools, one \"N: D=..,C=..\" line each (docs/gcode.md)",
+    {"--tools", "FILE",
+     "a G-code program's tools: \"N: D=..,C=..\" lines or a LinuxCNC tool table (docs/gcode.md)",
      kReadingPrograms, {}, ApplyTools},
+    {"--units", "mm|inch",
+     "the units of --stock, --cell, --tool and --tools for a G-code program; default the program's own "
+     "(inches after G20, so a G20 program's options are in inches unless --units mm)",
+     kReadingPrograms, {}, ApplyUnits},
+    {"--tool-units", "mm|inch",
+     "the units of the --tools file; default mm for a LinuxCNC tool table, else those of --units",
+     kReadingPrograms, {}, ApplyToolUnits},
+    {"--entities", "", "describe: list every entity of the galaxy after the summary", {Command::Describe}, {},
+     ApplyEntities},
     {"--rapid-rate", "MM_PER_MIN", "rapid speed for a G-code program's run time (default 5000)",
      {Command::Describe}, {}, ApplyRapidRate},
     {"--size", "WxH", "picture or window size in pixels, 16 to 8192 each (default 1024x768)",
@@ -257,6 +308,8 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
     {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
      {Command::Verify}, {}, ApplyFailOn},
+    {"--benchmark", "SECONDS", "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
+     {Command::View}, {}, ApplyBenchmark},
 };
 
 const OptionInfo* FindOption(std::string_view name) {

@@ -2,6 +2,7 @@
 // the table in simulation_arguments.cpp, which also drives the help text.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "commands.h"
 #include "camera.h"
+#include "gcode/tool_shapes.h"
 #include "report.h"
 #include "simulation/driver.h"
 #include "verify_arguments.h"
@@ -28,6 +30,7 @@ struct SimulationArguments {
   bool axes = false;
   bool asciiStl = false;
   std::string screenshotDir;  // view: save the four standard views there and exit
+  double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
   // a tools file, the stock from the program's cuts, a grid spacing in
@@ -38,6 +41,12 @@ struct SimulationArguments {
   double cell = 0;
   double rapidRate = kDefaultRapidRate;  // mm/min
   WarningsShown warnings = WarningsShown::First;
+  // The units of --stock, --cell, --tool and the tools file; none: those of
+  // the program (the units of its first G20 or G21). toolUnits overrides
+  // them for the tools file, whose LinuxCNC tables are otherwise in mm.
+  std::optional<gcode::TLengthUnits> units;
+  std::optional<gcode::TLengthUnits> toolUnits;
+  bool entities = false;  // describe: dump every entity
   // verify (and render --part): the part, the holder, the fixtures, the report.
   VerifyArguments verify;
 };

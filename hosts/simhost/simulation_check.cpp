@@ -57,7 +57,7 @@ int FailGrid(Command command, simulation::TGridRefusal refusal,
   }
   const bool reversed = lo.x > hi.x || lo.y > hi.y;
   return Fail(command, kExitNoGrid,
-              "--stock " + CornerText(lo) + "," + CornerText(hi) +
+              "--stock " + CornerText(lo) + "," + CornerText(hi) + " mm" +
                   (reversed ? " has its corners reversed: give the lower corner X0,Y0,Z0 first"
                             : " has no extent: X0 must be below X1 and Y0 below Y1"));
 }
@@ -68,8 +68,8 @@ int CheckSimulation(Command command, const SimulationArguments& arguments, Check
   const simulation::TSimulationRequest& request = arguments.request;
   if (request.StockMin.z > request.StockMax.z)
     return Fail(command, kExitNoGrid,
-                "--stock has its floor Z0 = " + NumberText(request.StockMin.z) + " above its top Z1 = " +
-                    NumberText(request.StockMax.z) + "; give the lower corner first");
+                "--stock has its floor Z0 = " + NumberText(request.StockMin.z) + " mm above its top Z1 = " +
+                    NumberText(request.StockMax.z) + " mm; give the lower corner first");
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   int32_t result = objects::kLoadFailed;
   if (const int status = LoadToolpathFile(command, arguments.toolpath, galaxy, result); status != kExitDone)
@@ -90,7 +90,7 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
     const std::string motions = "the motions span x " + NumberText(survey.min.x) + ".." +
                                 NumberText(survey.max.x) + ", y " + NumberText(survey.min.y) + ".." +
                                 NumberText(survey.max.y) + ", z " + NumberText(survey.min.z) + ".." +
-                                NumberText(survey.max.z);
+                                NumberText(survey.max.z) + " mm";
     // A motion beside the stock still cuts it within the tool's reach.
     double reach = 0;
     for (const GroupTool& groupTool : survey.tools) reach = std::max(reach, ToolWidth(groupTool.tool) / 2);
@@ -113,8 +113,8 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
   }
   if (narrowest != nullptr && ToolWidth(narrowest->tool) < 2 * checked.grid.Cell) {
     Warn(command, "the tool of group \"" + narrowest->group + "\" is " +
-                      NumberText(ToolWidth(narrowest->tool)) + " wide, narrower than two cells of " +
-                      NumberText(checked.grid.Cell) + "; use a larger --count for a truer result");
+                      NumberText(ToolWidth(narrowest->tool)) + " mm wide, narrower than two cells of " +
+                      NumberText(checked.grid.Cell) + " mm; use a larger --count for a truer result");
   }
 }
 
@@ -125,6 +125,7 @@ int PrepareSimulation(Command command, SimulationArguments& arguments, Temporary
   if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone) return status;
   checked.programPath = converted.ProgramPath();
   checked.origins = converted.Origins();
+  checked.units = converted.Units();
   WarnAboutSimulation(command, arguments.request, checked);
   return kExitDone;
 }

@@ -21,6 +21,7 @@ struct CheckedSimulation {
   // a stream.
   std::string programPath;
   std::vector<gcode::TEntityOrigin> origins;
+  gcode::TLengthUnits units = gcode::TLengthUnits::Millimetre;
 };
 
 // Returns kExitDone with the survey and the grid, or reports on standard

@@ -3,21 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "report.h"
+#include "shared/number_text.h"
 
 namespace simhost {
 
 namespace {
 
-std::string FixedText(double value, int decimals) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
-}
+std::string FixedText(double value, int decimals) { return shared::FormatFixed(value, decimals); }
 
 }  // namespace
 
@@ -81,7 +77,7 @@ std::string ClockText(double seconds) {
 std::string SummaryText(const RunSummary& summary, double seconds) {
   const int64_t samples = (int64_t(summary.cellsX) + 1) * (int64_t(summary.cellsY) + 1);
   return "done: " + std::to_string(samples) + " samples, " + std::to_string(summary.cellsX) + " x " +
-         std::to_string(summary.cellsY) + " cells of " + NumberText(summary.cell) + ", " +
+         std::to_string(summary.cellsY) + " cells of " + NumberText(summary.cell) + " mm, " +
          std::to_string(summary.lines + summary.arcs) + " motions (" + std::to_string(summary.lines) +
          " lines, " + std::to_string(summary.arcs) + " arcs), " + FixedText(seconds, 1) + " s";
 }

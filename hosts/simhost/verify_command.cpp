@@ -11,8 +11,9 @@
 
 #include "exit_status.h"
 #include "gcode/gcode_reader.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "in_process_simulation.h"
+#include "part_comparison.h"
 #include "program_input.h"
 #include "simulation_check.h"
 #include "output_file.h"
@@ -31,40 +32,7 @@ constexpr Command kCommand = Command::Verify;
 // Findings of one kind printed before the rest are summed up in one line.
 constexpr size_t kPrintedFindings = 20;
 
-std::string Mm(double value) { return gcode::FormatFixed(value, 3); }
-
-std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi) {
-  return Mm(lo.x) + "," + Mm(lo.y) + "," + Mm(lo.z) + " .. " + Mm(hi.x) + "," + Mm(hi.y) + "," + Mm(hi.z);
-}
-
-int ReadPart(const VerifyArguments& options, double cell, verify::TPartMesh& part) {
-  const verify::TPartReadResult result = verify::ReadPartModel(options.part, verify::PartDeflection(cell), part);
-  switch (result.Status) {
-    case verify::TPartReadStatus::Read: return kExitDone;
-    case verify::TPartReadStatus::Missing:
-      return Fail(kCommand, kExitNoFile, "cannot read the part " + options.part + ": " + result.Reason);
-    case verify::TPartReadStatus::Empty:
-      return Fail(kCommand, kExitBadArguments, "the part " + options.part + " is empty: " + result.Reason);
-    case verify::TPartReadStatus::Unreadable: break;
-  }
-  return Fail(kCommand, kExitBadArguments, "cannot read the part " + options.part + ": " + result.Reason);
-}
-
-// A part that lies nowhere over the stock, or wholly above or below it, is
-// almost always a wrong --part-offset or a model in other units.
-void WarnAboutPlacement(const verify::TPartMesh& part, const shared::TPoint3D& offset,
-                        const simulation::TSimulationRequest& request) {
-  shared::TPoint3D lo, hi;
-  if (!part.Bounds(lo, hi)) return;
-  lo = {lo.x + offset.x, lo.y + offset.y, lo.z + offset.z};
-  hi = {hi.x + offset.x, hi.y + offset.y, hi.z + offset.z};
-  const auto& s0 = request.StockMin;
-  const auto& s1 = request.StockMax;
-  const bool apart = hi.x < s0.x || lo.x > s1.x || hi.y < s0.y || lo.y > s1.y || hi.z < s0.z || lo.z > s1.z;
-  if (apart)
-    Warn(kCommand, "the part (" + BoxText(lo, hi) + ") lies outside the stock (" + BoxText(s0, s1) +
-                       "); check --part-offset and the model's units");
-}
+std::string Mm(double value) { return shared::FormatFixed(value, 3); }
 
 std::string Place(const std::string& file, int32_t line) {
   return line > 0 ? file + ":" + std::to_string(line) : file;
@@ -153,12 +121,12 @@ int RunVerify(const SimulationArguments& given) {
   }
   verify::TPartMesh part;
   if (!options.part.empty()) {
-    if (const int status = ReadPart(options, checked.grid.Cell, part); status != kExitDone) return status;
-    WarnAboutPlacement(part, options.partOffset, arguments.request);
+    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part); status != kExitDone)
+      return status;
   }
   verify::TVerifyFindings findings;
   findings.Cell = checked.grid.Cell;
-  findings.Tolerance = options.tolerance > 0 ? options.tolerance : verify::DefaultTolerance(checked.grid.Cell);
+  findings.Tolerance = ToleranceFor(options, checked.grid.Cell);
   const int status =
       CutPrepared(kCommand, arguments, checked, nullptr, [&](const simulation::TStock& stock, const std::string&, std::string&) {
         if (!part.Empty()) verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance, {}, findings);

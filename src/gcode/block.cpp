@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gcode/gcode_error.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -46,6 +46,8 @@ TOStatement ReadOStatement(std::string_view code, int32_t line) {
     while (first + 1 < pos && code[first] == '0') ++first;
     statement.Label = "o" + std::string(code.substr(first, pos - first));
   }
+  // A bare "O1001", as Fanuc-style posts number their programs.
+  if (pos == code.size()) return statement;
   for (const TKeywordName& keyword : kKeywords) {
     if (code.substr(pos, keyword.Name.size()) == keyword.Name) {
       statement.Keyword = keyword.Keyword;
@@ -93,17 +95,16 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
     reader.SetPosition(reader.Position() + 1);
     const std::string letter(1, platform::AsciiUpper(c));
     if (c == 'o') reader.Fail("an O-word must begin its line");
-    if (c == 'e') reader.Fail("unknown word E");
     const double value = reader.ReadRealValue(letter);
     if (c == 'g') {
       const double tenfold = std::round(value * 10);
       if (std::fabs(value * 10 - tenfold) > 1e-6 || std::fabs(tenfold) > 1e6)
-        reader.Fail("malformed G-code G" + FormatNumber(value));
+        reader.Fail("malformed G-code G" + shared::FormatShortest(value));
       block.GCodes.push_back(TGCode(tenfold));
     } else if (c == 'm') {
       const double rounded = std::round(value);
       if (std::fabs(value - rounded) > 1e-6 || std::fabs(rounded) > 1e6)
-        reader.Fail("malformed M-code M" + FormatNumber(value));
+        reader.Fail("malformed M-code M" + shared::FormatShortest(value));
       block.MCodes.push_back(int32_t(rounded));
     } else if (c == 'n') {
       // A line number: read and ignored.

@@ -43,7 +43,8 @@ struct TBlock {
 };
 
 // Reads the O-word statement of a lexed line that begins with "o"; raises
-// EGcodeError (on line) for a malformed label or an unknown keyword.
+// EGcodeError (on line) for a malformed label or an unknown keyword. A
+// label alone (a program number) has the keyword None.
 TOStatement ReadOStatement(std::string_view code, int32_t line);
 
 // Reads the expressions of an O statement from ArgumentsAt: "[..] [..] ...".

@@ -5,8 +5,8 @@
 
 #include "gcode/interpreter.h"
 #include "gcode/line_lexer.h"
-#include "gcode/number_text.h"
 #include "gcode/tool_comments.h"
+#include "shared/number_text.h"
 #include "geometry/objects/toolpath_builder.h"
 
 namespace gcode {
@@ -52,9 +52,9 @@ std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolCom
 }
 
 std::string ToolLabel(const TResolvedTool& tool) {
-  std::string label = "T" + std::to_string(tool.Number) + " D" + FormatNumber(tool.Shape.D);
-  if (tool.Shape.C > 0) label += " C" + FormatNumber(tool.Shape.C);
-  if (tool.Shape.A > 0) label += " A" + FormatNumber(tool.Shape.A);
+  std::string label = "T" + std::to_string(tool.Number) + " D" + shared::FormatShortest(tool.Shape.D);
+  if (tool.Shape.C > 0) label += " C" + shared::FormatShortest(tool.Shape.C);
+  if (tool.Shape.A > 0) label += " A" + shared::FormatShortest(tool.Shape.A);
   return label;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/ascii_case.h"
+
 namespace gcode {
 
 namespace {
@@ -72,6 +74,10 @@ void TInterpreter::Run() {
     if (line.Code.empty()) continue;
     CountBlock();
     if (const TFlowLine* flow = flow_.At(cursor_.Current)) {
+      if (flow->Statement.Keyword == TOKeyword::None) {
+        Warn("program number " + platform::AsciiUpperCase(flow->Statement.Label) + " skipped");
+        continue;
+      }
       oWords_.Run(*flow);
       continue;
     }

@@ -50,6 +50,7 @@ class TInterpreter : public TValueContext {
 
   // The steps of a block, in their order.
   void RunBlock(const TBlock& block);
+  bool SkipsUnknownCodes(const TBlock& block);
   void SetParameters(const TBlock& block);
   void WarnOfOtherAxes(const TBlock& block);
   void CheckModalGroups(const TBlock& block);
@@ -67,6 +68,8 @@ class TInterpreter : public TValueContext {
   void RunLine(const TBlock& block, bool machineCoordinates);
   void RunArc(const TBlock& block);
   void RunCannedCycle(const TBlock& block);
+  void RunSpindleSynchronised(const TBlock& block);
+  void RunProbe(const TBlock& block);
   void RequireFeed(TGCode code) const;
   void Traverse(const TPoint3D& to);
   void Feed(const TPoint3D& to);

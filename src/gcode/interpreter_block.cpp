@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "gcode/interpreter.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -52,41 +52,55 @@ TPoint3D TInterpreter::Target(const TBlock& block) const {
 }
 
 void TInterpreter::RunBlock(const TBlock& block) {
+  if (SkipsUnknownCodes(block)) return;
   SetParameters(block);
   WarnOfOtherAxes(block);
   CheckModalGroups(block);
-  TBlock known = block;
-  std::erase_if(known.GCodes, [&](TGCode code) {
-    if (FindGCode(code)) return false;
-    Warn("unknown G-code " + GCodeName(code) + " skipped");
-    return true;
-  });
-  SetFeedAndTool(known);
-  RunMCodes(known);
-  if (Contains(known.GCodes, kG4)) {
-    const auto& p = known.Word('p');
+  SetFeedAndTool(block);
+  RunMCodes(block);
+  if (Contains(block.GCodes, kG4)) {
+    const auto& p = block.Word('p');
     if (!p || *p < 0) Fail("G4 needs a dwell time P of 0 or more seconds");
     sink_.Dwell(*p, Source());
   }
-  RunModes(known);
-  SetToolLength(known);
+  RunModes(block);
+  SetToolLength(block);
   bool axisWordsUsed = false;
-  for (const TGCode code : known.GCodes) axisWordsUsed = axisWordsUsed || TakesAxisWords(*FindGCode(code));
-  if (Contains(known.GCodes, kG10)) RunG10(known);
+  for (const TGCode code : block.GCodes) axisWordsUsed = axisWordsUsed || TakesAxisWords(*FindGCode(code));
+  if (Contains(block.GCodes, kG10)) RunG10(block);
   for (const TGCode code : {kG28, kG28_1, kG30, kG30_1}) {
-    if (Contains(known.GCodes, code)) RunHome(known, code);
+    if (Contains(block.GCodes, code)) RunHome(block, code);
   }
-  for (const TGCode code : {kG92, kG92_1, kG92_2, kG92_3}) {
-    if (Contains(known.GCodes, code)) RunG92(known, code);
+  for (const TGCode code : {kG52, kG92, kG92_1, kG92_2, kG92_3}) {
+    if (Contains(block.GCodes, code)) RunG92(block, code);
   }
-  SetMotionMode(known);
+  SetMotionMode(block);
   if (!axisWordsUsed) {
-    const bool machine = Contains(known.GCodes, kG53);
+    const bool machine = Contains(block.GCodes, kG53);
     if (machine && state_.MotionMode != kG0 && state_.MotionMode != kG1) Fail("G53 needs G0 or G1");
-    if (Contains(known.GCodes, kG80) && HasAxisWords(known)) Fail("axis words with G80 on the line");
-    RunMotion(known, machine);
+    if (state_.MotionMode == kG80 && Contains(block.GCodes, kG80) && HasAxisWords(block))
+      Fail("axis words with G80 on the line");
+    RunMotion(block, machine);
   }
-  if (EndsProgram(known)) ended_ = true;
+  if (EndsProgram(block)) ended_ = true;
+}
+
+// A code the reader does not know may change what every word of its block
+// means: the whole block is passed over, so that its axis words never run
+// as a motion of the previous mode.
+bool TInterpreter::SkipsUnknownCodes(const TBlock& block) {
+  bool skip = false;
+  for (const TGCode code : block.GCodes) {
+    if (FindGCode(code)) continue;
+    Warn("unknown G-code " + GCodeName(code) + ": the line is skipped");
+    skip = true;
+  }
+  for (const TMCode code : block.MCodes) {
+    if (FindMCode(code)) continue;
+    Warn("unknown M-code M" + std::to_string(code) + ": the line is skipped");
+    skip = true;
+  }
+  return skip;
 }
 
 void TInterpreter::SetParameters(const TBlock& block) {
@@ -114,17 +128,19 @@ void TInterpreter::CheckModalGroups(const TBlock& block) {
   const auto& codes = block.GCodes;
   for (size_t i = 0; i < codes.size(); ++i) {
     const TCodeInfo* info = FindGCode(codes[i]);
-    if (!info || info->Group == TModalGroup::NonModal) continue;
+    if (info->Group == TModalGroup::NonModal) continue;
     for (size_t j = i + 1; j < codes.size(); ++j) {
-      const TCodeInfo* other = FindGCode(codes[j]);
-      if (other && other->Group == info->Group)
+      // G80 may stand beside another motion code, as in the safety lines
+      // of most posts: the other code stays in force.
+      if (info->Group == TModalGroup::Motion && (codes[i] == kG80 || codes[j] == kG80)) continue;
+      if (FindGCode(codes[j])->Group == info->Group)
         Fail(GCodeName(codes[i]) + " and " + GCodeName(codes[j]) +
              " are of the same modal group and cannot share a line");
     }
   }
   const auto axisUsers = std::count_if(codes.begin(), codes.end(), [](TGCode code) {
-    const TCodeInfo* info = FindGCode(code);
-    return info && info->Group == TModalGroup::NonModal && TakesAxisWords(*info);
+    const TCodeInfo& info = *FindGCode(code);
+    return info.Group == TModalGroup::NonModal && TakesAxisWords(info);
   });
   if (axisUsers > 1) Fail("two G-codes on the line both use the axis words");
 }
@@ -134,17 +150,17 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
   if (Contains(block.GCodes, kG94)) state_.FeedMode = TFeedMode::UnitsPerMinute;
   if (Contains(block.GCodes, kG95)) state_.FeedMode = TFeedMode::UnitsPerRevolution;
   if (const auto& f = block.Word('f')) {
-    if (*f < 0) Fail("negative feed rate F" + FormatNumber(*f));
+    if (*f < 0) Fail("negative feed rate F" + shared::FormatShortest(*f));
     state_.Feed = state_.FeedMode == TFeedMode::InverseTime ? *f : Length(*f);
   }
   if (const auto& s = block.Word('s')) {
-    if (*s < 0) Fail("negative spindle speed S" + FormatNumber(*s));
+    if (*s < 0) Fail("negative spindle speed S" + shared::FormatShortest(*s));
     state_.Spindle = *s;
   }
   if (const auto& t = block.Word('t')) {
     const double rounded = std::round(*t);
     if (rounded < 0 || rounded > 1e6 || std::fabs(rounded - *t) > 1e-6)
-      Fail("tool number T" + FormatNumber(*t) + " is not a whole number from 0");
+      Fail("tool number T" + shared::FormatShortest(*t) + " is not a whole number from 0");
     state_.SelectedTool = int32_t(rounded);
     // Before the first change the selected tool stands for the one in the spindle.
     if (!state_.ToolChanged) state_.Tool = state_.SelectedTool;
@@ -153,11 +169,30 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
 
 void TInterpreter::RunMCodes(const TBlock& block) {
   for (const TMCode m : block.MCodes) {
-    if (!FindMCode(m)) {
-      Warn("unknown M-code M" + std::to_string(m) + " skipped");
-    } else if (m == kM6) {
-      state_.Tool = state_.SelectedTool;
-      state_.ToolChanged = true;
+    switch (m) {
+      case kM6:
+        state_.Tool = state_.SelectedTool;
+        state_.ToolChanged = true;
+        break;
+      case kM61: {
+        // The tool in the spindle is named without a change.
+        const auto& q = block.Word('q');
+        const double rounded = q ? std::round(*q) : -1;
+        if (!q || rounded < 0 || rounded > 1e6 || std::fabs(rounded - *q) > 1e-6)
+          Fail("M61 needs a tool number Q, a whole number from 0");
+        state_.Tool = state_.SelectedTool = int32_t(rounded);
+        state_.ToolChanged = true;
+        break;
+      }
+      case kM3:
+      case kM4:
+        state_.SpindleTurning = true;
+        break;
+      case kM5:
+        state_.SpindleTurning = false;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -198,6 +233,13 @@ void TInterpreter::SetToolLength(const TBlock& block) {
     state_.ToolLength = {};
     state_.ToolLengthOn = true;
   }
+  if (Contains(block.GCodes, kG43_2)) {
+    // An additional length on top of the one in force.
+    for (int axis = 0; axis < 3; ++axis) {
+      if (const auto& word = block.Word(kAxisLetters[axis])) state_.ToolLength[size_t(axis)] += Length(*word);
+    }
+    state_.ToolLengthOn = true;
+  }
   if (Contains(block.GCodes, kG43_1)) {
     for (int axis = 0; axis < 3; ++axis) {
       if (const auto& word = block.Word(kAxisLetters[axis])) state_.ToolLength[size_t(axis)] = Length(*word);
@@ -214,7 +256,7 @@ void TInterpreter::RunG10(const TBlock& block) {
     Warn("G10 L" + std::to_string(kind) + " (tool table) is not used by the simulation; skipped");
     return;
   }
-  if (kind != 2 && kind != 20) Fail("G10 L" + FormatNumber(*l) + " is not supported (L2 or L20)");
+  if (kind != 2 && kind != 20) Fail("G10 L" + shared::FormatShortest(*l) + " is not supported (L2 or L20)");
   const auto& p = block.Word('p');
   if (!p || std::fabs(*p - std::round(*p)) > 1e-6 || *p < 0 || *p > 9)
     Fail("G10 L" + std::to_string(kind) + " needs P from 0 to 9");
@@ -266,6 +308,15 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
       parameters_.SetNumbered(kG92Enabled, 1);
       return;
     }
+    case kG52:
+      // A local offset from the work origin; it shares the offsets of G92.
+      for (int axis = 0; axis < 3; ++axis) {
+        const double current = parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
+        const auto& word = block.Word(kAxisLetters[axis]);
+        parameters_.SetNumbered(kG92Offset + axis, word ? Length(*word) : current);
+      }
+      parameters_.SetNumbered(kG92Enabled, 1);
+      return;
     case kG92_1:
       for (int axis = 0; axis < 3; ++axis) parameters_.SetNumbered(kG92Offset + axis, 0);
       parameters_.SetNumbered(kG92Enabled, 0);
@@ -280,8 +331,11 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
 }
 
 void TInterpreter::SetMotionMode(const TBlock& block) {
+  const bool another = std::any_of(block.GCodes.begin(), block.GCodes.end(), [](TGCode code) {
+    return code != kG80 && FindGCode(code)->Group == TModalGroup::Motion;
+  });
   for (const TGCode code : block.GCodes) {
-    if (FindGCode(code)->Group != TModalGroup::Motion) continue;
+    if (FindGCode(code)->Group != TModalGroup::Motion || (another && code == kG80)) continue;
     // A canned cycle's depth is sticky only while the same cycle stays on.
     if (code != state_.MotionMode) state_.Cycle.HaveDepth = false;
     state_.MotionMode = code;

@@ -5,7 +5,7 @@
 #include "gcode/arc_geometry.h"
 #include "gcode/canned_cycles.h"
 #include "gcode/interpreter.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -56,10 +56,43 @@ void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
     case kG3:
       RunArc(block);
       return;
+    case kG33:
+    case kG33_1:
+      RunSpindleSynchronised(block);
+      return;
     default:
       if (IsCannedCycle(state_.MotionMode)) RunCannedCycle(block);
+      if (IsProbe(state_.MotionMode)) RunProbe(block);
       return;
   }
+}
+
+// G33 feeds to the end at K per revolution of the spindle; G33.1 taps to
+// the end and comes back out along the same line to where it began.
+void TInterpreter::RunSpindleSynchronised(const TBlock& block) {
+  if (!HasAxisWords(block)) return;
+  const std::string name = GCodeName(state_.MotionMode);
+  const auto& k = block.Word('k');
+  if (!k || *k <= 0) Fail(name + " needs a distance per revolution K above zero");
+  if (state_.MotionMode == kG33_1 && !state_.SpindleTurning) Fail("G33.1 needs the spindle turning (M3 or M4)");
+  TMoveSource source = Source();
+  source.Feed = {TFeedMode::UnitsPerRevolution, Length(*k), state_.Spindle};
+  const TPoint3D start = Tip();
+  const TPoint3D end = Target(block);
+  sink_.Feed(end, source);
+  state_.Position = {end.x, end.y, end.z};
+  if (state_.MotionMode == kG33_1) {
+    sink_.Feed(start, source);
+    state_.Position = {start.x, start.y, start.z};
+  }
+}
+
+// A probe stops where it touches, which only the machine knows: the tool
+// stays where it is.
+void TInterpreter::RunProbe(const TBlock& block) {
+  if (!HasAxisWords(block)) return;
+  RequireFeed(state_.MotionMode);
+  Warn("probing " + GCodeName(state_.MotionMode) + " is not simulated: the tool does not move");
 }
 
 void TInterpreter::RunLine(const TBlock& block, bool machineCoordinates) {
@@ -115,7 +148,7 @@ void TInterpreter::RunArc(const TBlock& block) {
         Fail(name + " with R ends where it starts; give the centre with offsets for a full circle");
       case TArcFault::RadiusZero: Fail(name + " radius R is zero");
       default:
-        Fail(name + " radius R" + FormatNumber(r) + " is smaller than half the distance to the end point");
+        Fail(name + " radius R" + shared::FormatShortest(r) + " is smaller than half the distance to the end point");
     }
   } else {
     const auto& oa = block.Word(firstOffset);
@@ -132,7 +165,7 @@ void TInterpreter::RunArc(const TBlock& block) {
   int64_t turns = 1;
   if (const auto& p = block.Word('p')) {
     if (std::fabs(*p - std::round(*p)) > 1e-6 || *p < 1) Fail(name + " turns P must be a whole number from 1");
-    if (*p > double(kMaxTurns)) Fail(name + " turns P" + FormatNumber(*p) + " is out of range");
+    if (*p > double(kMaxTurns)) Fail(name + " turns P" + shared::FormatShortest(*p) + " is out of range");
     turns = int64_t(std::round(*p));
   }
   TArcPath arc;
@@ -143,8 +176,8 @@ void TInterpreter::RunArc(const TBlock& block) {
     default: {
       const double r1 = std::hypot(sa - ca, sb - cb);
       const double r2 = std::hypot(Coordinate(end, axes.First) - ca, Coordinate(end, axes.Second) - cb);
-      Fail(name + " radius to the end (" + FormatFixed(r2, 4) + ") differs from radius to the start (" +
-           FormatFixed(r1, 4) + ")");
+      Fail(name + " radius to the end (" + shared::FormatFixed(r2, 4) + ") differs from radius to the start (" +
+           shared::FormatFixed(r1, 4) + ")");
     }
   }
   sink_.Arc(arc, Source());
@@ -184,7 +217,7 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   if (pecks && words.Q <= 0) Fail(name + " peck depth Q must be above zero");
   if (const auto& l = block.Word('l')) {
     if (*l < 1 || std::fabs(*l - std::round(*l)) > 1e-6) Fail(name + " repeats L must be a whole number from 1");
-    if (*l > kMaxCycleRepeats) Fail(name + " repeats L" + FormatNumber(*l) + " is out of range");
+    if (*l > kMaxCycleRepeats) Fail(name + " repeats L" + shared::FormatShortest(*l) + " is out of range");
     cycle.Repeats = int64_t(std::round(*l));
   }
 

@@ -53,6 +53,7 @@ struct TModalState {
   TFeedMode FeedMode = TFeedMode::UnitsPerMinute;
   double Feed = 0;  // mm/min, mm per revolution, or 1/min in inverse time
   double Spindle = 0;
+  bool SpindleTurning = false;  // M3 or M4, until M5
   TRetractMode Retract = TRetractMode::OldZ;
   std::array<double, 3> ToolLength{};  // the controlled point lies this far above the tip
   bool ToolLengthOn = false;

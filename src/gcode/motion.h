@@ -22,6 +22,7 @@ struct TMotion {
   double Bulge = 0;   // Arc: in the XY plane at From.z, tan(sweep / 4), positive counter-clockwise
   TPoint3D BoxMin;    // box of the whole motion (an arc's, not only its ends)
   TPoint3D BoxMax;
+  double Minutes = 0;  // time at its feed (a share of its arc's); 0 for a rapid
 };
 
 // Totals of a run.

@@ -42,31 +42,36 @@ void TMotionRecorder::Feed(const TPoint3D& to, const TMoveSource& source) {
   if (from == to) return;
   const double length = std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
   totals_.FeedLength += length;
-  CountFeed(length, source.Feed);
+  motions_.back().Minutes = CountFeed(length, source.Feed);
 }
 
 void TMotionRecorder::Dwell(double seconds, const TMoveSource&) { totals_.DwellSeconds += seconds; }
 
-void TMotionRecorder::CountFeed(double length, const TFeedRate& feed) {
+double TMotionRecorder::CountFeed(double length, const TFeedRate& feed) {
+  double minutes = 0;
   switch (feed.Mode) {
-    case TFeedMode::InverseTime:
-      totals_.FeedMinutes += 1.0 / feed.Rate;
-      return;
+    case TFeedMode::InverseTime: minutes = 1.0 / feed.Rate; break;
     case TFeedMode::UnitsPerRevolution:
-      if (feed.Spindle > 0) totals_.FeedMinutes += length / (feed.Rate * feed.Spindle);
-      return;
-    case TFeedMode::UnitsPerMinute:
-      totals_.FeedMinutes += length / feed.Rate;
-      return;
+      if (feed.Spindle > 0) minutes = length / (feed.Rate * feed.Spindle);
+      break;
+    case TFeedMode::UnitsPerMinute: minutes = length / feed.Rate; break;
   }
+  totals_.FeedMinutes += minutes;
+  return minutes;
 }
 
 void TMotionRecorder::Arc(const TArcPath& arc, const TMoveSource& source) {
   // The whole arc counts once, whatever it is cut as.
   const double length = arc.Length();
   totals_.FeedLength += length;
-  CountFeed(length, source.Feed);
+  const double minutes = CountFeed(length, source.Feed);
+  const size_t first = motions_.size();
+  AddArcPieces(arc, source);
+  // Its pieces share its time evenly: they are equal parts of its sweep.
+  for (size_t i = first; i < motions_.size(); ++i) motions_[i].Minutes = minutes / double(motions_.size() - first);
+}
 
+void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& source) {
   if (arc.IsFlatInXY()) {
     const double sweep = arc.Sweep;
     const int64_t pieces = std::max<int64_t>(1, int64_t(std::ceil(std::fabs(sweep) / kPi - 1e-9)));

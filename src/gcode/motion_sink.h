@@ -76,7 +76,11 @@ class TMotionRecorder final : public TMotionSink {
   void AddArcPiece(const TPoint3D& to, double bulge, const TPoint3D& boxMin, const TPoint3D& boxMax,
                    const TMoveSource& source);
   void Append(TMotion motion, const TMoveSource& source);
-  void CountFeed(double length, const TFeedRate& feed);
+  // Adds the feed's time to the totals and returns it.
+  double CountFeed(double length, const TFeedRate& feed);
+  // The arc as the motions that follow it: bulged pieces in the XY plane,
+  // else short lines.
+  void AddArcPieces(const TArcPath& arc, const TMoveSource& source);
 
   TPoint3D position_;
   std::vector<TMotion> motions_;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "gcode/tool_words.h"
 #include "platform/core/ascii_case.h"
 
@@ -30,10 +30,10 @@ bool ParseCount(std::string_view text, int32_t& value) {
 
 // "D=6 mm C=3 mm" and A and H where they matter, for a note.
 std::string ShapeText(const TToolShape& shape) {
-  std::string text = "D=" + FormatReadable(shape.D) + " mm";
-  if (shape.C > 0) text += ", C=" + FormatReadable(shape.C) + " mm";
-  if (shape.A > 0) text += ", A=" + FormatReadable(shape.A) + "°";
-  if (shape.H) text += ", H=" + FormatReadable(*shape.H) + " mm";
+  std::string text = "D=" + shared::FormatReadable(shape.D) + " mm";
+  if (shape.C > 0) text += ", C=" + shared::FormatReadable(shape.C) + " mm";
+  if (shape.A > 0) text += ", A=" + shared::FormatReadable(shape.A) + "°";
+  if (shape.H) text += ", H=" + shared::FormatReadable(*shape.H) + " mm";
   return text;
 }
 
@@ -171,7 +171,7 @@ std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions, con
       tool.Source = TToolSource::Default;
       notes.push_back({TSeverity::Note, 0,
                        "tool T" + number + " has no shape given: a flat end mill of " +
-                           FormatNumber(kDefaultDiameter) + " mm is used (set it with --tool " + number +
+                           shared::FormatShortest(kDefaultDiameter) + " mm is used (set it with --tool " + number +
                            ":D=..,C=.. or --tools FILE)"});
     }
     tool.Shape = InMillimetres(tool.Shape, programUnits);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
 namespace gcode {
@@ -148,11 +148,11 @@ bool ReadVWord(std::string_view word, double& angle) {
 bool ParseToolLength(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const size_t slash = text.find('/');
-  if (slash == std::string_view::npos) return ParseDecimal(text, value);
+  if (slash == std::string_view::npos) return shared::ParseDecimal(text, value);
   double numerator = 0, denominator = 0;
   const std::string_view top = text.substr(0, slash), bottom = text.substr(slash + 1);
   if (top.find('.') != std::string_view::npos || bottom.find('.') != std::string_view::npos) return false;
-  if (!ParseDecimal(top, numerator) || !ParseDecimal(bottom, denominator) || !(denominator > 0)) return false;
+  if (!shared::ParseDecimal(top, numerator) || !shared::ParseDecimal(bottom, denominator) || !(denominator > 0)) return false;
   value = numerator / denominator;
   return true;
 }
@@ -238,7 +238,7 @@ TToolShape ShapeFromWords(double diameter, const TShapeWords& words, std::string
     case TToolKind::SpotDrill:
     case TToolKind::Chamfer: {
       double angle = words.Angle.value_or(words.Kind == TToolKind::Drill ? kDrillPointAngle : kNinetyDegrees);
-      if (!words.Angle) guess = "no angle given: " + FormatReadable(angle) + "° included, as a " + KindName(words.Kind) + "'s";
+      if (!words.Angle) guess = "no angle given: " + shared::FormatReadable(angle) + "° included, as a " + KindName(words.Kind) + "'s";
       shape = ConeShape(diameter, angle);
       break;
     }

@@ -9,7 +9,7 @@
 
 #include "gcode/gcode_error.h"
 #include "gcode/parameters.h"
-#include "gcode/number_text.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -82,7 +82,7 @@ double TValueReader::ReadNumber() {
   const std::string_view number = text_.substr(start, pos_ - start);
   if (dots > 1 || digits == 0) Fail("malformed number '" + std::string(number) + "' in " + what_);
   double value = 0;
-  if (!ParseDecimal(number, value)) Fail("malformed number '" + std::string(number) + "' in " + what_);
+  if (!shared::ParseDecimal(number, value)) Fail("malformed number '" + std::string(number) + "' in " + what_);
   return value;
 }
 
@@ -245,9 +245,9 @@ int32_t TValueReader::ReadIndex(int32_t depth) {
   const double value = ReadValue(depth);
   const double rounded = std::round(value);
   if (std::fabs(value - rounded) > kEqualTolerance)
-    Fail("parameter number #" + FormatNumber(value) + " is not an integer");
+    Fail("parameter number #" + shared::FormatShortest(value) + " is not an integer");
   if (rounded < 1 || rounded > kLastNumberedParameter)
-    Fail("parameter number #" + FormatNumber(value) + " is out of range 1.." +
+    Fail("parameter number #" + shared::FormatShortest(value) + " is out of range 1.." +
          std::to_string(kLastNumberedParameter));
   return int32_t(rounded);
 }

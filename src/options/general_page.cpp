@@ -7,7 +7,8 @@
 
 #include "options/components/calc_edit.h"
 #include "options/key_rules.h"
-#include "options/number_text.h"
+#include "shared/number_text.h"
+#include "shared/numerics.h"
 #include "options/pictures.h"
 #include "options/sys_dlg.h"
 #include "platform/core/file_names.h"
@@ -126,7 +127,7 @@ void TGeneralPage::LoadOwnKey(const TKeyRow& row) {
     DirectoryGlobal(row.key) = directory;
   } else if (Is(row.key, "ScreenColorIndex")) {
     shared::ScreenColorIndexValue =
-        RoundToInt32(shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue));
+        shared::RoundToInt32(shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue));
   } else if (Is(row.key, "Units")) {
     const std::string units = shared::ReadStringSetting(row.section, row.key, row.defaultText);
     Find<QComboBox>(row.control)->setCurrentIndex(IsInchUnits(units) ? 1 : 0);
@@ -148,7 +149,7 @@ void TGeneralPage::SaveOwnKey(const TKeyRow& row) {
   } else if (Is(row.key, "Units")) {
     write(Find<QComboBox>(row.control)->currentIndex() == 0 ? "MM" : "INCH");
   } else if (Is(row.key, "Chain_Tol")) {
-    write(FormatGeneral(Find<components::TCalcEdit>(row.control)->Value()));
+    write(shared::FormatGeneral(Find<components::TCalcEdit>(row.control)->Value()));
   } else if (Is(row.key, "Language")) {
     // With no language selected the language read at the first show is kept.
     const auto* languages = Find<platform::TMultLang>(row.control);

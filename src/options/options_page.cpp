@@ -20,7 +20,8 @@
 #include "options/control_layout.h"
 #include "options/key_rules.h"
 #include "options/lower_case_edit.h"
-#include "options/number_text.h"
+#include "shared/number_text.h"
+#include "shared/numerics.h"
 #include "options/pictures.h"
 #include "options/sys_dlg.h"
 #include "platform/qt/multi_lang.h"
@@ -128,15 +129,15 @@ std::string TextOf(const QWidget* control) {
 std::string NumberText(double value, TNumberForm form) {
   switch (form) {
     case TNumberForm::kFixed0:
-      return FormatFixed(value, 0);
+      return shared::FormatFixed(value, 0);
     case TNumberForm::kFixed2:
-      return FormatFixed(value, 2);
+      return shared::FormatFixed(value, 2);
     case TNumberForm::kWhole:
-      return std::to_string(RoundToInt32(value));
+      return std::to_string(shared::RoundToInt32(value));
     case TNumberForm::kGeneral:
       break;
   }
-  return FormatGeneral(value);
+  return shared::FormatGeneral(value);
 }
 
 const char* OneOrZero(bool on) { return on ? "1" : "0"; }
@@ -290,18 +291,18 @@ void TOptionsPage::LoadKey(const TKeyRow& row) {
       check(StartsWithCapitalY(readText()));
       break;
     case TKeyRule::kOneFlag:
-      check(RoundToInt32(readNumber()) == 1);
+      check(shared::RoundToInt32(readNumber()) == 1);
       break;
     case TKeyRule::kNonZeroFlag:
-      check(RoundToInt16(readNumber()) != 0);
+      check(shared::RoundToInt16(readNumber()) != 0);
       break;
     case TKeyRule::kNumber: {
       const double value = readNumber();
-      Find<components::TCalcEdit>(row.control)->SetValue(row.roundedOnLoad ? RoundToInt32(value) : value);
+      Find<components::TCalcEdit>(row.control)->SetValue(row.roundedOnLoad ? shared::RoundToInt32(value) : value);
       break;
     }
     case TKeyRule::kColorIndex:
-      Find<components::TColorCombo>(row.control)->SetColorIdx(RoundToInt32(readNumber()));
+      Find<components::TColorCombo>(row.control)->SetColorIdx(shared::RoundToInt32(readNumber()));
       break;
     case TKeyRule::kKerning:
       Find<QComboBox>(row.control)->setCurrentIndex(KerningIndex(readText()));

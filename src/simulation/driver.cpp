@@ -14,6 +14,7 @@
 #include "geometry/objects/stream_loader.h"
 #include "platform/core/file_system.h"
 #include "platform/core/gl_seam.h"
+#include "platform/core/stream_error.h"
 #include "shared/numerics.h"
 #include "shared/settings.h"
 #include "simulation/cut_session.h"
@@ -255,9 +256,14 @@ TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
   const std::string fileName = MailFileName();
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   TSimulationOutcome outcome = TSimulationOutcome::NothingToSimulate;
-  // A read error leaves here before the file is deleted.
-  if (objects::LoadToolpath(fileName, galaxy, true) == objects::kLoadSucceeded) {
+  // A read error leaves here before the file is deleted. So does a file
+  // that loads nothing and still holds bytes beyond what was read: that is
+  // not an empty toolpath but a malformed one, and the host may want it.
+  uint64_t unread = 0;
+  if (objects::LoadToolpath(fileName, galaxy, true, &unread) == objects::kLoadSucceeded) {
     outcome = RunSimulation(std::move(galaxy), request, progress, options);
+  } else if (unread > 0) {
+    throw platform::EStreamError();
   }
   galaxy.reset();
   platform::DeleteFile(fileName);

@@ -95,7 +95,9 @@ std::string MailFileName();
 
 // Loads the mail file (entities kept), simulates it when it holds anything,
 // and deletes it, whether or not it held a toolpath. A stream read error
-// propagates as platform::EStreamError and leaves the file in place.
+// propagates as platform::EStreamError and leaves the file in place; so does
+// a file that loads nothing but has bytes left beyond what was read (random
+// bytes, another kind of file), which is malformed rather than empty.
 TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
                                     TSimulationProgress& progress,
                                     const TStockObserver& observer = {});

@@ -1,5 +1,6 @@
 // The export of libSimulator.so.
 #include <memory>
+#include <mutex>
 
 #include "simulator.h"
 #include "platform/qt/application_guard.h"
@@ -11,9 +12,37 @@ namespace simulation {
 
 namespace {
 
-// The progress window of the current call; module-wide, as the export is not
-// reentrant.
+// The progress window of the current call; module-wide, as one call runs at
+// a time.
 TProgressForm* ProgressForm = nullptr;
+
+// Calls from several threads run one after the other: the settings, the
+// Qt application and the mail file are the process's, not the call's.
+std::mutex CallMutex;
+// Set while this thread is inside a call: one made again from within it (an
+// event handler run while the progress window repaints) cannot wait for the
+// call that it interrupts.
+thread_local bool InsideCall = false;
+
+// Holds the call mutex for one call; Busy() on a nested call of the same thread.
+class CallLock {
+ public:
+  CallLock() : busy_(InsideCall) {
+    if (busy_) return;
+    lock_ = std::unique_lock<std::mutex>(CallMutex);
+    InsideCall = true;
+  }
+  ~CallLock() {
+    if (!busy_) InsideCall = false;
+  }
+  CallLock(const CallLock&) = delete;
+  CallLock& operator=(const CallLock&) = delete;
+  bool Busy() const { return busy_; }
+
+ private:
+  bool busy_;
+  std::unique_lock<std::mutex> lock_;
+};
 
 // Hides and destroys the progress window on every way out of the call.
 class ProgressFormGuard {
@@ -58,12 +87,16 @@ TSimulationOutcome SimulateForHost(const TSimulationRequest& request) {
 
 extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, double MinY,
                                double MinZ, double MaxX, double MaxY, double MaxZ) {
+  const simulation::CallLock lock;
+  if (lock.Busy()) return;
   simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}});
 }
 
 extern "C" int32_t ShowSimulationStatus(int32_t CountX, int32_t CountY, double MinX, double MinY,
                                         double MinZ, double MaxX, double MaxY, double MaxZ) {
   using simulation::TSimulationOutcome;
+  const simulation::CallLock lock;
+  if (lock.Busy()) return kShowSimulationBusy;
   // A C caller cannot catch an exception: every failure becomes a status.
   try {
     switch (simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}})) {

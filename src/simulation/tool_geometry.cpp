@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geometry/kernel/scalars.h"
+#include "shared/number_text.h"
 #include "shared/numerics.h"
 #include "shared/settings.h"
 
@@ -30,10 +31,8 @@ std::string_view RecordText(const char (&field)[41]) {
 // Fixed-point text with the given decimals, cut to 10 characters, then
 // stripped of trailing zeros and a trailing point while it holds a point.
 std::string FormatDimension(double value, int decimals) {
-  char buffer[512];
-  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
-                                    std::chars_format::fixed, std::clamp(decimals, 0, 20));
-  std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+  std::string text =
+      shared::FormatFixed(value, std::clamp(decimals, 0, 20), shared::TNegativeZero::kKeep);
   if (text.size() > 10) text.resize(10);
   while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) {
     text.pop_back();

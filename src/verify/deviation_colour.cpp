@@ -34,6 +34,18 @@ double DeviationRange(double largestDeviation, double tolerance) {
   return std::max(std::fabs(largestDeviation), 2 * tolerance);
 }
 
+TDeviationColours DeviationColours(std::span<const float> cut, const TPartSurface& part, double tolerance) {
+  double largest = 0;
+  ForEachDeviation(cut, part, [&](size_t, double deviation) { largest = std::max(largest, std::fabs(deviation)); });
+  TDeviationColours result;
+  result.Range = DeviationRange(largest, tolerance);
+  result.Colours.resize(std::min(cut.size(), part.Low.size()));
+  ForEachDeviation(cut, part, [&](size_t i, double deviation) {
+    result.Colours[i] = DeviationColour(deviation, tolerance, result.Range);
+  });
+  return result;
+}
+
 std::vector<TLegendStop> DeviationLegend(double tolerance, double range) {
   range = std::max(range, tolerance);
   std::vector<TLegendStop> stops;

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "verify/part_raster.h"
 
 namespace verify {
 
@@ -28,5 +31,14 @@ struct TLegendStop {
 // The legend from -range to +range, top (excess) first: the ends, the
 // tolerance's edges on both sides, and 0.
 std::vector<TLegendStop> DeviationLegend(double tolerance, double range);
+
+// The colour of every sample of a cut against the part's surface, in the
+// samples' order, with the range they are scaled to (DeviationRange of the
+// largest deviation found): what a picture or a viewer lays over the stock.
+struct TDeviationColours {
+  std::vector<TRgb> Colours;
+  double Range = 0;
+};
+TDeviationColours DeviationColours(std::span<const float> cut, const TPartSurface& part, double tolerance);
 
 }  // namespace verify

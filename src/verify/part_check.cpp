@@ -15,7 +15,7 @@ void CompareWithPart(const simulation::TStock& stock, const TPartMesh& part,
                      const shared::TPoint3D& offset, double tolerance, std::span<const int32_t> lines,
                      TVerifyFindings& findings) {
   const TSampleGrid grid = GridOfStock(stock);
-  const TPartSurface surface = RasterisePart(part, offset, grid);
+  const TPartSurface surface = RasterisePart(part, offset, grid, ProbeReach(grid.Cell, tolerance));
   findings.Cell = grid.Cell;
   findings.Tolerance = tolerance;
   findings.HasPart = true;

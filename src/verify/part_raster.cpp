@@ -11,8 +11,6 @@ namespace {
 
 // Rows rasterised together: bounds the scratch memory to a band of the grid.
 constexpr int32_t kBandRows = 32;
-// Where the probes beside a sample lie, in cells.
-constexpr double kProbeCells = 1e-4;
 // Barycentric slack, so that a point on an edge shared by two triangles
 // belongs to both rather than to neither.
 constexpr double kEdgeSlack = 1e-9;
@@ -77,12 +75,24 @@ double DeviationFrom(double cut, double low, double high) {
   return 0;
 }
 
-TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid) {
+double ProbeReach(double cell, double tolerance) { return std::min(cell / 2, tolerance); }
+
+TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid,
+                           double reach) {
   const size_t width = size_t(grid.CellsX) + 1;
   TPartSurface surface;
   surface.Low.assign(grid.SampleCount(), static_cast<float>(grid.Floor));
-  const double reach = kProbeCells * grid.Cell;
-  const std::array<TProbe, 5> probes{{{0, 0}, {-reach, 0}, {reach, 0}, {0, -reach}, {0, reach}}};
+  surface.High.assign(grid.SampleCount(), static_cast<float>(grid.Floor));
+  const double d = reach * std::sqrt(0.5);
+  const std::array<TProbe, 9> probes{{{0, 0},
+                                      {-reach, 0},
+                                      {reach, 0},
+                                      {0, -reach},
+                                      {0, reach},
+                                      {-d, -d},
+                                      {d, -d},
+                                      {-d, d},
+                                      {d, d}}};
 
   // Each band's triangles.
   const int32_t bands = grid.CellsY / kBandRows + 1;
@@ -136,8 +146,7 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
         }
         const size_t index = size_t(row) * width + column;
         surface.Low[index] = static_cast<float>(lowest);
-        if (top - lowest > TPartSurface::kStepHeight)
-          surface.Steps.emplace_back(uint32_t(index), static_cast<float>(top));
+        surface.High[index] = static_cast<float>(top);
       }
     }
   }

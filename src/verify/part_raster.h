@@ -1,14 +1,16 @@
 // The part's top surface on the stock's grid: for each sample, the highest
 // point of the part over it, or the stock floor where the part is absent.
 //
-// A sample that lies exactly on a vertical wall of the part (common: walls
-// at round coordinates, samples at round coordinates) has the wall's top and
-// its foot over it at once, and a tool whose side just touches the wall may
-// or may not lower it, as its distance rounds. Both are right, so such a
-// sample has a range: the lowest and the highest of the highest points at
-// the sample and at four points a ten-thousandth of a cell beside it along x
-// and y. Away from such steps the five agree to within the slope times that
-// distance, and the range is one height.
+// A point of the grid says nothing about a wall that passes within a hair of
+// it: a sample on or beside a vertical wall has the wall's top and its foot
+// within reach, and whether the tool's side lowers it depends on how its
+// distance rounds; the part's triangles stand off its true walls by their
+// deflection. So each sample gets a range: the lowest and the highest of the
+// highest points at the sample and at eight points around it at the probe
+// reach (half a cell, or the tolerance when that is smaller). A cut within
+// that range is exact; deviations are measured from its nearer end. Away
+// from walls and on gentle slopes the range is the height give or take the
+// slope times the reach.
 #pragma once
 
 #include <algorithm>
@@ -36,18 +38,19 @@ struct TSampleGrid {
 };
 
 struct TPartSurface {
-  // The lowest surface height of every sample.
+  // The lowest and the highest surface height around every sample.
   std::vector<float> Low;
-  // The samples on a step of the part, in index order, with their highest
-  // surface height, which lies above Low by more than kStepHeight.
-  std::vector<std::pair<uint32_t, float>> Steps;
-
-  static constexpr double kStepHeight = 1e-4;  // mm
+  std::vector<float> High;
 };
+
+// The probe reach for a grid cell and a tolerance: half a cell, or the
+// tolerance when that is smaller.
+double ProbeReach(double cell, double tolerance);
 
 // The part's surface at every sample, with the mesh shifted by offset.
 // Memory beyond the result stays within a band of the grid's rows.
-TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid);
+TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid,
+                           double reach);
 
 // How far the cut lies above (positive) or below (negative) the surface's
 // range low..high at a sample; 0 within it.
@@ -56,14 +59,8 @@ double DeviationFrom(double cut, double low, double high);
 // Calls visit(index, deviation) for every sample, in index order.
 template <class Visit>
 void ForEachDeviation(std::span<const float> cut, const TPartSurface& part, Visit visit) {
-  const size_t count = std::min(cut.size(), part.Low.size());
-  size_t step = 0;
-  for (size_t i = 0; i < count; ++i) {
-    double high = part.Low[i];
-    while (step < part.Steps.size() && part.Steps[step].first < i) ++step;
-    if (step < part.Steps.size() && part.Steps[step].first == i) high = part.Steps[step].second;
-    visit(i, DeviationFrom(cut[i], part.Low[i], high));
-  }
+  const size_t count = std::min({cut.size(), part.Low.size(), part.High.size()});
+  for (size_t i = 0; i < count; ++i) visit(i, DeviationFrom(cut[i], part.Low[i], part.High[i]));
 }
 
 }  // namespace verify

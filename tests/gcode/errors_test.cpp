@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Gcode, ErrorsTest, testing::ValuesIn(kErrorCases),
 TEST(Warnings, UnknownCodesAreWarnedAndSkipped) {
   const gcode::TGcodeProgram program = gcode_test::Run("G0 X1\nG12.5 M123 Y2\n");
   ASSERT_FALSE(program.Failed);
-  ASSERT_EQ(program.Motions.size(), 2u);
+  ASSERT_EQ(program.Motions.size(), 1u);
   std::vector<std::string> texts;
   for (const auto& d : program.Diagnostics) {
     if (d.Severity == gcode::TSeverity::Warning) texts.push_back(gcode::FormatDiagnostic("p.ngc", d));
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"p.ngc:2: warning: unknown G-code G12.5 skipped",
-                                             "p.ngc:2: warning: unknown M-code M123 skipped"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"p.ngc:2: warning: unknown G-code G12.5: the line is skipped",
+                                             "p.ngc:2: warning: unknown M-code M123: the line is skipped"}));
 }
 
 // At most a hundred warnings are kept, then one line that more followed.

@@ -42,7 +42,8 @@ const TMotionCase kMotionCases[] = {
      {{'R', 5, 5, 0}, {'R', 5, 5, 10}, {'R', 5, 5, 20}}},
     {"g30_stored", "#5181 = -3\n#5182 = 4\n#5183 = 6\nG30\n", {{'R', -3, 4, 6}}},
     {"g43_length_zero", "G43 H1\nG0 Z1\nG53 G0 Z0\n", {{'R', 0, 0, 1}, {'R', 0, 0, 0}}},
-    {"unknown_codes_skipped", "G12.5 G0 X1\nM123\nX2\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
+    // A skipped code takes its whole line with it: X5 and X7 never run as G0.
+    {"unknown_codes_skip_their_lines", "G0 X1\nG12.5 X5\nM123 X7\nX2\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
     {"repeated_setting_last_wins", "#3=15 #3=6\nG0 X#3\n", {{'R', 6, 0, 0}}},
     {"setting_after_read", "#1=5\n#1=7 G0 X#1\nG0 Y#1\n", {{'R', 5, 0, 0}, {'R', 5, 7, 0}}},
     {"position_parameters", "G0 X3 Y4\nG92 X0\nG0 X[#5420 + 1] Y[#<_y> + 1]\n", {{'R', 3, 4, 0}, {'R', 4, 5, 0}}},

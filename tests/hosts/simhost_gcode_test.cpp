@@ -68,8 +68,8 @@ TEST_F(SimhostGcode, RapidsThroughMaterialAreWarnedWithLineAndDepth) {
   const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
   ASSERT_EQ(run.status, 0);
   const std::string path = kFixtures + "plunge.ngc";
-  EXPECT_TRUE(HasLine(run.err, path + ":10: warning: rapid move (G0) cuts 1.000 mm deep into the stock")) << run.err;
-  EXPECT_TRUE(HasLine(run.err, path + ":11: warning: rapid move (G0) cuts 1.000 mm deep into the stock")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, path + ":10: warning: rapid move (G0) cuts 1 mm deep into the stock")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, path + ":11: warning: rapid move (G0) cuts 1 mm deep into the stock")) << run.err;
   EXPECT_EQ(run.err.find(":7: warning"), std::string::npos);  // the plunge is a feed
 }
 
@@ -83,7 +83,8 @@ TEST_F(SimhostGcode, ConvertedStreamSimulatesTheSame) {
   const HostRun program = Simhost("describe '" + kFixtures + "plunge.ngc'");
   ASSERT_EQ(stream.status, 0);
   ASSERT_EQ(program.status, 0);
-  EXPECT_EQ(program.out.substr(0, stream.out.size()), stream.out);
+  ASSERT_GE(program.out.size(), stream.out.size());
+  EXPECT_EQ(program.out.substr(program.out.size() - stream.out.size()), stream.out);
 }
 
 TEST_F(SimhostGcode, ContentDecidesNotTheName) {
@@ -91,7 +92,7 @@ TEST_F(SimhostGcode, ContentDecidesNotTheName) {
   ASSERT_EQ(Simhost("gcode program.sim -o stream.nc").status, 0);
   const HostRun asProgram = Simhost("describe program.sim");
   EXPECT_EQ(asProgram.status, 0);
-  EXPECT_TRUE(HasLine(asProgram.out, "feed length: 7.000 mm")) << asProgram.out;
+  EXPECT_TRUE(HasLine(asProgram.out, "feed length: 7 mm")) << asProgram.out;
   const HostRun asStream = Simhost("describe stream.nc");
   EXPECT_EQ(asStream.status, 0);
   EXPECT_EQ(asStream.out.find("feed length"), std::string::npos);
@@ -114,7 +115,7 @@ TEST_F(SimhostGcode, AutoStockAndTheDefaultTool) {
   ASSERT_EQ(run.status, 0) << run.err;
   // The slot X10..30 at Y15 and Z-2, grown by the 1.5 mm radius of the default
   // tool, then by 5 %: X 8.5..31.5 is 23 wide (margin 1.15), Y 13.5..16.5 is 3 (0.15).
-  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 7.350,13.350,-3.000,32.650,16.650,0.000")) << run.err;
+  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 7.35,13.35,-3,32.65,16.65,0 mm")) << run.err;
   EXPECT_TRUE(HasLine(run.err,
                       kFixtures + "slot.ngc: note: tool T2 has no shape given: a flat end mill of 3 mm is used "
                                   "(set it with --tool 2:D=..,C=.. or --tools FILE)"))
@@ -125,16 +126,16 @@ TEST_F(SimhostGcode, ToolsFromTheCommandLineAndAFile) {
   const std::string slot = "'" + kFixtures + "slot.ngc'";
   const HostRun file = Simhost("describe " + slot + " --tools '" + kFixtures + "tools.txt'");
   ASSERT_EQ(file.status, 0) << file.err;
-  EXPECT_TRUE(HasLine(file.out, "  T2: D=6 C=0 A=0 H=20 (from the tools file)")) << file.out;
+  EXPECT_TRUE(HasLine(file.out, "  T2: D=6 mm C=0 mm A=0° H=20 mm (from the tools file)")) << file.out;
   const HostRun line = Simhost("describe " + slot + " --tool 2:D=8,C=4,H=25 --rapid-rate 1000");
   ASSERT_EQ(line.status, 0) << line.err;
-  EXPECT_TRUE(HasLine(line.out, "  T2: D=8 C=4 A=0 H=25 (from the command line)")) << line.out;
-  // Rapids: 5 + hypot(10, 15) + 7 = 30.028 mm at 1000 mm/min; feeds 7 + 20 mm at 300:
+  EXPECT_TRUE(HasLine(line.out, "  T2: D=8 mm C=4 mm A=0° H=25 mm (from the command line)")) << line.out;
+  // Rapids: 5 + hypot(10, 15) + 7 = 30.0278 mm at 1000 mm/min; feeds 7 + 20 mm at 300:
   // 0.030 + 0.090 minutes.
-  EXPECT_TRUE(HasLine(line.out, "feed length: 27.000 mm")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "rapid length: 30.028 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "feed length: 27 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "rapid length: 30.0278 mm")) << line.out;
   EXPECT_TRUE(HasLine(line.out, "run time: 0.12 min (rapids at 1000 mm/min)")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "program extents: X 0.000 to 30.000, Y 0.000 to 15.000, Z -2.000 to 5.000 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "program extents: X 0 to 30, Y 0 to 15, Z -2 to 5 mm")) << line.out;
   const HostRun bad = Simhost("describe " + slot + " --tool D=6,C=9");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--tool D=6,C=9: C must lie from 0 to D/2"), std::string::npos) << bad.err;

@@ -50,14 +50,14 @@ TEST_F(SimhostRapids, TheFirstTwentyArePrintedAndTheRestSummed) {
     const HostRun run = Simhost(command + " rapids.ngc" + kStock + " -o " + output);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(CountOccurrences(run.err, kWarning), 20) << command << "\n" << run.err;
-    EXPECT_NE(run.err.find("rapids.ngc:6: warning: rapid move (G0) cuts 0.200 mm deep into the stock\n"),
+    EXPECT_NE(run.err.find("rapids.ngc:6: warning: rapid move (G0) cuts 0.2 mm deep into the stock\n"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("rapids.ngc:63: warning: rapid move (G0) cuts 2.100 mm deep into the stock\n"),
+    EXPECT_NE(run.err.find("rapids.ngc:63: warning: rapid move (G0) cuts 2.1 mm deep into the stock\n"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("rapids.ngc: warning: 5 more rapid moves (G0) cut into the stock, the deepest "
-                           "2.600 mm at rapids.ngc:78; --warnings all lists every one\n"),
+                           "2.6 mm at rapids.ngc:78; --warnings all lists every one\n"),
               std::string::npos)
         << command << "\n" << run.err;
   }
@@ -67,7 +67,7 @@ TEST_F(SimhostRapids, WarningsAllAndDescribeListEveryOne) {
   const HostRun all = Simhost(std::string("heights rapids.ngc") + kStock + " -o h.bin --warnings all");
   ASSERT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(CountOccurrences(all.err, kWarning), 25) << all.err;
-  EXPECT_NE(all.err.find("rapids.ngc:78: warning: rapid move (G0) cuts 2.600 mm deep"), std::string::npos);
+  EXPECT_NE(all.err.find("rapids.ngc:78: warning: rapid move (G0) cuts 2.6 mm deep"), std::string::npos);
   EXPECT_EQ(all.err.find("more rapid moves"), std::string::npos);
   const HostRun describe = Simhost("describe rapids.ngc");
   ASSERT_EQ(describe.status, 0) << describe.err;

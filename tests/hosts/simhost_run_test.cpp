@@ -98,7 +98,7 @@ TEST(SimhostRun, GoodRunReplacesTheOutputAndSummarises) {
   const ProgramRun run =
       folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("done: 4941 samples, 80 x 60 cells of 0.5, 7 motions (5 lines, 2 arcs), "),
+  EXPECT_NE(run.err.find("done: 4941 samples, 80 x 60 cells of 0.5 mm, 7 motions (5 lines, 2 arcs), "),
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;

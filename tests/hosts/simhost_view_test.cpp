@@ -1,4 +1,5 @@
-// The viewer on a display (run under xvfb-run): the stock view follows
+// The viewer on a display (run under xvfb-run): the stock view draws the
+// heights it is given (walls closed, in the uncut colour), follows
 // synthetic mouse drags and the wheel, and `simhost view --screenshot`
 // saves the four standard views of the simulated pocket sample.
 #include <gtest/gtest.h>
@@ -22,11 +23,18 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <algorithm>
+#include <array>
 
 #include "host_support.h"
 #include "support/picture_share.h"
 #include "support/program_run.h"
+#include "height_grid.h"
+#include "scene.h"
 #include "stock_view.h"
+#include "surface_drawing.h"
 #include "viewer_window.h"
 
 namespace {
@@ -43,16 +51,21 @@ QApplication& App() {
   return application;
 }
 
-// A stand-in for the library's drawing: a block 40 × 30, 10 high, with a
-// step 4 deep over its right half.
-void DrawBlock() {
-  glBegin(GL_QUADS);
-  glNormal3d(0, 0, 1);
-  glVertex3d(0, 0, 0), glVertex3d(20, 0, 0), glVertex3d(20, 30, 0), glVertex3d(0, 30, 0);
-  glVertex3d(20, 0, -4), glVertex3d(40, 0, -4), glVertex3d(40, 30, -4), glVertex3d(20, 30, -4);
-  glNormal3d(0, -1, 0);
-  glVertex3d(0, 0, -10), glVertex3d(40, 0, -10), glVertex3d(40, 0, -4), glVertex3d(0, 0, 0);
-  glEnd();
+// A block 40 × 30, 10 high, on cells of `cell`, with a step 4 deep over
+// its right half.
+simhost::HeightGrid Block(double cell) {
+  simhost::HeightGrid grid;
+  grid.floor = -10;
+  grid.top = 0;
+  grid.cell = cell;
+  grid.cellsX = int32_t(std::lround(40 / cell));
+  grid.cellsY = int32_t(std::lround(30 / cell));
+  grid.heights.resize(size_t(grid.Columns()) * size_t(grid.Rows()));
+  for (int32_t r = 0; r < grid.Rows(); ++r) {
+    for (int32_t c = 0; c < grid.Columns(); ++c)
+      grid.heights[size_t(r) * size_t(grid.Columns()) + size_t(c)] = c * cell > 20 ? -4.0f : 0.0f;
+  }
+  return grid;
 }
 
 void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
@@ -78,9 +91,8 @@ class StockViewTest : public testing::Test {
     view->resize(400, 300);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    ASSERT_TRUE(view->Load(kBox, DrawBlock, StockView::kProxySamples + 1));
+    ASSERT_TRUE(view->Load(Block(1)));
   }
-  static constexpr StockBox kBox{{0, 0, -10}, {40, 30, 0}};
   std::unique_ptr<StockView> view;
 };
 
@@ -127,36 +139,109 @@ TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
   EXPECT_NEAR(y1, y, 1e-6);
 }
 
-TEST_F(StockViewTest, ProxyStandsInWhileTheViewMoves) {
+TEST_F(StockViewTest, LargeStockIsDrawnCoarserWhileTheViewMoves) {
+  // 801 × 601 samples: above the size from which a moving view draws the
+  // coarser lattice.
+  ASSERT_TRUE(view->Load(Block(0.05)));
   view->SetView(simhost::View::Iso);
   EXPECT_FALSE(view->IsMoving());
   Send(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
   Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {120, 100});
   EXPECT_TRUE(view->IsMoving());
-  QTest::qWait(600);  // still held: the proxy stays
+  QTest::qWait(600);  // still held: the lattice stays
   EXPECT_TRUE(view->IsMoving());
   Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 5000));
+  // A small stock is always drawn exactly.
+  ASSERT_TRUE(view->Load(Block(1)));
+  Drag(view.get(), Qt::LeftButton, {100, 100}, {120, 100});
+  EXPECT_FALSE(view->IsMoving());
 }
 
-TEST_F(StockViewTest, ProxyHasTheHeightsOfTheStockSeenFromAbove) {
+TEST_F(StockViewTest, SurfaceHasTheHeightsOfTheSamples) {
   view->makeCurrent();
-  const unsigned proxy = simhost::BuildProxyList(kBox, DrawBlock, 80);
-  ASSERT_NE(proxy, 0u);
-  // 80 x 60 samples over 40 x 30: the left half at the top, the right
-  // half 4 below it, both for the proxy seen from above again.
+  simhost::SurfaceDrawing surface;
+  std::string error;
+  ASSERT_TRUE(surface.Create(error)) << error;
+  simhost::HeightGrid grid = Block(0.5);
+  // A cut through the floor at one sample rests on the floor.
+  grid.heights[size_t(10) * size_t(grid.Columns()) + 10] = -25;
+  surface.Load(grid);
+  const simhost::DepthScale scale = simhost::DepthScaleOf(grid);
+  EXPECT_EQ(scale.deepest, 10);
+  EXPECT_EQ(scale.range, 10);
+  // 40 × 30 pixels over 40 × 30: the left half at the top, the right half
+  // 4 below it.
+  const StockBox box = grid.Box();
   const std::vector<float> heights = simhost::HeightsFromAbove(
-      kBox, [&] { glCallList(proxy); }, 40, 30, simhost::SurfaceKept::Highest);
+      box, [&] { surface.Draw(scale, simhost::SurfaceDrawing::Detail::Exact); }, 40, 30,
+      simhost::SurfaceKept::Highest);
   ASSERT_EQ(heights.size(), 40u * 30u);
   for (const int row : {3, 15, 26}) {
-    EXPECT_NEAR(heights[size_t(row) * 40 + 5], 0, 1e-3) << row;
+    EXPECT_NEAR(heights[size_t(row) * 40 + 15], 0, 1e-3) << row;
     EXPECT_NEAR(heights[size_t(row) * 40 + 34], -4, 1e-3) << row;
   }
-  const simhost::DepthScale scale = simhost::MeasureDepthScale(kBox, [&] { glCallList(proxy); });
-  EXPECT_NEAR(scale.deepest, 4, 1e-3);
-  EXPECT_EQ(scale.range, 4);
-  glDeleteLists(proxy, 1);
+  // Nothing lies below the floor, and the cut through it reaches down to
+  // it.
+  const std::vector<float> lows = simhost::HeightsFromAbove(
+      box, [&] { surface.Draw(scale, simhost::SurfaceDrawing::Detail::Exact); }, 80, 60,
+      simhost::SurfaceKept::Lowest);
+  float lowest = 0;
+  for (const float z : lows) lowest = std::min(lowest, z);
+  EXPECT_GE(lowest, -10 - 1e-3);
+  EXPECT_LT(lowest, -5);
   view->doneCurrent();
+}
+
+TEST_F(StockViewTest, WallsAreClosedAndKeepTheStockColour) {
+  // The front row rises and falls by 3 mm from sample to sample: a wall
+  // drawn in flat steps would leave slits under every rising edge.
+  simhost::HeightGrid grid = Block(1);
+  for (int32_t c = 0; c < grid.Columns(); c += 2) grid.heights[size_t(c)] = -3;
+  ASSERT_TRUE(view->Load(grid));
+  view->SetView(simhost::View::Front);
+  const QImage shot = view->grabFramebuffer();
+  const QColor background(237, 240, 245);
+  // Left half: under each rising edge (from -3 to 0), three quarters of
+  // the way up the cell, the edge is at -0.75; a flat step would leave a
+  // slit above -3 there. Right half: everything below the step at -4.
+  std::vector<std::array<double, 2>> points;
+  for (int c = 0; c < 20; c += 2) {
+    for (const double z : {-9.5, -6.0, -1.5}) points.push_back({c + 0.75, z});
+  }
+  for (double x = 20.5; x < 40; x += 0.25) {
+    for (const double z : {-9.5, -6.0, -4.3}) points.push_back({x, z});
+  }
+  int checked = 0;
+  for (const auto& [x, z] : points) {
+    {
+      double px = 0, py = 0;
+      ASSERT_TRUE(view->ViewCamera().Project({x, 0, z}, view->width(), view->height(), px, py));
+      const QColor seen = shot.pixelColor(int(px), int(py));
+      ++checked;
+      // Not the background, and grey: the raw side, not a depth colour.
+      EXPECT_NE(seen.rgb(), background.rgb()) << x << " " << z;
+      EXPECT_LE(std::abs(seen.red() - seen.blue()), 12) << x << " " << z;
+    }
+  }
+  EXPECT_GT(checked, 200);
+}
+
+TEST(SurfaceLattice, StripsTakeEveryStepAndTheLastSample) {
+  using simhost::kStripRestart;
+  const struct {
+    int32_t columns, rows, step;
+    std::vector<uint32_t> strips;
+  } cases[] = {
+      {3, 2, 1, {3, 0, 4, 1, 5, 2}},
+      {3, 3, 1, {3, 0, 4, 1, 5, 2, kStripRestart, 6, 3, 7, 4, 8, 5}},
+      // Columns 0, 2 and the last, 3; rows 0 and the last, 2.
+      {4, 3, 2, {8, 0, 10, 2, 11, 3}},
+      {1, 3, 1, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(simhost::LatticeStrips(c.columns, c.rows, c.step), c.strips) << c.columns << "x" << c.rows;
+  }
 }
 
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
@@ -168,8 +253,6 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   fs::current_path(dir);  // the mail directory is made here
   setenv("WINDIR", (dir / "windows").c_str(), 1);
   std::string error;
-  const ShowSimulationFunction show = simhost::LoadShowSimulation(error);
-  ASSERT_NE(show, nullptr) << error;
   simhost::SimulationArguments arguments;
   arguments.toolpath = std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim";
   arguments.request.StockMin = {0, 0, -20};
@@ -178,7 +261,7 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   arguments.width = 640;
   arguments.height = 480;
   {
-    simhost::ViewerWindow window(show, arguments);
+    simhost::ViewerWindow window(arguments);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(window.Simulate(error), 0) << error;
@@ -197,17 +280,37 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
     again->trigger();
     EXPECT_NEAR(cell->value(), 0.5, 1e-9);
     EXPECT_EQ(window.StockViewWidget()->ViewDepthScale().range, 6);
-    EXPECT_FALSE(fs::exists(dir / "mail-box" / "mail.sim"));  // the library took it
+    EXPECT_EQ(window.findChild<QProgressDialog*>(QStringLiteral("CutProgress")), nullptr);
 
-    // A program opened from the window is converted and shown by its own name.
+    // A program opened from the window is converted and shown by its own
+    // name, with the cell shown in the window.
     ASSERT_EQ(window.Open(std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc", error), 0)
         << error;
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pocket-drill.ngc"))) << window.windowTitle().toStdString();
+    EXPECT_NEAR(cell->value(), 0.5, 1e-9);
+    EXPECT_NEAR(window.StockViewWidget()->Grid().cell, 0.5, 1e-9);
+    auto* warning = window.findChild<QWidget*>(QStringLiteral("StockWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isHidden());
     const fs::path broken = dir / "broken.ngc";
     { std::ofstream(broken) << "G1 X[1+\n"; }
     EXPECT_EQ(window.Open(broken.string(), error), 6);
     EXPECT_NE(error.find("broken.ngc"), std::string::npos) << error;
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pocket-drill.ngc")));
+
+    // A program that leaves the stock is shown with a warning that offers
+    // --stock auto; taking it sizes the stock to the program.
+    ASSERT_EQ(window.Open(std::string(TORVIX_FIXTURES_DIR) + "/viewer/beyond-stock.ngc", error), 0) << error;
+    EXPECT_FALSE(warning->isHidden());
+    auto* useAuto = window.findChild<QPushButton*>(QStringLiteral("AutoStockButton"));
+    ASSERT_NE(useAuto, nullptr);
+    ASSERT_FALSE(useAuto->isHidden());
+    QTest::mouseClick(useAuto, Qt::LeftButton);
+    EXPECT_TRUE(warning->isHidden());
+    const StockBox box = window.StockViewWidget()->Grid().Box();
+    EXPECT_LT(box.min[0], -20);
+    EXPECT_GT(box.max[0], 60);
+    EXPECT_NEAR(window.StockViewWidget()->Grid().cell, 0.5, 0.01);
   }
   fs::current_path(before);
   fs::remove_all(dir);
@@ -237,7 +340,16 @@ TEST(SimhostView, ScreenshotsOfTheFourViews) {
       EXPECT_GT(test_support::ShareOf(shot, uncut), 0.1);
     }
     if (std::string(name) == "iso.png") {
-      EXPECT_GT(test_support::ShareOf(shot, deepest), 0.05);
+      EXPECT_GT(test_support::ShareOf(shot, deepest), 0.03);
+    }
+    // From the front and the right only the raw sides show: the uncut
+    // colour as the walls are lit, never the depth colours.
+    if (std::string(name) == "front.png" || std::string(name) == "right.png") {
+      const double lit = std::string(name) == "front.png" ? 0.88 : 0.72;
+      const QColor side(int(std::lround(214 * lit)), int(std::lround(214 * lit)), int(std::lround(208 * lit)));
+      EXPECT_GT(test_support::ShareOf(shot, side), 0.05) << name;
+      // The legend's end at most.
+      EXPECT_LT(test_support::ShareOf(shot, deepest), 0.0005) << name;
     }
     previous = shot;
   }

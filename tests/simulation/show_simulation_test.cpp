@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "simulator.h"
 #include "support/child_process.h"
@@ -153,6 +156,62 @@ TEST(ShowSimulationStatusTest, EveryWayOutIsAStatusAndNoException) {
     EXPECT_EQ(StatusInChild(windir, c.countX, c.countY, c.minX, c.maxX), c.expected) << c.name;
     EXPECT_EQ(std::filesystem::exists(mailFile), c.mailKept) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes that are no toolpath: whatever the loader makes of them, the call
+// reports a read error and keeps the file for the host to look at.
+TEST(ShowSimulationStatusTest, RandomBytesAreAReadErrorAndTheFileIsKept) {
+  TempDir windir;
+  WriteSettings(windir);
+  const std::string mailFile = windir / "mail/mail.sim";
+  constexpr int kTries = 200;
+  const int wrong = InChildWithExport<ShowSimulationStatusFunction>(
+      windir, "ShowSimulationStatus", [&](ShowSimulationStatusFunction status) {
+        std::mt19937 random(23);
+        int failures = 0;
+        for (int i = 0; i < kTries; ++i) {
+          std::string bytes(16 + random() % 4000, '\0');
+          for (char& byte : bytes) byte = static_cast<char>(random());
+          windir.Write("mail/mail.sim", bytes);
+          const int32_t result = status(40, 40, 0, 0, -10, 20, 20, 0);
+          if (result != kShowSimulationReadError || !std::filesystem::exists(mailFile)) ++failures;
+        }
+        return failures;
+      });
+  EXPECT_EQ(wrong, 0) << "of " << kTries << " files of random bytes";
+}
+
+// Two threads call at once: the calls run one after the other, the first
+// cuts the posted toolpath and the second finds none. Both exports alike.
+TEST(ShowSimulationStatusTest, ConcurrentCallsRunOneAfterTheOther) {
+  TempDir windir;
+  WriteSettings(windir);
+  PostLine(windir);
+  const int statuses = InChildWithExport<ShowSimulationStatusFunction>(
+      windir, "ShowSimulationStatus", [](ShowSimulationStatusFunction status) {
+        int32_t first = -1, second = -1;
+        std::thread a([&] { first = status(40, 40, 0, 0, -10, 20, 20, 0); });
+        std::thread b([&] { second = status(40, 40, 0, 0, -10, 20, 20, 0); });
+        a.join();
+        b.join();
+        return std::min(first, second) * 10 + std::max(first, second);
+      });
+  EXPECT_EQ(statuses, kShowSimulationDrawn * 10 + kShowSimulationNothingToCut);
+
+  PostLine(windir);
+  const int ended = InChildWithExport<ShowSimulationFunction>(windir, "ShowSimulation", [](ShowSimulationFunction show) {
+    std::thread a([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
+    std::thread b([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
+    a.join();
+    b.join();
+    return kChildDone;
+  });
+  EXPECT_EQ(ended, kChildDone);
+  EXPECT_FALSE(std::filesystem::exists(windir / "mail/mail.sim"));
 }
 
 }  // namespace

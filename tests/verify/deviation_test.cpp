@@ -33,8 +33,9 @@ TEST(Deviation, GougesOnePerLineDeepestFirstAndExcessSummed) {
   const TSampleGrid grid{10, 20, 0.5, 4, 1, -5};
   TPartSurface part;
   part.Low.assign(10, -1.0f);
-  // Sample 8 lies on a step up to -0.5, so its cut at -0.75 is right.
-  part.Steps.push_back({8, -0.5f});
+  part.High.assign(10, -1.0f);
+  // Sample 8 lies beside a step up to -0.5, so its cut at -0.75 is right.
+  part.High[8] = -0.5f;
   const std::vector<float> cut = {-1.0f, -1.3f, -1.8f, -1.0f, -0.5f,   // row 0
                                   -1.05f, -1.2f, -1.0f, -0.75f, -1.4f};  // row 1
   const std::vector<int32_t> lines = {1, 7, 7, 2, 0, 3, 9, 2, 0, 9};
@@ -118,6 +119,26 @@ TEST(FindingsJson, HoldsEveryKeyWithItsValue) {
   const nlohmann::json withoutPart = nlohmann::json::parse(FindingsJson(findings));
   EXPECT_TRUE(withoutPart["excess"].is_null());
   EXPECT_TRUE(withoutPart["gouges"].empty());
+}
+
+}  // namespace
+}  // namespace verify
+
+namespace verify {
+namespace {
+
+TEST(DeviationColour, EverySampleColouredOnTheRangeOfTheLargestDeviation) {
+  TPartSurface part;
+  part.Low = {-1, -1, -1, -1};
+  part.High = {-1, -1, -1, 0};
+  const std::vector<float> cut = {-1.0f, -1.8f, -0.4f, -0.5f};
+  const TDeviationColours colours = DeviationColours(cut, part, 0.1);
+  EXPECT_NEAR(colours.Range, 0.8, 1e-6);
+  ASSERT_EQ(colours.Colours.size(), 4u);
+  EXPECT_EQ(colours.Colours[0], DeviationColour(0, 0.1, colours.Range));
+  EXPECT_EQ(colours.Colours[1], DeviationColour(-0.8, 0.1, colours.Range));
+  EXPECT_EQ(colours.Colours[2], DeviationColour(0.6, 0.1, colours.Range));
+  EXPECT_EQ(colours.Colours[3], DeviationColour(0, 0.1, colours.Range));  // within its step
 }
 
 }  // namespace

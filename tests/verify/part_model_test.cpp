@@ -58,17 +58,13 @@ TEST(PartModel, StepAndStlOfOnePartGiveTheSameSurfaceAndDeviations) {
   ASSERT_EQ(ReadPartModel(dir / "block.step", kDeflection, fromStep).Status, TPartReadStatus::Read);
   ASSERT_EQ(ReadPartModel(dir / "block.stl", kDeflection, fromStl).Status, TPartReadStatus::Read);
   const TSampleGrid grid = BlockGrid();
-  const TPartSurface stepSurface = RasterisePart(fromStep, {}, grid);
-  const TPartSurface stlSurface = RasterisePart(fromStl, {}, grid);
+  const TPartSurface stepSurface = RasterisePart(fromStep, {}, grid, kCell / 2);
+  const TPartSurface stlSurface = RasterisePart(fromStl, {}, grid, kCell / 2);
   const std::vector<float>& a = stepSurface.Low;
   const std::vector<float>& b = stlSurface.Low;
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5) << "sample " << i;
-  ASSERT_EQ(stepSurface.Steps.size(), stlSurface.Steps.size());
-  for (size_t i = 0; i < stepSurface.Steps.size(); ++i) {
-    ASSERT_EQ(stepSurface.Steps[i].first, stlSurface.Steps[i].first);
-    ASSERT_NEAR(stepSurface.Steps[i].second, stlSurface.Steps[i].second, 1e-5);
-  }
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(stepSurface.High[i], stlSurface.High[i], 1e-5) << i;
 
   // The surface is the part's: the top, the pocket's floor, the hole's floor.
   const size_t width = size_t(grid.CellsX) + 1;

@@ -34,18 +34,14 @@ float Low(const TPartSurface& surface, const TSampleGrid& grid, int32_t column, 
   return surface.Low[IndexOf(grid, column, row)];
 }
 
-// The highest surface height of a sample: its step's, else its lowest.
 float High(const TPartSurface& surface, const TSampleGrid& grid, int32_t column, int32_t row) {
-  const uint32_t index = uint32_t(IndexOf(grid, column, row));
-  for (const auto& [sample, height] : surface.Steps)
-    if (sample == index) return height;
-  return Low(surface, grid, column, row);
+  return surface.High[IndexOf(grid, column, row)];
 }
 
 TEST(PartRaster, BoxTopOverItsInsideFloorElsewhereAndBothOnItsWalls) {
   // Cells of 1 from 0 to 20; the box's walls lie on the samples at 5 and 15.
   const TSampleGrid grid{0, 0, 1, 20, 20, -10};
-  const TPartSurface surface = RasterisePart(Box(5, 5, 15, 15, -10, -2), {}, grid);
+  const TPartSurface surface = RasterisePart(Box(5, 5, 15, 15, -10, -2), {}, grid, ProbeReach(1, 0.5));
   for (int32_t row = 0; row <= 20; ++row) {
     for (int32_t column = 0; column <= 20; ++column) {
       const bool inside = column > 5 && column < 15 && row > 5 && row < 15;
@@ -54,7 +50,8 @@ TEST(PartRaster, BoxTopOverItsInsideFloorElsewhereAndBothOnItsWalls) {
       EXPECT_EQ(High(surface, grid, column, row), inside || onWall ? -2.0f : -10.0f) << column << "," << row;
     }
   }
-  EXPECT_EQ(surface.Steps.size(), 40u);
+  EXPECT_EQ(ProbeReach(1, 0.5), 0.5);
+  EXPECT_EQ(ProbeReach(1, 0.1), 0.1);
 }
 
 TEST(PartRaster, OffsetMovesThePartAndASampleOnAStepTakesItsFoot) {
@@ -65,7 +62,7 @@ TEST(PartRaster, OffsetMovesThePartAndASampleOnAStepTakesItsFoot) {
   mesh.Nodes.insert(mesh.Nodes.end(), step.Nodes.begin(), step.Nodes.end());
   for (const int32_t index : step.Triangles) mesh.Triangles.push_back(first + index);
   const TSampleGrid grid{0, 0, 0.5, 40, 20, -5};
-  const TPartSurface surface = RasterisePart(mesh, {3, 0, 0}, grid);
+  const TPartSurface surface = RasterisePart(mesh, {3, 0, 0}, grid, 0.25);
   // Shifted by 3: the slab spans x 3..13, the step x 7..9.
   struct Expected {
     int32_t column;
@@ -97,15 +94,13 @@ TEST(PartRaster, SlopeIsInterpolatedAndTheHighestOfTwoLayersWins) {
   AddQuad(mesh, {0, 0, 0}, {8, 0, 2}, {8, 8, 2}, {0, 8, 0});
   AddQuad(mesh, {0, 0, 0.5}, {8, 0, 0.5}, {8, 8, 0.5}, {0, 8, 0.5});
   const TSampleGrid grid{0, 0, 0.5, 16, 16, -3};
-  const TPartSurface surface = RasterisePart(mesh, {}, grid);
+  // Probes a quarter beside each sample: the range is the ramp's rise over
+  // a quarter either way, or the sheet where that is higher.
+  const TPartSurface surface = RasterisePart(mesh, {}, grid, 0.25);
   for (int32_t column = 1; column < 16; ++column) {
     const double x = column * 0.5;
-    EXPECT_NEAR(Low(surface, grid, column, 7), std::max(x / 4, 0.5), 1e-4 * 0.5) << x;
-  }
-  // Only the sheets' outline is a step down to the floor.
-  for (const auto& [sample, height] : surface.Steps) {
-    const uint32_t column = sample % 17, row = sample / 17;
-    EXPECT_TRUE(column == 0 || column == 16 || row == 0 || row == 16) << column << "," << row;
+    EXPECT_NEAR(Low(surface, grid, column, 7), std::max((x - 0.25) / 4, 0.5), 1e-6) << x;
+    EXPECT_NEAR(High(surface, grid, column, 7), std::max((x + 0.25) / 4, 0.5), 1e-6) << x;
   }
 }
 

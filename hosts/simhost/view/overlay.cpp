@@ -4,10 +4,10 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "depth_ramp.h"
+#include "shared/number_text.h"
 
 namespace simhost {
 
@@ -18,15 +18,33 @@ constexpr int kLegendWidth = 18;
 
 QColor ToQColor(const Rgb& rgb) { return QColor(rgb[0], rgb[1], rgb[2]); }
 
+// A translucent light panel under text, so that it stays readable over the
+// stock and the background alike.
+void PaintBacking(QPainter& painter, const QRectF& area) {
+  constexpr double kPad = 4, kRound = 4;
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(250, 251, 252, 200));
+  painter.drawRoundedRect(area.adjusted(-kPad, -kPad / 2, kPad, kPad / 2), kRound, kRound);
+  painter.restore();
+}
+
 void PaintLegend(QPainter& painter, const DepthScale& scale, int width, int height) {
   const QFontMetrics metrics(painter.font());
   const int barHeight = std::clamp(height / 2, 60, 320);
   const int labelWidth = metrics.horizontalAdvance(QStringLiteral("-000.00")) + 6;
   const int x = width - kMargin - labelWidth - kLegendWidth;
   const int y = kMargin + metrics.height() + 4;
+  const QString title = QStringLiteral("depth below top, mm");
+  {
+    const int swatch = metrics.height(), gap = metrics.ascent() / 2 + 3;
+    const int left = std::min(x, width - kMargin - metrics.horizontalAdvance(title));
+    PaintBacking(painter, QRectF(left, kMargin, width - kMargin - left,
+                                 y - kMargin + 2 * (swatch + gap) + barHeight + swatch));
+  }
   painter.setPen(QColor(40, 44, 52));
   painter.drawText(QRect(0, kMargin, width - kMargin, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("depth below top, mm"));
+                   Qt::AlignRight | Qt::AlignVCenter, title);
   // The uncut top above the bar, stock below the deepest cut under it. The
   // gaps leave room for the half line that the end labels of the bar reach
   // beyond it, so that they never run into "uncut" and "below".
@@ -64,14 +82,17 @@ void PaintScaleBar(QPainter& painter, const Camera& camera, int width, int heigh
   const double length = NiceStep(width / 5.0 * unitsPerPixel, 1);
   const int pixels = int(std::lround(length / unitsPerPixel));
   const int x = kMargin, y = height - kMargin;
-  painter.setPen(QPen(QColor(30, 32, 38), 2));
-  painter.drawLine(x, y, x + pixels, y);
-  painter.drawLine(x, y - 5, x, y + 1);
-  painter.drawLine(x + pixels, y - 5, x + pixels, y + 1);
   const QString label = FormatLength(length) + QStringLiteral(" mm") +
                         (camera.CurrentProjection() == Projection::Perspective
                              ? QStringLiteral(" (at the centre)")
                              : QString());
+  const QFontMetrics metrics(painter.font());
+  PaintBacking(painter, QRectF(x, y - 8 - metrics.ascent(),
+                               std::max(pixels, metrics.horizontalAdvance(label)), 8 + metrics.ascent() + 2));
+  painter.setPen(QPen(QColor(30, 32, 38), 2));
+  painter.drawLine(x, y, x + pixels, y);
+  painter.drawLine(x, y - 5, x, y + 1);
+  painter.drawLine(x + pixels, y - 5, x + pixels, y + 1);
   painter.drawText(x, y - 8, label);
 }
 
@@ -98,42 +119,46 @@ void PaintAxisLabels(QPainter& painter, const Camera& camera, const StockBox& bo
   painter.restore();
 }
 
+// Under the box as seen, centred on it; above it where there is no room
+// below, and on a backing, so that the stock never hides it.
 void PaintBoxSize(QPainter& painter, const Camera& camera, const StockBox& box, int width,
                   int height) {
-  // Centred under the middle of the box's front bottom edge as seen.
-  double x = 0, y = 0;
-  if (!camera.Project({(box.min[0] + box.max[0]) / 2, box.min[1], box.min[2]}, width, height, x,
-                      y))
-    return;
+  double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+  for (int corner = 0; corner < 8; ++corner) {
+    double x = 0, y = 0;
+    if (!camera.Project({corner & 1 ? box.max[0] : box.min[0], corner & 2 ? box.max[1] : box.min[1],
+                         corner & 4 ? box.max[2] : box.min[2]},
+                        width, height, x, y))
+      return;
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
   const QString text = FormatLength(box.max[0] - box.min[0]) + QStringLiteral(" × ") +
                        FormatLength(box.max[1] - box.min[1]) + QStringLiteral(" × ") +
                        FormatLength(box.max[2] - box.min[2]) + QStringLiteral(" mm");
   const QFontMetrics metrics(painter.font());
   const int textWidth = metrics.horizontalAdvance(text);
-  const double left = std::clamp(x - textWidth / 2.0, 4.0, std::max(4.0, width - textWidth - 4.0));
-  const double baseline = std::clamp(y + metrics.height() + 6, double(metrics.height()),
-                                     height - 2.0 * metrics.height());
+  const double x = std::clamp((left + right - textWidth) / 2, 4.0, std::max(4.0, width - textWidth - 4.0));
+  // The scale bar's line at the bottom stays free.
+  const double lowestBaseline = height - 2.0 * metrics.height();
+  double baseline = bottom + 6 + metrics.ascent();
+  if (baseline > lowestBaseline) baseline = top - 6 - metrics.descent();
+  baseline = std::clamp(baseline, double(metrics.height()), lowestBaseline);
+  PaintBacking(painter, QRectF(x, baseline - metrics.ascent(), textWidth, metrics.height()));
   painter.setPen(QColor(40, 44, 52));
-  painter.drawText(QPointF(left, baseline), text);
+  painter.drawText(QPointF(x, baseline), text);
 }
 
 }  // namespace
 
 int FitWidth(int width) {
   // Small pictures are thumbnails: the stock takes them whole.
-  constexpr int kLegendReserve = 100, kThumbnailWidth = 480;
-  return width < kThumbnailWidth ? width : width - 2 * std::min(kLegendReserve, width / 8);
+  constexpr int kLegendReserve = 150, kThumbnailWidth = 480;
+  return width < kThumbnailWidth ? width : width - 2 * std::min(kLegendReserve, width / 6);
 }
 
 QString FormatLength(double value) {
-  const double rounded = std::round(value * 1000) / 1000;
-  char text[64];
-  const auto result =
-      std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, 3);
-  std::string s(text, result.ptr);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return QString::fromStdString(s);
+  return QString::fromStdString(shared::FormatReadable(value, 3));
 }
 
 void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, int width,
@@ -143,7 +168,11 @@ void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, 
   QFont font = painter.font();
   font.setPixelSize(std::clamp(height / 48, 11, 16));
   painter.setFont(font);
-  PaintLegend(painter, content.scale, width, height);
+  if (content.legend) {
+    content.legend(painter, width, height);
+  } else {
+    PaintLegend(painter, content.scale, width, height);
+  }
   if (content.axes) {
     PaintAxisLabels(painter, camera, box, width, height);
     PaintScaleBar(painter, camera, width, height);
@@ -151,6 +180,12 @@ void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, 
   if (content.boxSize) PaintBoxSize(painter, camera, box, width, height);
   painter.setPen(QColor(30, 32, 38));
   const QFontMetrics metrics(painter.font());
+  if (!content.lines.isEmpty()) {
+    int widest = 0;
+    for (const QString& line : content.lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    PaintBacking(painter, QRectF(kMargin, kMargin, widest,
+                                 metrics.lineSpacing() * (content.lines.size() - 1) + metrics.height()));
+  }
   int y = kMargin + metrics.ascent();
   for (const QString& line : content.lines) {
     painter.drawText(kMargin, y, line);

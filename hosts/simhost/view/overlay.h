@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "camera.h"
 #include "scene.h"
@@ -14,6 +15,8 @@ namespace simhost {
 
 struct OverlayContent {
   DepthScale scale;
+  // Paints another legend in place of the depth's (painter, width, height).
+  std::function<void(QPainter&, int, int)> legend;
   bool axes = false;      // axis labels and the scale bar
   bool boxSize = false;   // the stock's size beside the box
   QStringList lines;      // top left, one per line

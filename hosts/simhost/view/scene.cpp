@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -23,47 +24,71 @@ constexpr double kUncutShare = 1e-4;
 // How many marks the depth scale has, about.
 constexpr int kScaleMarks = 5;
 
-const char* const kVertexShader = R"(#version 120
+const char* const kVertexShader = R"(
 varying vec3 normal;
-varying float z;
+varying vec3 position;
 void main() {
   normal = gl_Normal;
-  z = gl_Vertex.z;
+  position = gl_Vertex.xyz;
   gl_Position = ftransform();
 }
 )";
 
-// Light from straight above: brightness follows the slope alone, raised to
-// a power so that gentle slopes already show.
-const char* const kFragmentShader = R"(#version 120
+// The outer walls of the stock are its raw sides, never machined: a face
+// whose normal lies in the plane and which stands on the box's border
+// takes the uncut colour.
+const char* const kFragmentShader = R"(
+uniform vec4 outerWalls;  // xmin, ymin, xmax, ymax
+uniform float wallTolerance;
+varying vec3 normal;
+varying vec3 position;
+void main() {
+  vec3 n = normalize(normal);
+  bool onBorder = abs(position.x - outerWalls.x) <= wallTolerance ||
+                  abs(position.x - outerWalls.z) <= wallTolerance ||
+                  abs(position.y - outerWalls.y) <= wallTolerance ||
+                  abs(position.y - outerWalls.w) <= wallTolerance;
+  if (onBorder && abs(n.z) < 0.01) {
+    gl_FragColor = vec4(WallColour(n), 1.0);
+  } else {
+    gl_FragColor = vec4(DepthColour(position.z) * Light(n), 1.0);
+  }
+}
+)";
+
+// The colours of depth and the light, declared before every fragment
+// shader of the stock.
+const char* const kDepthColourGlsl = R"(
 uniform sampler1D ramp;
 uniform float top;
 uniform float range;
 uniform float uncutTolerance;
 uniform vec3 uncutColour;
 uniform vec3 belowColour;
-varying vec3 normal;
-varying float z;
-void main() {
+vec3 DepthColour(float z) {
   float depth = top - z;
-  vec3 base;
-  if (depth <= uncutTolerance) {
-    base = uncutColour;
-  } else if (depth > range + uncutTolerance) {
-    base = belowColour;
-  } else {
-    float s = clamp(depth / range, 0.0, 1.0);
-    base = texture1D(ramp, (0.5 + s * 255.0) / 256.0).rgb;
-  }
-  float up = abs(normalize(normal).z);
-  float light = 0.5 + 0.5 * up * up;
-  gl_FragColor = vec4(base * light, 1.0);
+  if (depth <= uncutTolerance) return uncutColour;
+  if (depth > range + uncutTolerance) return belowColour;
+  float s = clamp(depth / range, 0.0, 1.0);
+  return texture1D(ramp, (0.5 + s * 255.0) / 256.0).rgb;
+}
+// Light from straight above: brightness follows the slope alone, raised to
+// a power so that gentle slopes already show.
+float Light(vec3 n) {
+  float up = abs(n.z);
+  return 0.5 + 0.5 * up * up;
+}
+// The raw sides: the uncut colour, the sides along x a little lighter than
+// those along y, so that the block's edges read in every view.
+vec3 WallColour(vec3 n) {
+  return uncutColour * (0.72 + 0.16 * abs(n.y));
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, std::initializer_list<const char*> parts, std::string& error) {
+  const std::vector<const char*> sources(parts);
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, GLsizei(sources.size()), sources.data(), nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -161,10 +186,9 @@ void PassSize(const StockBox& box, int side, int& width, int& rows) {
 }  // namespace
 
 DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& drawStock) {
-  DepthScale scale;
-  scale.top = box.max[2];
   const double height = box.max[2] - box.min[2];
-  if (!(std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]) > 0)) return scale;
+  if (!(std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]) > 0))
+    return ScaleForDeepest(box.max[2], height, 0);
   int width = 0, rows = 0;
   PassSize(box, kMeasureSide, width, rows);
   const std::vector<float> lows = HeightsFromAbove(box, drawStock, width, rows, SurfaceKept::Lowest);
@@ -172,8 +196,13 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
   for (const float z : lows) {
     if (!std::isnan(z)) lowest = std::min(lowest, double(z));
   }
-  if (std::isfinite(lowest)) scale.deepest = std::max(0.0, box.max[2] - lowest);
+  return ScaleForDeepest(box.max[2], height, std::isfinite(lowest) ? box.max[2] - lowest : 0);
+}
 
+DepthScale ScaleForDeepest(double top, double height, double deepest) {
+  DepthScale scale;
+  scale.top = top;
+  scale.deepest = std::max(0.0, deepest);
   // An uncut stock still gets a scale: its own height.
   const double span = scale.deepest > height * kUncutShare ? scale.deepest : height;
   const double step = NiceStep(span > 0 ? span : 1, kScaleMarks);
@@ -183,96 +212,41 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
   return scale;
 }
 
-GLuint BuildProxyList(const StockBox& box, const std::function<void()>& drawStock, int side) {
-  if (!(std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]) > 0)) return 0;
-  int width = 0, rows = 0;
-  PassSize(box, side, width, rows);
-  const std::vector<float> h = HeightsFromAbove(box, drawStock, width, rows, SurfaceKept::Highest);
-  if (h.empty()) return 0;
-  const double stepX = (box.max[0] - box.min[0]) / width, stepY = (box.max[1] - box.min[1]) / rows;
-  const double floor = box.min[2];
-  auto X = [&](int i) { return box.min[0] + (i + 0.5) * stepX; };
-  auto Y = [&](int j) { return box.min[1] + (j + 0.5) * stepY; };
-  // Where nothing was drawn (a hole through the floor) the proxy lies on it.
-  auto H = [&](int i, int j) {
-    const float z = h[size_t(j) * size_t(width) + size_t(i)];
-    return std::isnan(z) ? floor : double(z);
-  };
-  // Smooth normals from central differences: a proxy shown while the view
-  // moves, so its shading should read at a glance.
-  auto normal = [&](int i, int j) {
-    const int i0 = std::max(i - 1, 0), i1 = std::min(i + 1, width - 1);
-    const int j0 = std::max(j - 1, 0), j1 = std::min(j + 1, rows - 1);
-    const double dx = (H(i1, j) - H(i0, j)) / ((i1 - i0) * stepX);
-    const double dy = (H(i, j1) - H(i, j0)) / ((j1 - j0) * stepY);
-    const double length = std::sqrt(dx * dx + dy * dy + 1);
-    glNormal3d(-dx / length, -dy / length, 1 / length);
-  };
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glBegin(GL_QUADS);
-  for (int j = 0; j + 1 < rows; ++j) {
-    for (int i = 0; i + 1 < width; ++i) {
-      const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
-      for (const auto& c : corners) {
-        normal(c[0], c[1]);
-        glVertex3d(X(c[0]), Y(c[1]), H(c[0], c[1]));
-      }
-    }
+GLuint LinkStockProgram(const char* version, const char* vertex, const char* fragment,
+                        std::string& error, const char* attributeAtZero) {
+  const GLuint vertexShader = Compile(GL_VERTEX_SHADER, {version, vertex}, error);
+  const GLuint fragmentShader =
+      vertexShader != 0 ? Compile(GL_FRAGMENT_SHADER, {version, kDepthColourGlsl, fragment}, error) : 0;
+  if (fragmentShader == 0) {
+    if (vertexShader != 0) glDeleteShader(vertexShader);
+    return 0;
   }
-  // The four walls down to the floor, following the border samples.
-  auto wall = [&](int i0, int j0, int i1, int j1, double nx, double ny) {
-    glNormal3d(nx, ny, 0);
-    glVertex3d(X(i0), Y(j0), floor);
-    glVertex3d(X(i1), Y(j1), floor);
-    glVertex3d(X(i1), Y(j1), H(i1, j1));
-    glVertex3d(X(i0), Y(j0), H(i0, j0));
-  };
-  for (int i = 0; i + 1 < width; ++i) {
-    wall(i, 0, i + 1, 0, 0, -1);
-    wall(i + 1, rows - 1, i, rows - 1, 0, 1);
-  }
-  for (int j = 0; j + 1 < rows; ++j) {
-    wall(width - 1, j, width - 1, j + 1, 1, 0);
-    wall(0, j + 1, 0, j, -1, 0);
-  }
-  glEnd();
-  glEndList();
-  return list;
-}
-
-StockShading::~StockShading() {
-  if (program_ != 0) glDeleteProgram(program_);
-  if (ramp_ != 0) glDeleteTextures(1, &ramp_);
-}
-
-bool StockShading::Create(std::string& error) {
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  const GLuint fragment = vertex != 0 ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (fragment == 0) {
-    if (vertex != 0) glDeleteShader(vertex);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertexShader);
+  glAttachShader(program, fragmentShader);
+  if (attributeAtZero != nullptr) glBindAttribLocation(program, 0, attributeAtZero);
+  glLinkProgram(program);
+  glDeleteShader(vertexShader);
+  glDeleteShader(fragmentShader);
   GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked != GL_TRUE) {
     error = "shader program does not link";
-    return false;
+    glDeleteProgram(program);
+    program = 0;
   }
+  return program;
+}
+
+GLuint CreateDepthRamp() {
   std::vector<unsigned char> texels(size_t(kRampTexels) * 3);
   for (int i = 0; i < kRampTexels; ++i) {
     const Rgb rgb = DepthColour(double(i) / (kRampTexels - 1));
     std::copy(rgb.begin(), rgb.end(), texels.begin() + 3 * i);
   }
-  glGenTextures(1, &ramp_);
-  glBindTexture(GL_TEXTURE_1D, ramp_);
+  GLuint ramp = 0;
+  glGenTextures(1, &ramp);
+  glBindTexture(GL_TEXTURE_1D, ramp);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -282,26 +256,46 @@ bool StockShading::Create(std::string& error) {
   // Back to the default, which Qt's painter relies on for its glyphs.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_1D, 0);
-  return true;
+  return ramp;
 }
 
-void StockShading::Begin(const DepthScale& scale) const {
+void UseDepthColours(GLuint program, GLuint ramp, const DepthScale& scale) {
   auto colour = [](const Rgb& rgb, float out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = rgb[k] / 255.0f;
   };
   float uncut[3], below[3];
   colour(kUncutColour, uncut);
   colour(kBelowCutsColour, below);
-  glUseProgram(program_);
+  glUseProgram(program);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_1D, ramp_);
-  glUniform1i(glGetUniformLocation(program_, "ramp"), 0);
-  glUniform1f(glGetUniformLocation(program_, "top"), float(scale.top));
-  glUniform1f(glGetUniformLocation(program_, "range"), float(scale.range));
-  glUniform1f(glGetUniformLocation(program_, "uncutTolerance"),
+  glBindTexture(GL_TEXTURE_1D, ramp);
+  glUniform1i(glGetUniformLocation(program, "ramp"), 0);
+  glUniform1f(glGetUniformLocation(program, "top"), float(scale.top));
+  glUniform1f(glGetUniformLocation(program, "range"), float(scale.range));
+  glUniform1f(glGetUniformLocation(program, "uncutTolerance"),
               float(std::max(scale.range * kUncutShare, 1e-6)));
-  glUniform3fv(glGetUniformLocation(program_, "uncutColour"), 1, uncut);
-  glUniform3fv(glGetUniformLocation(program_, "belowColour"), 1, below);
+  glUniform3fv(glGetUniformLocation(program, "uncutColour"), 1, uncut);
+  glUniform3fv(glGetUniformLocation(program, "belowColour"), 1, below);
+}
+
+StockShading::~StockShading() {
+  if (program_ != 0) glDeleteProgram(program_);
+  if (ramp_ != 0) glDeleteTextures(1, &ramp_);
+}
+
+bool StockShading::Create(std::string& error) {
+  program_ = LinkStockProgram("#version 120\n", kVertexShader, kFragmentShader, error);
+  if (program_ == 0) return false;
+  ramp_ = CreateDepthRamp();
+  return true;
+}
+
+void StockShading::Begin(const DepthScale& scale, const StockBox& box) const {
+  UseDepthColours(program_, ramp_, scale);
+  glUniform4f(glGetUniformLocation(program_, "outerWalls"), float(box.min[0]), float(box.min[1]),
+              float(box.max[0]), float(box.max[1]));
+  const double extent = std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]);
+  glUniform1f(glGetUniformLocation(program_, "wallTolerance"), float(extent * 1e-6));
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1, 1);
 }

@@ -29,19 +29,14 @@ enum class SurfaceKept { Highest, Lowest };
 std::vector<float> HeightsFromAbove(const StockBox& box, const std::function<void()>& drawStock,
                                     int width, int rows, SurfaceKept kept);
 
-// Samples along the longer side of the viewer's proxy.
-inline constexpr int kViewerProxySide = 256;
-
-// A display list of the stock as seen from above, resampled on a grid whose
-// longer side has `side` samples, with smooth normals and walls down to the
-// floor: what the viewer draws while the view moves, so that an orbit of a
-// large stock stays fluid. 0 when the box has no extent.
-unsigned BuildProxyList(const StockBox& box, const std::function<void()>& drawStock, int side);
-
 // Draws the stock once from above into a framebuffer of its own to find the
 // deepest cut, and rounds it up to a scale with round marks. Restores the
 // framebuffer, viewport, matrices and depth state it found.
 DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& drawStock);
+// The scale for a stock of this top and height whose deepest cut lies
+// `deepest` below the top: round marks, the end at or just past the cut;
+// an uncut stock is scaled by its own height.
+DepthScale ScaleForDeepest(double top, double height, double deepest);
 
 // The GLSL program (compatibility profile) that shades the stock: the
 // colour of its depth, lit by its slope so that relief shows in every view
@@ -57,14 +52,31 @@ class StockShading {
   // Compiles the program and uploads the colour ramp in the current context.
   bool Create(std::string& error);
   // Draws with the program: the stock's polygons sit a little behind lines
-  // at the same depth, so that its outline shows.
-  void Begin(const DepthScale& scale) const;
+  // at the same depth, so that its outline shows; the walls on the border
+  // of box keep the uncut colour.
+  void Begin(const DepthScale& scale, const StockBox& box) const;
   void End() const;
 
  private:
   unsigned program_ = 0;
   unsigned ramp_ = 0;
 };
+
+// The parts of the stock's shading that the viewer's own drawing shares.
+// A program of the vertex and fragment sources after the version line; the
+// fragment source may call `vec3 DepthColour(float z)`, `float Light(vec3
+// normal)` and `vec3 WallColour(vec3 normal)` (the raw sides), and the ramp
+// and depth uniforms are declared.
+// 0 with a message when it does not compile or link.
+// attributeAtZero, when given, names the vertex shader's input that takes
+// attribute 0 (which a compatibility context needs to draw).
+unsigned LinkStockProgram(const char* version, const char* vertex, const char* fragment,
+                          std::string& error, const char* attributeAtZero = nullptr);
+// The 1D texture of the depth colours.
+unsigned CreateDepthRamp();
+// Makes program current with the ramp on texture unit 0 and the uniforms
+// of the scale set.
+void UseDepthColours(unsigned program, unsigned ramp, const DepthScale& scale);
 
 // Clears colour and depth to the background, turns on the depth test.
 void ClearScene();

@@ -26,8 +26,11 @@ constexpr int kSettleMilliseconds = 250;
 }  // namespace
 
 StockView::StockView(QWidget* parent) : QOpenGLWidget(parent) {
+  // Until a stock is loaded, a unit block frames the view.
+  grid_.cellsX = grid_.cellsY = 1;
+  grid_.heights.assign(4, 0.0f);
   QSurfaceFormat format;
-  // The library draws in immediate mode.
+  // The axes and outlines are drawn in immediate mode.
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setDepthBufferSize(24);
   format.setSamples(kSamples);
@@ -45,56 +48,50 @@ StockView::StockView(QWidget* parent) : QOpenGLWidget(parent) {
 }
 
 void StockView::Moved() {
-  moving_ = proxy_ != 0;
+  moving_ = int64_t(grid_.Columns()) * grid_.Rows() >= SurfaceDrawing::kCoarseFromSamples;
   settle_->start();
   update();
 }
 
 StockView::~StockView() {
   makeCurrent();
-  ReleaseList();
-  shading_.reset();
+  surface_.reset();
   doneCurrent();
-}
-
-void StockView::ReleaseList() {
-  if (list_ != 0) glDeleteLists(list_, 1);
-  if (proxy_ != 0) glDeleteLists(proxy_, 1);
-  list_ = 0;
-  proxy_ = 0;
 }
 
 void StockView::initializeGL() {
-  shading_ = std::make_unique<StockShading>();
+  surface_ = std::make_unique<SurfaceDrawing>();
   std::string error;
-  if (!shading_->Create(error)) {
+  if (!surface_->Create(error)) {
     std::fprintf(stderr, "simhost view: %s\n", error.c_str());
-    shading_.reset();
+    surface_.reset();
   }
 }
 
-bool StockView::Load(const StockBox& box, const DrawStock& drawStock, int64_t samples) {
+bool StockView::Load(const HeightGrid& grid) {
   if (!isValid()) return false;
-  // The library's progress gauge lets Qt deliver window events until its
-  // window is on screen. A paint of this window then would make Qt's own
-  // contexts current in the middle of the library's drawing, so the window
-  // does not paint until the list is closed.
-  QWidget* top = window();
-  top->setUpdatesEnabled(false);
+  grid_ = grid;
   makeCurrent();
-  ReleaseList();
-  box_ = box;
-  list_ = glGenLists(1);
-  glNewList(list_, GL_COMPILE);
-  drawStock();
-  makeCurrent();
-  glEndList();
-  top->setUpdatesEnabled(true);
-  scale_ = MeasureDepthScale(box_, [this] { glCallList(list_); });
-  if (samples > kProxySamples) proxy_ = BuildProxyList(box_, [this] { glCallList(list_); }, kViewerProxySide);
+  if (surface_) surface_->Load(grid_);
   doneCurrent();
+  scale_ = DepthScaleOf(grid_);
   FitAll();
   return true;
+}
+
+void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t lastRow) {
+  if (grid.Columns() != grid_.Columns() || grid.Rows() != grid_.Rows()) return;
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, grid_.Rows() - 1);
+  if (firstRow > lastRow) return;
+  const size_t first = size_t(firstRow) * size_t(grid_.Columns());
+  const size_t end = size_t(lastRow + 1) * size_t(grid_.Columns());
+  std::copy(grid.heights.begin() + std::ptrdiff_t(first), grid.heights.begin() + std::ptrdiff_t(end),
+            grid_.heights.begin() + std::ptrdiff_t(first));
+  makeCurrent();
+  if (surface_) surface_->UpdateRows(grid_, firstRow, lastRow);
+  doneCurrent();
+  update();
 }
 
 void StockView::SetInfo(const QStringList& lines) {
@@ -112,7 +109,7 @@ void StockView::FitAll() {
   // scale bar below it.
   constexpr int kTextReserve = 70;
   const int w = width(), h = height();
-  camera_.Fit(box_, w, h);
+  camera_.Fit(grid_.Box(), w, h);
   const double factor = std::max(double(w) / FitWidth(w),
                                  double(h) / std::max(h / 2, h - 2 * kTextReserve));
   camera_.ZoomAbout(factor, w / 2.0, h / 2.0, w, h);
@@ -126,6 +123,18 @@ void StockView::ToggleProjection() {
   update();
 }
 
+void StockView::OrbitFrame() {
+  constexpr double kPixelsPerFrame = 3;  // a slow drag to the right
+  camera_.Orbit(kPixelsPerFrame, 0);
+  // Drawn into the widget's framebuffer here, whether or not the window
+  // system asks for a paint; the window shows the last one.
+  makeCurrent();
+  paintGL();
+  glFinish();
+  doneCurrent();
+  update();
+}
+
 void StockView::paintGL() {
   const int w = width(), h = height();
   // Qt's painter shares the context: native drawing goes between its begin
@@ -134,13 +143,17 @@ void StockView::paintGL() {
   painter.beginNativePainting();
   ClearScene();
   LoadCamera(camera_, w, h);
-  if (list_ != 0 && shading_) {
-    shading_->Begin(scale_);
-    glCallList(moving_ && proxy_ != 0 ? proxy_ : list_);
-    shading_->End();
+  const StockBox box = grid_.Box();
+  if (surface_) {
+    // The stock sits a little behind lines at the same depth, so that its
+    // outline shows.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
+    surface_->Draw(scale_, moving_ ? SurfaceDrawing::Detail::WhileMoving : SurfaceDrawing::Detail::Exact);
+    glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  DrawStockOutline(box_);
-  DrawAxes(box_);
+  DrawStockOutline(box);
+  DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
   painter.endNativePainting();
   OverlayContent content;
@@ -148,7 +161,7 @@ void StockView::paintGL() {
   content.axes = true;
   content.boxSize = true;
   content.lines = info_;
-  PaintOverlay(painter, camera_, box_, w, h, content);
+  PaintOverlay(painter, camera_, box, w, h, content);
 }
 
 void StockView::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,7 @@
 // The OpenGL view of simhost's viewer (QOpenGLWidget, compatibility
-// profile, multisampled). The library's drawing is run once into a display
-// list and redrawn from it: left drag orbits, right or middle drag pans,
-// the wheel zooms about the pointer.
+// profile, multisampled). It draws the stock's heights itself, from
+// buffers that a cut updates in place (SurfaceDrawing): left drag orbits,
+// right or middle drag pans, the wheel zooms about the pointer.
 #pragma once
 
 #include <QOpenGLWidget>
@@ -9,30 +9,30 @@
 #include <QTimer>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "camera.h"
+#include "height_grid.h"
 #include "scene.h"
+#include "surface_drawing.h"
 
 namespace simhost {
 
 class StockView : public QOpenGLWidget {
  public:
-  // Issues the stock's drawing into the current context (the library call).
-  using DrawStock = std::function<void()>;
-
   explicit StockView(QWidget* parent = nullptr);
   ~StockView() override;
 
-  // Compiles drawStock into the display list, in place of the last one,
-  // finds the depth scale and frames the box. A stock of more than
-  // kProxySamples samples also gets a coarser proxy, drawn while the view
-  // moves. The widget must have been shown. False when there is no OpenGL
-  // context.
-  bool Load(const StockBox& box, const DrawStock& drawStock, int64_t samples);
-  static constexpr int64_t kProxySamples = int64_t(kViewerProxySide) * kViewerProxySide;
-  // True while the view moves and the proxy stands in for the stock.
+  // Shows the grid in place of the last one, finds the depth scale and
+  // frames the box. The widget must have been shown. False when there is
+  // no OpenGL context.
+  bool Load(const HeightGrid& grid);
+  // The heights of rows firstRow..lastRow changed (a cut): redraws them,
+  // keeping the depth scale and the camera.
+  void UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t lastRow);
+  const HeightGrid& Grid() const { return grid_; }
+  // True while the view moves and a stock too large to orbit smoothly is
+  // drawn on a coarser lattice.
   bool IsMoving() const { return moving_; }
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
@@ -42,6 +42,9 @@ class StockView : public QOpenGLWidget {
   void SetView(View view);
   void FitAll();
   void ToggleProjection();
+  // Turns the view a little and draws the exact surface at once, waiting
+  // until the frame is finished: one frame of an orbit, for measuring.
+  void OrbitFrame();
   const Camera& ViewCamera() const { return camera_; }
   const DepthScale& ViewDepthScale() const { return scale_; }
 
@@ -54,16 +57,14 @@ class StockView : public QOpenGLWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  void ReleaseList();
-  // The view moved: the proxy is drawn until it has been still a moment.
+  // The view moved: a large stock is drawn coarser until it has been still
+  // a moment.
   void Moved();
 
   Camera camera_;
-  StockBox box_{{0, 0, -1}, {1, 1, 0}};
   DepthScale scale_;
-  std::unique_ptr<StockShading> shading_;
-  unsigned list_ = 0;
-  unsigned proxy_ = 0;
+  HeightGrid grid_;
+  std::unique_ptr<SurfaceDrawing> surface_;
   bool moving_ = false;
   QTimer* settle_;
   QStringList info_;

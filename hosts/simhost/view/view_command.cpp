@@ -1,12 +1,15 @@
-// `simhost view`: the interactive viewer. The toolpath is simulated once by
-// the library into the window's display list; --screenshot DIR saves the
-// four standard views of the window and exits.
+// `simhost view`: the interactive viewer. The window cuts the toolpath and
+// draws the stock; --screenshot DIR saves the four standard views of the
+// window and exits, --benchmark SECONDS orbits the view that long and
+// prints its frame rate.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "exit_status.h"
+#include "shared/number_text.h"
 #include "host_support.h"
 #include "program_input.h"
 #include "report.h"
@@ -26,14 +29,12 @@ int RunView(const SimulationArguments& given) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     return Fail(kCommand, kExitBadArguments, "no display (without one, run it under xvfb-run)");
   std::string error;
-  const ShowSimulationFunction showSimulation = LoadShowSimulation(error);
-  if (showSimulation == nullptr) return Fail(kCommand, kExitBadArguments, error);
   qInstallMessageHandler(QuietQtNotes);
   int qtArgc = 1;
   char programName[] = "simhost";
   char* qtArgv[] = {programName, nullptr};
   QApplication application(qtArgc, qtArgv);
-  ViewerWindow window(showSimulation, given, arguments);
+  ViewerWindow window(given, arguments);
   window.show();
   int status = kExitDone;
   // Simulate once the window and its context exist.
@@ -44,10 +45,16 @@ int RunView(const SimulationArguments& given) {
       application.exit(status);
       return;
     }
-    if (arguments.screenshotDir.empty()) return;
-    if (!window.SaveScreenshots(arguments.screenshotDir, error))
+    if (arguments.benchmarkSeconds > 0) {
+      const ViewerWindow::FrameRate rate = window.Benchmark(arguments.benchmarkSeconds);
+      std::printf("frames: %lld, seconds: %s, fps: %s\n", static_cast<long long>(rate.frames),
+                  shared::FormatFixed(rate.seconds, 2).c_str(),
+                  shared::FormatFixed(rate.seconds > 0 ? double(rate.frames) / rate.seconds : 0, 1).c_str());
+      std::fflush(stdout);
+    }
+    if (!arguments.screenshotDir.empty() && !window.SaveScreenshots(arguments.screenshotDir, error))
       status = Fail(kCommand, kExitBadArguments, error);
-    application.exit(status);
+    if (!arguments.screenshotDir.empty() || arguments.benchmarkSeconds > 0) application.exit(status);
   });
   const int result = application.exec();
   return result != 0 ? result : status;

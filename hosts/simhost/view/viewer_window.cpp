@@ -6,7 +6,11 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,11 +21,14 @@
 #include <exception>
 #include <vector>
 
-#include "host_support.h"
-#include "mail_box.h"
-#include "overlay.h"
 #include "exit_status.h"
+#include "geometry/objects/stream_loader.h"
+#include "host_support.h"
+#include "overlay.h"
+#include "platform/core/gl_seam.h"
+#include "report.h"
 #include "stock_view.h"
+#include "window_progress.h"
 
 namespace simhost {
 
@@ -45,16 +52,57 @@ int32_t CountForCell(const simulation::TSimulationRequest& request, double cell)
   return count > 1e9 ? int32_t(1e9) : int32_t(count);
 }
 
-ViewerWindow::ViewerWindow(ShowSimulationFunction showSimulation, SimulationArguments given,
-                           std::optional<SimulationArguments> prepared)
-    : showSimulation_(showSimulation),
-      given_(given),
+bool MotionsLeaveStock(const ToolpathSurvey& survey, const simulation::TSimulationRequest& request,
+                       std::string& message) {
+  const auto& lo = request.StockMin;
+  const auto& hi = request.StockMax;
+  if (!survey.hasExtent) return false;
+  if (survey.min.x >= lo.x && survey.max.x <= hi.x && survey.min.y >= lo.y && survey.max.y <= hi.y &&
+      survey.min.z >= lo.z)
+    return false;
+  message = "the program lies partly outside the stock: its motions span x " + NumberText(survey.min.x) +
+            ".." + NumberText(survey.max.x) + ", y " + NumberText(survey.min.y) + ".." +
+            NumberText(survey.max.y) + ", z " + NumberText(survey.min.z) + ".." +
+            NumberText(survey.max.z) + ", the stock x " + NumberText(lo.x) + ".." + NumberText(hi.x) +
+            ", y " + NumberText(lo.y) + ".." + NumberText(hi.y) + ", z " + NumberText(lo.z) + ".." +
+            NumberText(hi.z);
+  return true;
+}
+
+ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationArguments> prepared)
+    : given_(given),
       arguments_(prepared ? std::move(*prepared) : std::move(given)),
-      shownName_(given_.toolpath) {
+      shownName_(given_.toolpath),
+      autoStock_(given_.autoStock) {
   setObjectName(QStringLiteral("ViewerWindow"));
-  view_ = new StockView(this);
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  stockWarning_ = new QFrame(central);
+  stockWarning_->setObjectName(QStringLiteral("StockWarning"));
+  stockWarning_->setFrameShape(QFrame::StyledPanel);
+  stockWarning_->setAutoFillBackground(true);
+  QPalette warningColours = stockWarning_->palette();
+  warningColours.setColor(QPalette::Window, QColor(255, 243, 205));
+  warningColours.setColor(QPalette::WindowText, QColor(90, 60, 0));
+  stockWarning_->setPalette(warningColours);
+  auto* warningRow = new QHBoxLayout(stockWarning_);
+  warningRow->setContentsMargins(8, 4, 8, 4);
+  stockWarningText_ = new QLabel(stockWarning_);
+  stockWarningText_->setWordWrap(true);
+  warningRow->addWidget(stockWarningText_, 1);
+  autoStockButton_ = new QPushButton(QStringLiteral("Use --stock auto"), stockWarning_);
+  autoStockButton_->setObjectName(QStringLiteral("AutoStockButton"));
+  autoStockButton_->setToolTip(QStringLiteral("Size the stock to the program's cuts and run again"));
+  connect(autoStockButton_, &QPushButton::clicked, this, &ViewerWindow::UseAutomaticStock);
+  warningRow->addWidget(autoStockButton_);
+  stockWarning_->hide();
+  column->addWidget(stockWarning_);
+  view_ = new StockView(central);
   view_->setObjectName(QStringLiteral("StockView"));
-  setCentralWidget(view_);
+  column->addWidget(view_, 1);
+  setCentralWidget(central);
   resize(arguments_.width, arguments_.height);
 
   QToolBar* bar = addToolBar(QStringLiteral("View"));
@@ -111,28 +159,33 @@ int ViewerWindow::Simulate(std::string& error) {
       simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;
   std::vector<std::string> tools;
   const int probe = ProbeToolpath(arguments_.toolpath, &tools);
-  if (!PostToolpath(arguments_.toolpath, error)) return kExitBadArguments;
   const QString shownFile = QFileInfo(QString::fromStdString(shownName_)).fileName();
   setWindowTitle(shownFile + QStringLiteral(" - simhost view"));
-  const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
-                     {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
-  int status = kExitDone;
+  std::unique_ptr<objects::TCommonGalaxy> galaxy;
+  try {
+    if (objects::LoadToolpath(arguments_.toolpath, galaxy, true) != objects::kLoadSucceeded) galaxy.reset();
+  } catch (const std::exception& failure) {
+    error = std::string(failure.what()) + " in " + shownName_;
+    return kExitReadError;
+  }
+  if (!galaxy) {
+    error = shownName_ + " holds nothing to cut";
+    return kExitNothingToSimulate;
+  }
+  CheckStockCovers(SurveyToolpath(*galaxy));
   QElapsedTimer clock;
   clock.start();
-  // The library shows its progress window meanwhile, over this one.
-  const int64_t samples =
-      gridDefined ? (int64_t(grid.CellsX) + 1) * (int64_t(grid.CellsY) + 1) : 0;
-  const bool loaded = view_->Load(box, [&] {
-    try {
-      showSimulation_(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
-                      box.max[0], box.max[1], box.max[2]);
-    } catch (const std::exception& failure) {
-      error = failure.what();
-      status = kExitReadError;
-    }
-  }, samples);
+  HeightGrid cut;
+  simulation::TSimulationOutcome outcome = simulation::TSimulationOutcome::NoGrid;
+  {
+    WindowProgress progress(this);
+    // The driver's own drawing has nowhere to go: the view draws the heights.
+    platform::gl::GlDiscarder noContext;
+    outcome = simulation::RunSimulation(std::move(galaxy), request, progress,
+                                        [&cut](const simulation::TStock& stock) { cut = GridOf(stock); });
+  }
   const qint64 milliseconds = clock.elapsed();
-  if (!loaded) {
+  if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
     error = "no OpenGL context for the view";
     return kExitBadArguments;
   }
@@ -145,6 +198,7 @@ int ViewerWindow::Simulate(std::string& error) {
   info << QStringLiteral("tools: ") +
               (toolNames.isEmpty() ? QStringLiteral("none") : toolNames.join(QStringLiteral(", ")));
   if (gridDefined) {
+    const int64_t samples = (int64_t(grid.CellsX) + 1) * (int64_t(grid.CellsY) + 1);
     info << QStringLiteral("cell %1 mm, %2 × %3 cells, %4 samples")
                 .arg(FormatLength(grid.Cell), Thousands(grid.CellsX), Thousands(grid.CellsY),
                      Thousands(samples));
@@ -153,9 +207,31 @@ int ViewerWindow::Simulate(std::string& error) {
   }
   info << QStringLiteral("simulated in %1 ms").arg(milliseconds);
   view_->SetInfo(info);
-  if (status != kExitDone) return status;
   if (probe != kExitDone) return probe;
-  return gridDefined ? kExitDone : kExitNoGrid;
+  return outcome == simulation::TSimulationOutcome::Simulated ? kExitDone : kExitNoGrid;
+}
+
+void ViewerWindow::CheckStockCovers(const ToolpathSurvey& survey) {
+  // A stock sized to the program holds its cuts; its rapids may pass
+  // beside it.
+  std::string message;
+  if (arguments_.autoStock || !MotionsLeaveStock(survey, arguments_.request, message)) {
+    stockWarning_->hide();
+    return;
+  }
+  const std::string file = QFileInfo(QString::fromStdString(shownName_)).fileName().toStdString();
+  const bool program = DetectInput(shownName_) == InputKind::Program;
+  Warn(Command::View, file + ": " + message + (program ? "; --stock auto sizes the stock to the program" : ""));
+  stockWarningText_->setText(QString::fromStdString(file + ": " + message + "."));
+  autoStockButton_->setVisible(program && !arguments_.autoStock);
+  stockWarning_->show();
+}
+
+void ViewerWindow::UseAutomaticStock() {
+  autoStock_ = true;
+  std::string error;
+  const int status = Open(shownName_, error);
+  Report(status, error);
 }
 
 void ViewerWindow::ShowView(View view) {
@@ -189,6 +265,9 @@ int ViewerWindow::Open(const std::string& file, std::string& error) {
   // line, as if it had been named there; its diagnostics go to stderr.
   SimulationArguments next = given_;
   next.toolpath = file;
+  next.autoStock = autoStock_ && DetectInput(file) == InputKind::Program;
+  // The cell shown in the window stays, in place of the command line's.
+  if (cellEdit_->value() > 0) next.cell = cellEdit_->value();
   auto converted = std::make_unique<TemporaryToolpath>();
   if (const int status = PrepareToolpath(Command::View, next, *converted); status != kExitDone) {
     error = file + (status == kExitProgramError
@@ -209,6 +288,19 @@ void ViewerWindow::RunAgain() {
   std::string error;
   const int status = Simulate(error);
   Report(status, error);
+}
+
+ViewerWindow::FrameRate ViewerWindow::Benchmark(double seconds) {
+  FrameRate rate;
+  QElapsedTimer clock;
+  clock.start();
+  const qint64 milliseconds = qint64(seconds * 1000);
+  while (clock.elapsed() < milliseconds) {
+    view_->OrbitFrame();
+    ++rate.frames;
+  }
+  rate.seconds = double(clock.nsecsElapsed()) / 1e9;
+  return rate;
 }
 
 bool ViewerWindow::SaveScreenshots(const std::string& dir, std::string& error) {

@@ -1,17 +1,15 @@
 #include "geometry/objects/description_format.h"
 
-#include <charconv>
 #include <iostream>
+
+#include "shared/number_text.h"
 
 namespace objects {
 
 std::string FormatCoordinate(double value) {
   if (value == 0) value = 0;  // drops the sign of -0
-  // Room for the widest double in fixed notation with three decimals.
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-  // Three decimals always exceed the minimum field width of three.
-  return std::string(buffer, result.ptr);
+  // A small negative value keeps its sign ("-0.000"), as the format has it.
+  return shared::FormatFixed(value, 3, shared::TNegativeZero::kKeep);
 }
 
 void PrintPlanarLine(std::string_view prefix, const shared::TPoint3F& start,

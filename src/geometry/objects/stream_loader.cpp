@@ -21,7 +21,8 @@ class KeepEntitiesScope {
 
 }  // namespace
 
-int32_t LoadToolpath(const std::string& Path, std::unique_ptr<TCommonGalaxy>& Galaxy, bool Keep) {
+int32_t LoadToolpath(const std::string& Path, std::unique_ptr<TCommonGalaxy>& Galaxy, bool Keep,
+                     uint64_t* UnreadBytes) {
   if (!shared::FileExistsPlain(Path)) return kLoadFailed;
   TFileByteReader file(Path);
   // Declared after the file, so it ends first: KeepEntities is restored,
@@ -30,6 +31,7 @@ int32_t LoadToolpath(const std::string& Path, std::unique_ptr<TCommonGalaxy>& Ga
   Galaxy = std::make_unique<TCommonGalaxy>(0, static_cast<float>(FileVersion));
   TValueReader in(file, file.SizeHint());
   ReadGalaxyStream(in, *Galaxy);
+  if (UnreadBytes != nullptr) *UnreadBytes = file.SizeHint();
   if (Galaxy->Groups.Count() == 0) return kLoadFailed;
   if (Keep && Galaxy->CountEntities() == 0) return kLoadFailed;
   return kLoadSucceeded;

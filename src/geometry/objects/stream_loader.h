@@ -25,6 +25,12 @@ inline constexpr int32_t kLoadFailed = -1;
 // before its layout does ("Stream read error"; the partly read galaxy is the
 // caller's), and when its chains nest deeper than kMaxChainNesting. On every
 // way out KeepEntities is true again and the file is closed.
-int32_t LoadToolpath(const std::string& Path, std::unique_ptr<TCommonGalaxy>& Galaxy, bool Keep);
+//
+// UnreadBytes, when given, receives how many bytes of the file lie beyond
+// the galaxy's layout: none for a stream as a writer makes it. A file that
+// loads nothing yet leaves bytes unread is not an empty stream but another
+// file's bytes (a host that must tell the two apart asks for it).
+int32_t LoadToolpath(const std::string& Path, std::unique_ptr<TCommonGalaxy>& Galaxy, bool Keep,
+                     uint64_t* UnreadBytes = nullptr);
 
 }  // namespace objects

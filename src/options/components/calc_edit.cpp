@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "options/components/calculator.h"
+#include "shared/number_text.h"
 
 namespace components {
 namespace {
@@ -23,16 +24,8 @@ std::string CalculatorText(const QString& text) {
 TCalcEdit::TCalcEdit(QWidget* parent) : QLineEdit(parent) {}
 
 QString TCalcEdit::FormatValue(double v, int32_t decimals) {
-  // 309 integer digits at most, a sign, a point and the decimals.
-  const int precision = std::clamp(decimals, 0, 30);
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, precision);
-  std::string s(buffer, result.ptr);
-  while (s.find('.') != std::string::npos && (s.back() == '0' || s.back() == '.')) s.pop_back();
-  // A value that rounds to zero shows no sign.
-  if (s == "-0") s.erase(0, 1);
-  return QString::fromLatin1(s);
+  // Trailing zeros dropped; a value that rounds to zero shows no sign.
+  return QString::fromLatin1(shared::FormatReadable(v, std::clamp(decimals, 0, 30)));
 }
 
 bool TCalcEdit::InRange(double v) const {

@@ -1,20 +1,60 @@
-#include "options/number_text.h"
+#include "shared/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <string_view>
 
-namespace options {
+namespace shared {
 
 namespace {
 
 constexpr int kGeneralDigits = 15;
+// The widest double in fixed notation: 309 integer digits, a sign, a point
+// and the decimals asked for (at most kMaxDecimals).
+constexpr int kMaxDecimals = 60;
+constexpr int kFixedBuffer = 400;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+bool ParseDecimal(std::string_view text, double& value) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!(c == '.' || IsDigit(c))) return false;
+  }
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+std::string FormatShortest(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatFixed(double value, int decimals, TNegativeZero negativeZero) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  char buffer[kFixedBuffer];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string out(buffer, result.ptr);
+  // A value that rounds to zero is written as zero, unless the sign is kept.
+  if (negativeZero == TNegativeZero::kDrop && out[0] == '-' &&
+      out.find_first_not_of("-0.") == std::string::npos)
+    out.erase(0, 1);
+  return out;
+}
+
+std::string FormatReadable(double value, int decimals) {
+  std::string out = FormatFixed(value, decimals);
+  if (out.find('.') == std::string::npos) return out;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
 
 std::string FormatGeneral(double value) {
   if (value == 0.0 || !std::isfinite(value)) {
@@ -63,16 +103,4 @@ std::string FormatGeneral(double value) {
   return out;
 }
 
-std::string FormatFixed(double value, int decimals) {
-  char buffer[400];
-  // Adding zero turns a negative zero into a positive one.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0,
-                                    std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return FormatGeneral(value);
-  std::string out(buffer, result.ptr);
-  // A negative value that rounds to zero is written as zero.
-  if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
-  return out;
-}
-
-}  // namespace options
+}  // namespace shared

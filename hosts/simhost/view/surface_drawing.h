@@ -1,0 +1,73 @@
+// The viewer's own drawing of the stock: the exact surface of the z-map,
+// one vertex per sample, from buffers on the GPU. The heights are one float
+// each; the vertex shader places them on the grid from their index, and the
+// fragment shader lights each triangle by its own slope, so that the
+// picture is the one the samples make, with no display list to rebuild.
+// A cut updates only the rows it changed. The four walls follow the border
+// samples down to the floor, so that no gap opens between a wall and the
+// top, and they keep the uncut colour: they are the raw stock's sides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "height_grid.h"
+#include "scene.h"
+
+namespace simhost {
+
+class SurfaceDrawing {
+ public:
+  // How finely to draw: every sample, or a coarser lattice for a stock so
+  // large that the exact surface would make the view lag while it moves.
+  enum class Detail { Exact, WhileMoving };
+  // Samples from which the view draws the coarser lattice while it moves:
+  // Mesa's software renderer sets up every triangle on one thread, at a few
+  // million a second, so a larger exact surface orbits at a few frames a
+  // second (docs/performance.md).
+  static constexpr int64_t kCoarseFromSamples = int64_t(1) << 18;
+
+  SurfaceDrawing() = default;
+  ~SurfaceDrawing();
+  SurfaceDrawing(const SurfaceDrawing&) = delete;
+  SurfaceDrawing& operator=(const SurfaceDrawing&) = delete;
+
+  // Compiles the programs in the current context (compatibility profile).
+  bool Create(std::string& error);
+  // Uploads the grid in place of the last one.
+  void Load(const HeightGrid& grid);
+  // Uploads rows firstRow..lastRow (inclusive) of the grid, which has the
+  // size of the one loaded, and the walls.
+  void UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t lastRow);
+  // Draws what was loaded, coloured by the scale.
+  void Draw(const DepthScale& scale, Detail detail) const;
+  bool Loaded() const { return indexCount_ > 0; }
+
+ private:
+  void Release();
+  void UploadWalls(const HeightGrid& grid);
+
+  unsigned surfaceProgram_ = 0;
+  unsigned wallProgram_ = 0;
+  unsigned ramp_ = 0;
+  unsigned heights_ = 0;
+  unsigned indices_ = 0;
+  unsigned coarseIndices_ = 0;
+  unsigned walls_ = 0;
+  int64_t indexCount_ = 0;
+  int64_t coarseIndexCount_ = 0;
+  int32_t wallVertices_ = 0;
+  int32_t columns_ = 0;
+  float origin_[2] = {0, 0};
+  float cell_ = 1;
+  float floor_ = 0;
+};
+
+// The triangle strips of a lattice over a grid of `columns` × `rows`
+// samples that takes every step-th column and row and always the last ones,
+// one strip per band of rows, separated by kStripRestart.
+inline constexpr uint32_t kStripRestart = 0xFFFFFFFFu;
+std::vector<uint32_t> LatticeStrips(int32_t columns, int32_t rows, int32_t step);
+
+}  // namespace simhost

@@ -1,0 +1,98 @@
+// The dialect as LinuxCNC reads it, where it goes beyond the basic words:
+// the safety lines of posts (G80 beside a motion code), program numbers,
+// probing, spindle-synchronised motion, M61, G52 and skipped lines.
+#include "gcode_test_support.h"
+
+namespace {
+
+using gcode_test::ExpectMotions;
+
+struct TDialectCase {
+  const char* Name;
+  const char* Program;
+  std::vector<gcode_test::TExpectedMotion> Motions;
+};
+
+class DialectTest : public testing::TestWithParam<TDialectCase> {};
+
+TEST_P(DialectTest, GivesHandComputedMotions) { ExpectMotions(GetParam().Program, GetParam().Motions); }
+
+const TDialectCase kDialectCases[] = {
+    // G80 beside G0 or G1 cancels nothing: the other code stays in force.
+    {"safety_line_g0", "G00 G17 G21 G40 G49 G80 G90\nX1 Y2\n", {{'R', 1, 2, 0}}},
+    {"safety_line_g1_first", "F100 G1 G80 X3\nY4\n", {{'F', 3, 0, 0}, {'F', 3, 4, 0}}},
+    {"g80_beside_a_cycle", "G0 Z5\nF100 G80 G81 X1 Z-1 R1\n",
+     {{'R', 0, 0, 5}, {'R', 1, 0, 5}, {'R', 1, 0, 1}, {'F', 1, 0, -1}, {'R', 1, 0, 5}}},
+    {"program_numbers_skipped", "%\nO1001 (NAME)\nG0 X1\nO0002\nX2\n%\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
+    // A probe does not move the tool; the next move starts where it stood.
+    {"probe_stays", "G0 X1 Z5\nG38.2 Z-10 F50\nZ-20\nG0 X2\n", {{'R', 1, 0, 5}, {'R', 2, 0, 5}}},
+    {"g33_feeds_to_the_end", "G0 X1 Z2\nS100 M3\nG33 Z-5 K1.5\n", {{'R', 1, 0, 2}, {'F', 1, 0, -5}}},
+    {"g33_1_taps_and_returns", "G0 X1 Y1 Z2\nS100 M3\nG33.1 Z-5 K1\n",
+     {{'R', 1, 1, 2}, {'F', 1, 1, -5}, {'F', 1, 1, 2}}},
+    {"g52_local_offset", "G52 X10\nG0 X1\nG52 X0\nG0 X1\n", {{'R', 11, 0, 0}, {'R', 1, 0, 0}}},
+    {"g43_2_moves_nothing", "G43.2 Z5\nG0 X1\n", {{'R', 1, 0, 0}}},
+    {"io_and_override_codes", "M62 P1\nM66 P0 L0 Q1\nM67 E0 Q5\nM50 P1\nM19 R90\nG0 X1\n", {{'R', 1, 0, 0}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gcode, DialectTest, testing::ValuesIn(kDialectCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+std::vector<std::string> WarningsOf(const gcode::TGcodeProgram& program) {
+  std::vector<std::string> texts;
+  for (const auto& d : program.Diagnostics) {
+    if (d.Severity == gcode::TSeverity::Warning) texts.push_back(gcode::FormatDiagnostic("p.ngc", d));
+  }
+  return texts;
+}
+
+TEST(DialectWarnings, NameTheLineOfWhatIsNotRun) {
+  const gcode::TGcodeProgram program = gcode_test::Run("O1001\nG0 X1\nG38.3 X5 F10\nG33.1 X1 Z-1 K1\n");
+  ASSERT_TRUE(program.Failed);
+  EXPECT_EQ(WarningsOf(program), (std::vector<std::string>{
+                                     "p.ngc:1: warning: program number O1001 skipped",
+                                     "p.ngc:3: warning: probing G38.3 is not simulated: the tool does not move",
+                                 }));
+  EXPECT_EQ(gcode_test::ErrorOf(program), "p.ngc:4: G33.1 needs the spindle turning (M3 or M4)");
+}
+
+struct TDialectError {
+  const char* Name;
+  const char* Program;
+  const char* Error;
+};
+
+class DialectErrorsTest : public testing::TestWithParam<TDialectError> {};
+
+TEST_P(DialectErrorsTest, FailOnTheirLine) {
+  EXPECT_EQ(gcode_test::ErrorOf(gcode_test::Run(GetParam().Program)), GetParam().Error);
+}
+
+const TDialectError kDialectErrors[] = {
+    {"two_motions", "G0 G1 X1\n", "p.ngc:1: G0 and G1 are of the same modal group and cannot share a line"},
+    {"g80_alone_with_axes", "G80 X1\n", "p.ngc:1: axis words with G80 on the line"},
+    {"program_number_with_code", "O1001 G0 X1\n", "p.ngc:1: o1001 has no known keyword (sub, call, if, while, ...)"},
+    {"g33_without_k", "S100 M3\nG33 Z-1 K1\nZ-2\n", "p.ngc:3: G33 needs a distance per revolution K above zero"},
+    {"probe_without_feed", "G38.2 Z-1\n", "p.ngc:1: G38.2 needs a feed rate: no F word has set one"},
+    {"m61_without_q", "M61\n", "p.ngc:1: M61 needs a tool number Q, a whole number from 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gcode, DialectErrorsTest, testing::ValuesIn(kDialectErrors),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DialectTools, M61NamesTheToolInTheSpindle) {
+  const gcode::TGcodeProgram program = gcode_test::Run("T1 M6\nG0 X1\nM61 Q4\nG0 X2\n");
+  ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
+  ASSERT_EQ(program.Motions.size(), 2u);
+  EXPECT_EQ(program.Motions[0].Tool, 1);
+  EXPECT_EQ(program.Motions[1].Tool, 4);
+}
+
+// A G33 pass takes its length over K times the spindle speed: 7 mm at
+// 1.5 mm per revolution and 100 rev/min.
+TEST(DialectTotals, SpindleSynchronisedTimeFollowsK) {
+  const gcode::TGcodeProgram program = gcode_test::Run("G0 X1 Z2\nS100 M3\nG33 Z-5 K1.5\n");
+  ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
+  EXPECT_NEAR(program.Totals.FeedMinutes, 7.0 / 150.0, 1e-12);
+}
+
+}  // namespace
