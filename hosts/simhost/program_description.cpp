@@ -42,10 +42,8 @@ std::string UnitsLine(const SimulationArguments& arguments, const gcode::TGcodeP
 // The rapids through material in the stock that --stock auto would give.
 std::vector<std::string> DescribedRapids(const std::string& path, const gcode::TGcodeProgram& program,
                                          gcode::TLengthUnits units) {
-  double radius = 0;
-  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.D / 2);
   gcode::TBox3D stock;
-  if (!program.Galaxy || !gcode::AutoStockBox(program.Motions, radius, stock)) return {};
+  if (!program.Galaxy || !gcode::AutoStockBox(program.Motions, LargestToolRadius(program), stock)) return {};
   simulation::TSimulationRequest request;
   request.StockMin = {stock.Min.x, stock.Min.y, stock.Min.z};
   request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};

@@ -1,5 +1,6 @@
 #include "gcode/arc_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,7 +42,7 @@ TArcFault CentreFromRadius(double sa, double sb, double ea, double eb, double r,
   if (r == 0) return TArcFault::RadiusZero;
   double h2 = r * r - chord * chord / 4;
   if (h2 < 0) {
-    if (chord / 2 - std::fabs(r) > tolerance.Absolute) return TArcFault::RadiusTooSmall;
+    if (chord / 2 - std::fabs(r) > tolerance.Reach) return TArcFault::RadiusTooSmall;
     h2 = 0;
   }
   const double h = std::sqrt(h2);
@@ -62,7 +63,7 @@ TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& st
   if (r1 < 1e-9) return TArcFault::CentreAtStart;
   if (!(r1 <= kMaxArcRadius && r2 <= kMaxArcRadius)) return TArcFault::RadiusOutOfRange;
   const double off = std::fabs(r1 - r2);
-  if (off > tolerance.Limit || (off > tolerance.Absolute && off > tolerance.Relative * r1))
+  if (off > tolerance.Limit || (off > tolerance.Absolute && off > tolerance.Relative * std::max(r1, r2)))
     return TArcFault::RadiiDiffer;
 
   const double startAngle = std::atan2(sb - cb, sa - ca);

@@ -34,12 +34,15 @@ struct TArcPath {
 };
 
 // How far the radii at the two ends of a centre-format arc may differ: by
-// more than Absolute and more than Relative of the start radius is an
-// error, and by more than Limit always.
+// more than Absolute and more than Relative of the larger radius is an
+// error, and by more than Limit always; a smaller difference is cut as a
+// spiral. Reach: how far an R-format radius may fall short of half the
+// distance to the end point.
 struct TArcTolerance {
   double Absolute = 0;
   double Relative = 0;
   double Limit = 0;
+  double Reach = 0;
 };
 
 enum class TArcFault {

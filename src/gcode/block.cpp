@@ -91,6 +91,14 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
       block.Settings.push_back(std::move(setting));
       continue;
     }
+    if (c == '@' || c == '^') {
+      reader.SetPosition(reader.Position() + 1);
+      const std::string what(1, c);
+      auto& word = c == '@' ? block.PolarRadius : block.PolarAngle;
+      if (word) reader.Fail("word " + what + " appears twice on the line");
+      word = reader.ReadRealValue(what);
+      continue;
+    }
     if (c < 'a' || c > 'z') reader.Fail(std::string("unexpected character '") + c + "'");
     reader.SetPosition(reader.Position() + 1);
     const std::string letter(1, platform::AsciiUpper(c));

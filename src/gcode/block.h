@@ -37,9 +37,14 @@ struct TBlock {
   // Values of the other letters a..z (n and o are not kept), unset when absent.
   std::array<std::optional<double>, 26> Words;
   std::vector<TParameterSetting> Settings;
+  // Polar coordinates of the X/Y end point: "@" the distance, "^" the angle
+  // in degrees.
+  std::optional<double> PolarRadius;
+  std::optional<double> PolarAngle;
 
   const std::optional<double>& Word(char letter) const { return Words[size_t(letter - 'a')]; }
   bool Has(char letter) const { return Word(letter).has_value(); }
+  bool HasPolar() const { return PolarRadius || PolarAngle; }
 };
 
 // Reads the O-word statement of a lexed line that begins with "o"; raises

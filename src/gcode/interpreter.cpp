@@ -137,8 +137,10 @@ double TInterpreter::NamedParameter(const std::string& name) {
          return double(system <= 6 ? kG54 + (system - 1) * 10 : kG59 + (system - 6));
        }},
       {"_tool_offset", [](const I& i) { return i.state_.ToolLengthOn ? 1.0 : 0.0; }},
-      {"_retract_r_plane", [](const I& i) { return i.state_.Retract == TRetractMode::OldZ ? 1.0 : 0.0; }},
-      {"_retract_old_z", [](const I& i) { return i.state_.Retract == TRetractMode::OldZ ? 0.0 : 1.0; }},
+      // Each is 1 while its own mode is in force: _retract_r_plane under G99,
+      // _retract_old_z under G98 (as LinuxCNC's interpreter gives them).
+      {"_retract_r_plane", [](const I& i) { return i.state_.Retract == TRetractMode::RPlane ? 1.0 : 0.0; }},
+      {"_retract_old_z", [](const I& i) { return i.state_.Retract == TRetractMode::OldZ ? 1.0 : 0.0; }},
       {"_ijk_absolute_mode", [](const I& i) { return i.state_.ArcDistance == TDistanceMode::Absolute ? 1.0 : 0.0; }},
       {"_inverse_time", [](const I& i) { return i.state_.FeedMode == TFeedMode::InverseTime ? 1.0 : 0.0; }},
       {"_units_per_minute", [](const I& i) { return i.state_.FeedMode == TFeedMode::InverseTime ? 0.0 : 1.0; }},

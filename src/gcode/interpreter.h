@@ -51,6 +51,7 @@ class TInterpreter : public TValueContext {
   // The steps of a block, in their order.
   void RunBlock(const TBlock& block);
   bool SkipsUnknownCodes(const TBlock& block);
+  TBlock WithPolarEnd(const TBlock& block) const;
   void SetParameters(const TBlock& block);
   void WarnOfOtherAxes(const TBlock& block);
   void CheckModalGroups(const TBlock& block);
@@ -58,6 +59,7 @@ class TInterpreter : public TValueContext {
   void RunMCodes(const TBlock& block);
   void RunModes(const TBlock& block);
   void SetToolLength(const TBlock& block);
+  void RunPositioning(const TBlock& block);
   void RunG10(const TBlock& block);
   void RunHome(const TBlock& block, TGCode code);
   void RunG92(const TBlock& block, TGCode code);

@@ -4,6 +4,7 @@
 // each code looked up in the one table of codes.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "gcode/interpreter.h"
 #include "shared/number_text.h"
@@ -65,6 +66,18 @@ void TInterpreter::RunBlock(const TBlock& block) {
   }
   RunModes(block);
   SetToolLength(block);
+  // Polar words are read in the distance mode of their own block.
+  if (block.HasPolar()) {
+    RunPositioning(WithPolarEnd(block));
+  } else {
+    RunPositioning(block);
+  }
+  if (EndsProgram(block)) ended_ = true;
+}
+
+// The steps that use the block's axis words: stored positions and offsets,
+// then the motion.
+void TInterpreter::RunPositioning(const TBlock& block) {
   bool axisWordsUsed = false;
   for (const TGCode code : block.GCodes) axisWordsUsed = axisWordsUsed || TakesAxisWords(*FindGCode(code));
   if (Contains(block.GCodes, kG10)) RunG10(block);
@@ -75,14 +88,34 @@ void TInterpreter::RunBlock(const TBlock& block) {
     if (Contains(block.GCodes, code)) RunG92(block, code);
   }
   SetMotionMode(block);
-  if (!axisWordsUsed) {
-    const bool machine = Contains(block.GCodes, kG53);
-    if (machine && state_.MotionMode != kG0 && state_.MotionMode != kG1) Fail("G53 needs G0 or G1");
-    if (state_.MotionMode == kG80 && Contains(block.GCodes, kG80) && HasAxisWords(block))
-      Fail("axis words with G80 on the line");
-    RunMotion(block, machine);
-  }
-  if (EndsProgram(block)) ended_ = true;
+  if (axisWordsUsed) return;
+  const bool machine = Contains(block.GCodes, kG53);
+  if (machine && state_.MotionMode != kG0 && state_.MotionMode != kG1) Fail("G53 needs G0 or G1");
+  if (state_.MotionMode == kG80 && Contains(block.GCodes, kG80) && HasAxisWords(block))
+    Fail("axis words with G80 on the line");
+  RunMotion(block, machine);
+}
+
+// The X and Y words that the polar words of the block stand for. The
+// distance and angle are taken about the origin of the program's X and Y
+// (whatever the plane); in G91 they are added to those of the current
+// point. A word left out keeps the current point's.
+TBlock TInterpreter::WithPolarEnd(const TBlock& block) const {
+  if (block.Has('x') || block.Has('y'))
+    Fail(std::string("polar coordinates (@ ^) and an ") + (block.Has('x') ? "X" : "Y") + " word cannot share a line");
+  const double px = ProgramPosition(0) / state_.UnitFactor, py = ProgramPosition(1) / state_.UnitFactor;
+  const double radius = std::hypot(px, py);
+  if (!block.PolarAngle && radius == 0) Fail("polar coordinates at the origin need an angle ^");
+  const double angle = std::atan2(py, px) * 180 / std::numbers::pi;
+  const bool incremental = state_.Distance == TDistanceMode::Incremental;
+  const double r = incremental ? radius + block.PolarRadius.value_or(0) : block.PolarRadius.value_or(radius);
+  const double a = (incremental ? angle + block.PolarAngle.value_or(0) : block.PolarAngle.value_or(angle)) *
+                   std::numbers::pi / 180;
+  const double x = r * std::cos(a), y = r * std::sin(a);
+  TBlock result = block;
+  result.Words[size_t('x' - 'a')] = incremental ? x - px : x;
+  result.Words[size_t('y' - 'a')] = incremental ? y - py : y;
+  return result;
 }
 
 // A code the reader does not know may change what every word of its block

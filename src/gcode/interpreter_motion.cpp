@@ -1,6 +1,7 @@
 // The motion step of a block: the words of the modal motion mode read into
 // straight moves, arcs and canned cycles, and handed to the motion sink.
 #include <cmath>
+#include <numbers>
 
 #include "gcode/arc_geometry.h"
 #include "gcode/canned_cycles.h"
@@ -17,9 +18,22 @@ constexpr char kOffsetLetters[3] = {'i', 'j', 'k'};
 constexpr int64_t kMaxTurns = 100'000;
 constexpr double kMaxCycleRepeats = 100'000;
 
-// The radii of a centre-format arc may differ by 0.002 mm, or by 0.1 % of
-// the radius, and never by more than 0.5 mm.
-constexpr TArcTolerance kArcRadiusTolerance{0.002, 0.001, 0.5};
+// The arc tolerances of LinuxCNC's interpreter, in the program's units:
+// the radii of a centre-format arc may differ by 2 x 0.01 x sqrt(2) mm
+// (2 x 0.001 x sqrt(2) in under G20) or by 0.1 % of the radius, never by
+// more than 100 times the first; an R may fall 0.00005 in short.
+constexpr double kArcAbsoluteMillimetres = 2 * 0.01 * std::numbers::sqrt2;
+constexpr double kArcAbsoluteInches = 2 * 0.001 * std::numbers::sqrt2;
+constexpr double kArcRelative = 0.001;
+constexpr double kArcLimitFactor = 100;
+constexpr double kRadiusReachInches = 0.00005;
+constexpr double kMillimetresPerInch = 25.4;
+
+TArcTolerance ArcToleranceFor(double unitFactor) {
+  const bool inch = unitFactor != 1.0;
+  const double absolute = inch ? kArcAbsoluteInches * kMillimetresPerInch : kArcAbsoluteMillimetres;
+  return {absolute, kArcRelative, kArcLimitFactor * absolute, kRadiusReachInches * kMillimetresPerInch};
+}
 
 bool HasAxisWords(const TBlock& block) { return block.Has('x') || block.Has('y') || block.Has('z'); }
 
@@ -135,13 +149,14 @@ void TInterpreter::RunArc(const TBlock& block) {
   if (radiusFormat && planeOffsets) Fail(name + " arc has both R and centre offsets");
 
   const double sa = Coordinate(start, axes.First), sb = Coordinate(start, axes.Second);
+  const TArcTolerance tolerance = ArcToleranceFor(state_.UnitFactor);
   double ca = 0, cb = 0;
   if (radiusFormat) {
     if (!block.Has(kAxisLetters[axes.First]) && !block.Has(kAxisLetters[axes.Second]))
       Fail(name + " with R needs an end point in its plane");
     const double r = *block.Word('r');
     switch (CentreFromRadius(sa, sb, Coordinate(end, axes.First), Coordinate(end, axes.Second), Length(r),
-                             clockwise, kArcRadiusTolerance, ca, cb)) {
+                             clockwise, tolerance, ca, cb)) {
       case TArcFault::None: break;
       case TArcFault::RadiusOutOfRange: Fail(name + " radius R is out of range");
       case TArcFault::EndsAtStart:
@@ -169,15 +184,16 @@ void TInterpreter::RunArc(const TBlock& block) {
     turns = int64_t(std::round(*p));
   }
   TArcPath arc;
-  switch (MakeArcPath(axes, clockwise, start, end, ca, cb, turns, kArcRadiusTolerance, arc)) {
+  switch (MakeArcPath(axes, clockwise, start, end, ca, cb, turns, tolerance, arc)) {
     case TArcFault::None: break;
     case TArcFault::CentreAtStart: Fail(name + " arc has radius zero: its centre is its start point");
     case TArcFault::RadiusOutOfRange: Fail(name + " arc radius is out of range");
     default: {
       const double r1 = std::hypot(sa - ca, sb - cb);
       const double r2 = std::hypot(Coordinate(end, axes.First) - ca, Coordinate(end, axes.Second) - cb);
-      Fail(name + " radius to the end (" + shared::FormatFixed(r2, 4) + ") differs from radius to the start (" +
-           shared::FormatFixed(r1, 4) + ")");
+      const double unit = state_.UnitFactor;
+      Fail(name + " radius to the end (" + shared::FormatFixed(r2 / unit, 4) +
+           ") differs from radius to the start (" + shared::FormatFixed(r1 / unit, 4) + ")");
     }
   }
   sink_.Arc(arc, Source());

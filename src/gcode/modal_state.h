@@ -54,7 +54,7 @@ struct TModalState {
   double Feed = 0;  // mm/min, mm per revolution, or 1/min in inverse time
   double Spindle = 0;
   bool SpindleTurning = false;  // M3 or M4, until M5
-  TRetractMode Retract = TRetractMode::OldZ;
+  TRetractMode Retract = TRetractMode::RPlane;  // LinuxCNC's interpreter starts in G99
   std::array<double, 3> ToolLength{};  // the controlled point lies this far above the tip
   bool ToolLengthOn = false;
   int32_t Tool = 0;          // in the spindle

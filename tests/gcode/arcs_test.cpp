@@ -125,3 +125,80 @@ TEST(ArcsBox, CoversTheQuarterPointsItPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The radii of a centre-format arc may differ as LinuxCNC's interpreter
+// lets them: by 2 x 0.01 x sqrt(2) mm (0.0028 in under G20) or by 0.1 % of
+// the larger radius, never by more than 100 times the first. Each case was
+// run through LinuxCNC's rs274: a half circle from X0 about X=R1 to X=R1+R2.
+struct TToleranceCase {
+  const char* Name;
+  const char* Units;
+  double R1, R2;
+  bool Accepted;
+};
+
+class ArcToleranceTest : public testing::TestWithParam<TToleranceCase> {};
+
+TEST_P(ArcToleranceTest, AcceptsWhatLinuxCncAccepts) {
+  const TToleranceCase& c = GetParam();
+  const std::string program = std::string(c.Units) + " F10 G3 X" + std::to_string(c.R1 + c.R2) + " I" +
+                              std::to_string(c.R1) + "\n";
+  const gcode::TGcodeProgram result = gcode_test::Run(program);
+  EXPECT_EQ(!result.Failed, c.Accepted) << program << gcode_test::ErrorOf(result);
+  if (!c.Accepted) return;
+  // The spiral ends where the program says.
+  const double unit = std::string(c.Units) == "G20" ? 25.4 : 1.0;
+  EXPECT_NEAR(result.Motions.back().To.x, (c.R1 + c.R2) * unit, 1e-9);
+}
+
+const TToleranceCase kToleranceCases[] = {
+    {"mm_within_absolute", "G21", 10, 10.02, true},
+    {"mm_beyond_both", "G21", 10, 10.05, false},
+    {"mm_within_relative", "G21", 100, 100.05, true},
+    {"mm_beyond_relative", "G21", 100, 100.2, false},
+    {"mm_large_radius_relative", "G21", 10000, 10002.5, true},
+    {"mm_beyond_hundred_times_absolute", "G21", 10000, 10002.9, false},
+    {"mm_end_inside", "G21", 10, 9.98, true},
+    {"inch_within_absolute", "G20", 1, 1.0028, true},
+    {"inch_beyond_both", "G20", 1, 1.0029, false},
+    {"inch_within_relative", "G20", 10, 10.009, true},
+    {"inch_beyond_relative", "G20", 10, 10.011, false},
+    {"inch_small_within_absolute", "G20", 0.1, 0.1027, true},
+    {"inch_small_beyond", "G20", 0.1, 0.1029, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gcode, ArcToleranceTest, testing::ValuesIn(kToleranceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ArcTolerance, MessageGivesBothRadiiInTheProgramUnits) {
+  EXPECT_EQ(gcode_test::ErrorOf(gcode_test::Run("G20 F10 G3 X2.0029 I1\n")),
+            "p.ngc:1: G3 radius to the end (1.0029) differs from radius to the start (1.0000)");
+}
+
+// An R shorter than half the chord by up to 0.00005 in is taken as the half
+// circle; by more, it is refused (rs274 agrees on both).
+TEST(ArcTolerance, RadiusMayFallShortByTheReach) {
+  EXPECT_FALSE(gcode_test::Run("F10 G2 X10.0024 R5\n").Failed);
+  EXPECT_EQ(gcode_test::ErrorOf(gcode_test::Run("F10 G2 X10.0028 R5\n")),
+            "p.ngc:1: G2 radius R5 is smaller than half the distance to the end point");
+}
+
+// A small difference of the radii is cut as a spiral: in the XZ plane its
+// lines run from the start radius to the end radius, always onward.
+TEST(ArcTolerance, DifferenceIsCutAsASpiral) {
+  const gcode::TGcodeProgram program = gcode_test::Run("G18 F100 G2 X20.02 I10\n");
+  ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
+  ASSERT_GT(program.Motions.size(), 10u);
+  double previous = 10;
+  for (const gcode::TMotion& motion : program.Motions) {
+    const double radius = std::hypot(motion.To.x - 10, motion.To.z);
+    EXPECT_GE(radius, previous - 1e-12);
+    EXPECT_LE(radius, 10.02 + 1e-12);
+    previous = radius;
+  }
+  EXPECT_NEAR(previous, 10.02, 1e-12);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The dialect as LinuxCNC reads it, where it goes beyond the basic words:
 // the safety lines of posts (G80 beside a motion code), program numbers,
 // probing, spindle-synchronised motion, M61, G52 and skipped lines.
+#include <cmath>
+
 #include "gcode_test_support.h"
 
 namespace {
@@ -21,8 +23,25 @@ const TDialectCase kDialectCases[] = {
     // G80 beside G0 or G1 cancels nothing: the other code stays in force.
     {"safety_line_g0", "G00 G17 G21 G40 G49 G80 G90\nX1 Y2\n", {{'R', 1, 2, 0}}},
     {"safety_line_g1_first", "F100 G1 G80 X3\nY4\n", {{'F', 3, 0, 0}, {'F', 3, 4, 0}}},
+    // A program starts in G99, as LinuxCNC's interpreter does: back to R.
     {"g80_beside_a_cycle", "G0 Z5\nF100 G80 G81 X1 Z-1 R1\n",
-     {{'R', 0, 0, 5}, {'R', 1, 0, 5}, {'R', 1, 0, 1}, {'F', 1, 0, -1}, {'R', 1, 0, 5}}},
+     {{'R', 0, 0, 5}, {'R', 1, 0, 5}, {'R', 1, 0, 1}, {'F', 1, 0, -1}, {'R', 1, 0, 1}}},
+    // Polar coordinates about the program's X/Y origin; in G91 added to the
+    // current point's distance and angle (each case run through rs274).
+    {"polar_absolute_and_incremental", "G0 X5 Y5\nG0 @10 ^90\nG91 G0 @1 ^0\nG0 @1 ^90\n",
+     {{'R', 5, 5, 0}, {'R', 0, 10, 0}, {'R', 0, 11, 0}, {'R', -12, 0, 0}}},
+    {"polar_keeps_the_missing_word", "G0 X5 Y5\nG0 @10\nG0 ^0\n",
+     {{'R', 5, 5, 0}, {'R', std::sqrt(50.0), std::sqrt(50.0), 0}, {'R', 10, 0, 0}}},
+    {"polar_in_any_plane", "G18 G0 @10 ^90\n", {{'R', 0, 10, 0}}},
+    {"polar_about_the_work_origin", "G10 L2 P1 X100\nG0 @10 ^0 Z-1\n", {{'R', 110, 0, -1}}},
+    {"polar_negative_distance", "G0 @-10 ^30\n", {{'R', -5 * std::sqrt(3.0), -5, 0}}},
+    {"polar_inch", "G20 G0 @1 ^0\n", {{'R', 25.4, 0, 0}}},
+    {"polar_arc_end", "F100 G2 @10 ^0 I5\n", {{'A', 10, 0, 0, -1}}},
+    {"polar_cycle_holes", "G0 Z5\nF100 G81 @10 ^45 Z-1 R1\n@10 ^135\n",
+     {{'R', 0, 0, 5}, {'R', std::sqrt(50.0), std::sqrt(50.0), 5}, {'R', std::sqrt(50.0), std::sqrt(50.0), 1},
+      {'F', std::sqrt(50.0), std::sqrt(50.0), -1}, {'R', std::sqrt(50.0), std::sqrt(50.0), 1},
+      {'R', -std::sqrt(50.0), std::sqrt(50.0), 1}, {'F', -std::sqrt(50.0), std::sqrt(50.0), -1},
+      {'R', -std::sqrt(50.0), std::sqrt(50.0), 1}}},
     {"program_numbers_skipped", "%\nO1001 (NAME)\nG0 X1\nO0002\nX2\n%\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
     // A probe does not move the tool; the next move starts where it stood.
     {"probe_stays", "G0 X1 Z5\nG38.2 Z-10 F50\nZ-20\nG0 X2\n", {{'R', 1, 0, 5}, {'R', 2, 0, 5}}},
@@ -74,6 +93,9 @@ const TDialectError kDialectErrors[] = {
     {"g33_without_k", "S100 M3\nG33 Z-1 K1\nZ-2\n", "p.ngc:3: G33 needs a distance per revolution K above zero"},
     {"probe_without_feed", "G38.2 Z-1\n", "p.ngc:1: G38.2 needs a feed rate: no F word has set one"},
     {"m61_without_q", "M61\n", "p.ngc:1: M61 needs a tool number Q, a whole number from 0"},
+    {"polar_with_x", "G0 @10 ^30 X1\n", "p.ngc:1: polar coordinates (@ ^) and an X word cannot share a line"},
+    {"polar_origin_without_angle", "G0 @10\n", "p.ngc:1: polar coordinates at the origin need an angle ^"},
+    {"polar_twice", "G0 @1 @2 ^0\n", "p.ngc:1: word @ appears twice on the line"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gcode, DialectErrorsTest, testing::ValuesIn(kDialectErrors),

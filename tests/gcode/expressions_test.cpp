@@ -95,7 +95,15 @@ TEST(Parameters, LocalNamesStayInTheirCall) {
 TEST(Parameters, PredefinedState) {
   EXPECT_EQ(gcode_test::ValueOf("G20\n#1 = [#<_imperial> * 10 + #<_metric>]"), 10);
   EXPECT_EQ(gcode_test::ValueOf("G91\n#1 = #<_incremental>"), 1);
-  EXPECT_EQ(gcode_test::ValueOf("G55 G99\n#1 = [#<_coord_system> + #<_retract_old_z>]"), 551);
+  EXPECT_EQ(gcode_test::ValueOf("G55 G98\n#1 = [#<_coord_system> + #<_retract_old_z>]"), 551);
+}
+
+// The retract parameters as LinuxCNC's rs274 prints them: each is 1 while
+// its own mode is in force, and a program starts in G99.
+TEST(Parameters, RetractModes) {
+  EXPECT_EQ(gcode_test::ValueOf("#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"), 10);
+  EXPECT_EQ(gcode_test::ValueOf("G98\n#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"), 1);
+  EXPECT_EQ(gcode_test::ValueOf("G98\nG99\n#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"), 10);
 }
 
 }  // namespace
