@@ -26,7 +26,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
 }
 
 int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write, SummaryLine summary) {
+                OutputFile* output, const StockWriter& write, const CutRequests& requests) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
@@ -35,12 +35,14 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
   // Only the stock matters here: it is not drawn. A converted program's
   // rapids are checked on this same walk.
   simulation::TRapidCheck rapidCheck(arguments.request.StockMax.z);
+  simulation::TCutObservers observers;
+  observers.Add(requests.observer);
+  if (!checked.origins.empty()) observers.Add(&rapidCheck);
   simulation::TRunOptions options;
   options.Drawing = simulation::TDrawing::Skip;
-  if (!checked.origins.empty()) {
-    options.Observer = &rapidCheck;
-    options.Rapids = RapidRecord(checked.origins);
-  }
+  options.LineRecord = requests.lineRecord;
+  if (!observers.Empty()) options.Observer = &observers;
+  options.Rapids = requests.rapids.empty() ? RapidRecord(checked.origins) : requests.rapids;
   options.Finished = [&](const simulation::TStock& stock) {
     written = write(stock, output ? output->WritePath() : "", error);
   };
@@ -60,7 +62,7 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
   if (!written) return Fail(command, kExitBadArguments, error);
   if (output && !output->Commit(error)) return Fail(command, kExitBadArguments, error);
-  if (summary == SummaryLine::Print)
+  if (requests.summary == SummaryLine::Print)
     bar.Summarise(std::string(InfoOf(command).name),
                   {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
                    checked.survey.cutArcs});

@@ -109,6 +109,7 @@ class Cutter {
       ExtendBox(motion.Low, motion.High, from);
       ExtendBox(motion.Low, motion.High, to);
     }
+    cuts_.SetMotion(uint32_t(motion.Index));
     TCutObserver* observer = options_.Observer;
     const bool watched = observer != nullptr && observer->Watches(motion);
     if (watched) {
@@ -206,6 +207,7 @@ TSimulationOutcome Simulate(const objects::TCommonGalaxy& galaxy, const std::fun
   {
     TCutSession cuts(*stock, CutThreadsFromEnvironment(),
                      [&progress](float fraction) { progress.SetFraction(fraction); });
+    cuts.RecordLines(options.LineRecord);
     Cutter cutter(cuts, *stock, grid.Cell, step, options);
     bool going = true;
     objects::ForEachGroup(galaxy, [&](const objects::TCommonGroup& group) {
