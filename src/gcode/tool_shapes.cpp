@@ -28,12 +28,16 @@ bool ParseCount(std::string_view text, int32_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 0;
 }
 
-// "D=6 mm C=3 mm" and A and H where they matter, for a note.
+// "D=6 mm, C=3 mm" and A and H where they matter, for a note; a cone says
+// how wide its point is.
 std::string ShapeText(const TToolShape& shape) {
   std::string text = "D=" + shared::FormatReadable(shape.D) + " mm";
   if (shape.C > 0) text += ", C=" + shared::FormatReadable(shape.C) + " mm";
   if (shape.A > 0) text += ", A=" + shared::FormatReadable(shape.A) + "°";
   if (shape.H) text += ", H=" + shared::FormatReadable(*shape.H) + " mm";
+  if (shape.D == 0 && shape.A > 0 && shape.H)
+    text += ": a " + shared::FormatReadable(2 * shape.A) + "° point " +
+            shared::FormatReadable(2 * shape.WidestRadius()) + " mm wide at its top";
   return text;
 }
 
