@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/picture_share.h"
+#include "support/heights_file.h"
 #include "support/program_run.h"
 
 namespace {
@@ -67,19 +68,14 @@ std::vector<Triangle> ParseBinary(const std::string& bytes, uint32_t& count) {
 // The grid of `simhost heights`: each cell's area times the mean of its
 // four heights above the floor (the floor where a height is below it).
 double GridVolume(const std::string& bytes, double floor) {
-  int32_t cellsX = 0, cellsY = 0;
-  double cell = 0;
-  std::memcpy(&cellsX, bytes.data(), 4);
-  std::memcpy(&cellsY, bytes.data() + 4, 4);
-  std::memcpy(&cell, bytes.data() + 8, 8);
-  std::vector<float> h(size_t(cellsX + 1) * (cellsY + 1));
-  std::memcpy(h.data(), bytes.data() + 16, h.size() * 4);
-  auto at = [&](int c, int r) { return std::max(double(h[size_t(r) * (cellsX + 1) + c]), floor) - floor; };
+  const std::optional<test_support::THeightsFile> grid = test_support::ParseHeightsFile(bytes);
+  if (!grid) return -1;
+  auto at = [&](int c, int r) { return std::max(double(grid->At(c, r)), floor) - floor; };
   double volume = 0;
-  for (int r = 0; r < cellsY; ++r) {
-    for (int c = 0; c < cellsX; ++c) volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
+  for (int r = 0; r < grid->CellsY; ++r) {
+    for (int c = 0; c < grid->CellsX; ++c) volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
   }
-  return volume / 4 * cell * cell;
+  return volume / 4 * grid->Cell * grid->Cell;
 }
 
 TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {

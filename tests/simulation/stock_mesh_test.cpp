@@ -15,6 +15,7 @@
 
 #include "shared/numerics.h"
 #include "simulation/stl_writer.h"
+#include "support/cutter_tools.h"
 
 namespace simulation {
 namespace {
@@ -81,10 +82,8 @@ double GridVolume(const TStock& stock) {
   return volume * stock.GetCell() * stock.GetCell();
 }
 
-TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
-TToolGeometry Ball(float diameter) {
-  return TToolGeometry(1, 20, 0, diameter / 2, diameter, 2, "", "");
-}
+using test_support::Ball;
+using test_support::Flat;
 
 struct MeshCase {
   const char* name;
