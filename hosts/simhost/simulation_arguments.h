@@ -28,6 +28,9 @@ struct SimulationArguments {
   View view = View::Iso;
   bool axes = false;
   bool asciiStl = false;
+  // stl: the largest distance of a sample from a simplified mesh; 0 keeps
+  // the exact mesh.
+  double meshTolerance = 0;
   std::string screenshotDir;  // view: save the four standard views there and exit
   double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
@@ -45,6 +48,8 @@ struct SimulationArguments {
   std::optional<gcode::TLengthUnits> units;
   std::optional<gcode::TLengthUnits> toolUnits;
   bool entities = false;  // describe: dump every entity
+  // heights: the per-sample line record's file.
+  std::string linesOutput;
   // verify (and render --part): the part, the holder, the fixtures, the report.
   VerifyArguments verify;
 };
