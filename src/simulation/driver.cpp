@@ -55,8 +55,7 @@ class Cutter {
 
   // False once an observer has stopped the walk.
   bool SimulateGroup(const objects::TCommonGroup& group) {
-    TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-    tool.Assign(group.Tool);
+    const TToolGeometry tool = TToolGeometry::FromRecord(group.Tool);
     cuts_.SetTool(tool);
     Walk(*group.RootChain);
     // The tool lives until its cuts are made.
@@ -109,6 +108,7 @@ class Cutter {
       ExtendBox(motion.Low, motion.High, from);
       ExtendBox(motion.Low, motion.High, to);
     }
+    cuts_.SetMotion(uint32_t(motion.Index));
     TCutObserver* observer = options_.Observer;
     const bool watched = observer != nullptr && observer->Watches(motion);
     if (watched) {
@@ -203,6 +203,7 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   {
     TCutSession cuts(*stock, CutThreadsFromEnvironment(),
                      [&progress](float fraction) { progress.SetFraction(fraction); });
+    cuts.RecordLines(options.LineRecord);
     Cutter cutter(cuts, *stock, grid.Cell, step, options);
     bool going = true;
     objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) {
