@@ -167,6 +167,18 @@ bool ApplyAxes(std::string_view, SimulationArguments& arguments, std::string&) {
   return true;
 }
 
+bool ApplyWarnings(std::string_view value, SimulationArguments& arguments, std::string& error) {
+  if (platform::SameNameIgnoringCase(value, "all")) {
+    arguments.warnings = WarningsShown::All;
+  } else if (platform::SameNameIgnoringCase(value, "first")) {
+    arguments.warnings = WarningsShown::First;
+  } else {
+    error = "first or all";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) {
   arguments.asciiStl = true;
   return true;
@@ -189,6 +201,25 @@ bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std:
   }
   arguments.screenshotDir = text;
   return true;
+}
+
+bool ApplyAt(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  constexpr std::string_view kLine = "line:";
+  double percent = 0;
+  int32_t line = 0;
+  if (text.size() > kLine.size() && platform::SameNameIgnoringCase(text.substr(0, kLine.size()), kLine) &&
+      ParseInteger(text.substr(kLine.size()), line) && line >= 1) {
+    arguments.atLine = line;
+    return true;
+  }
+  if (!text.empty() && text.back() == '%' && ParseNumber(text.substr(0, text.size() - 1), percent) &&
+      percent >= 0 && percent <= 100) {
+    arguments.atFraction = percent / 100;
+    return true;
+  }
+  error = "--at takes a share of the run time from 0% to 100% or line:N (a program line from 1), not \"" +
+          std::string(text) + "\"";
+  return false;
 }
 
 bool ApplyBenchmark(std::string_view text, SimulationArguments& arguments, std::string& error) {
@@ -298,6 +329,9 @@ constexpr OptionInfo kOptions[] = {
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--warnings", "first|all",
+     "rapids that cut into the stock: the first 20 and a line on the rest (default), or every one",
+     kSimulating, {}, ApplyWarnings},
     {"--tolerance", "MM",
      "simplify the mesh: every sample stays within MM of it, still closed (default: exact, two "
      "triangles per cell)",
@@ -321,6 +355,8 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
     {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
      {Command::Verify}, {}, ApplyFailOn},
+    {"--at", "P%|line:N", "open at that share of the run time, or when that program line is done",
+     {Command::View}, {}, ApplyAt},
     {"--benchmark", "SECONDS", "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
      {Command::View}, {}, ApplyBenchmark},
 };

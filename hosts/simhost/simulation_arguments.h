@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "camera.h"
 #include "gcode/tool_shapes.h"
+#include "report.h"
 #include "simulation/driver.h"
 #include "verify_arguments.h"
 
@@ -32,6 +33,8 @@ struct SimulationArguments {
   // the exact mesh.
   double meshTolerance = 0;
   std::string screenshotDir;  // view: save the four standard views there and exit
+  double atFraction = -1;  // view: open at this share (0..1) of the run time; below 0 not given
+  int32_t atLine = 0;      // view: open when this program line is done; 0 not given
   double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
@@ -42,6 +45,7 @@ struct SimulationArguments {
   bool autoStock = false;
   double cell = 0;
   double rapidRate = kDefaultRapidRate;  // mm/min
+  WarningsShown warnings = WarningsShown::First;
   // The units of --stock, --cell, --tool and the tools file; none: those of
   // the program (the units of its first G20 or G21). toolUnits overrides
   // them for the tools file, whose LinuxCNC tables are otherwise in mm.

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,7 +17,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -25,8 +30,13 @@
 #include "geometry/objects/stream_loader.h"
 #include "host_support.h"
 #include "overlay.h"
-#include "platform/core/gl_seam.h"
+#include "playback_bar.h"
+#include "playback_cut.h"
+#include "playback_program.h"
+#include "program_pane.h"
+#include "program_input.h"
 #include "report.h"
+#include "simulation/line_record.h"
 #include "stock_view.h"
 #include "window_progress.h"
 
@@ -36,6 +46,13 @@ namespace {
 
 // The range a cell may be given in the window, in drawing units.
 constexpr double kSmallestCell = 0.001, kLargestCell = 1000;
+
+// How often the playback clock moves the moment and takes new heights.
+constexpr int kTickMilliseconds = 33;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 QString Thousands(int64_t value) {
   QLocale c = QLocale::c();
@@ -99,10 +116,33 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   warningRow->addWidget(autoStockButton_);
   stockWarning_->hide();
   column->addWidget(stockWarning_);
-  view_ = new StockView(central);
+  auto* split = new QSplitter(Qt::Horizontal, central);
+  split->setObjectName(QStringLiteral("ViewSplit"));
+  view_ = new StockView(split);
   view_->setObjectName(QStringLiteral("StockView"));
-  column->addWidget(view_, 1);
+  view_->sampleClicked = [this](int32_t column, int32_t row) { SelectLineThatCut(column, row); };
+  pane_ = new ProgramPane(split);
+  pane_->lineClicked = [this](int32_t line) { SeekToLine(line); };
+  pane_->hide();
+  split->addWidget(view_);
+  split->addWidget(pane_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 1);
+  column->addWidget(split, 1);
+  bar_ = new PlaybackBar(central);
+  bar_->playToggled = [this](bool playing) {
+    lastTick_ = SteadySeconds();
+    if (playing && playback_ && moment_ >= playback_->Seconds()) SeekTo(0);
+    if (playing) clock_->start();
+  };
+  bar_->stepped = [this](PlaybackBar::Step step) { Step(int(step)); };
+  bar_->sought = [this](double seconds) { SeekTo(seconds); };
+  bar_->hide();
+  column->addWidget(bar_);
   setCentralWidget(central);
+  clock_ = new QTimer(this);
+  clock_->setInterval(kTickMilliseconds);
+  connect(clock_, &QTimer::timeout, this, &ViewerWindow::Tick);
   resize(arguments_.width, arguments_.height);
 
   QToolBar* bar = addToolBar(QStringLiteral("View"));
@@ -134,6 +174,19 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
     if ((view_->ViewCamera().CurrentProjection() == Projection::Perspective) != checked)
       view_->ToggleProjection();
   });
+  bar->addSeparator();
+  QAction* path = bar->addAction(QStringLiteral("Path"));
+  path->setObjectName(QStringLiteral("PathAction"));
+  path->setCheckable(true);
+  path->setChecked(true);
+  path->setShortcut(QKeySequence(QStringLiteral("L")));
+  path->setToolTip(QStringLiteral("Show the toolpath: feeds in their tool's colour, rapids dashed, what is done dimmed (L)"));
+  connect(path, &QAction::toggled, view_, &StockView::ShowPath);
+  toolPathOnly_ = bar->addAction(QStringLiteral("This tool only"));
+  toolPathOnly_->setObjectName(QStringLiteral("ToolPathOnlyAction"));
+  toolPathOnly_->setCheckable(true);
+  toolPathOnly_->setToolTip(QStringLiteral("Show only the path of the tool in the spindle at this moment"));
+  connect(toolPathOnly_, &QAction::toggled, this, [this] { ShowMoment(); });
   bar->addSeparator();
   QAction* open = bar->addAction(QStringLiteral("Open..."));
   open->setShortcut(QKeySequence::Open);
@@ -179,15 +232,25 @@ int ViewerWindow::Simulate(std::string& error) {
   simulation::TSimulationOutcome outcome = simulation::TSimulationOutcome::NoGrid;
   {
     WindowProgress progress(this);
-    // The driver's own drawing has nowhere to go: the view draws the heights.
-    platform::gl::GlDiscarder noContext;
-    outcome = simulation::RunSimulation(std::move(galaxy), request, progress,
-                                        [&cut](const simulation::TStock& stock) { cut = GridOf(stock); });
+    simulation::TLineRecord record;
+    simulation::TRunOptions options;
+    options.Drawing = simulation::TDrawing::Skip;
+    if (DetectInput(shownName_) == InputKind::Program) options.LineRecord = &record;
+    options.Finished = [&](const simulation::TStock& stock) {
+      cut = GridOf(stock);
+      const auto motions = record.Motions();
+      lastCut_.assign(motions.begin(), motions.end());
+    };
+    outcome = simulation::RunSimulation(std::move(galaxy), request, progress, options);
   }
   const qint64 milliseconds = clock.elapsed();
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
     error = "no OpenGL context for the view";
     return kExitBadArguments;
+  }
+  if (outcome == simulation::TSimulationOutcome::Simulated) {
+    played_ = std::move(cut);
+    LoadPlayback();
   }
   if (gridDefined) cellEdit_->setValue(grid.Cell);
 
@@ -288,6 +351,192 @@ void ViewerWindow::RunAgain() {
   std::string error;
   const int status = Simulate(error);
   Report(status, error);
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::LoadPlayback() {
+  clock_->stop();
+  bar_->SetPlaying(false);
+  cut_.reset();
+  playback_.reset();
+  view_->HideTool();
+  view_->SetPath({});
+  pane_->hide();
+  bar_->hide();
+  if (DetectInput(shownName_) != InputKind::Program) return;
+  SimulationArguments program = arguments_;
+  program.toolpath = shownName_;
+  gcode::TGcodeProgram read;
+  if (ReadProgram(Command::View, program, read, ProgramWarnings::Keep) != kExitDone || !read.Galaxy) return;
+  playback_ = std::make_unique<PlaybackProgram>(read, arguments_.rapidRate);
+  if (playback_->Empty()) {
+    playback_.reset();
+    return;
+  }
+  std::vector<StockView::PathSegment> path;
+  for (int64_t i = 0; i < playback_->Count(); ++i) {
+    const PlaybackMotion& motion = playback_->Motions()[size_t(i)];
+    const std::vector<gcode::TPoint3D> points = PathOf(motion);
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+      path.push_back({{float(points[k].x), float(points[k].y), float(points[k].z)},
+                      {float(points[k + 1].x), float(points[k + 1].y), float(points[k + 1].z)},
+                      i, motion.tool, motion.rapid});
+    }
+  }
+  view_->SetPath(std::move(path));
+  QFile text(QString::fromStdString(shownName_));
+  if (text.open(QIODevice::ReadOnly)) pane_->setPlainText(QString::fromUtf8(text.readAll()));
+  pane_->show();
+  bar_->SetRun(playback_->Seconds());
+  bar_->show();
+  moment_ = playback_->Seconds();
+  ShowMoment();
+}
+
+int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
+  const HeightGrid& grid = view_->Grid();
+  const size_t sample = size_t(row) * size_t(grid.Columns()) + size_t(column);
+  if (!playback_ || sample >= lastCut_.size()) return 0;
+  const QString where = QStringLiteral("x %1, y %2, z %3: ")
+                            .arg(FormatLength(grid.minX + column * grid.cell), FormatLength(grid.minY + row * grid.cell),
+                                 FormatLength(grid.heights[sample]));
+  const uint32_t motion = lastCut_[sample];
+  if (motion == simulation::TLineRecord::kUncut || int64_t(motion) >= playback_->Count()) {
+    statusBar()->showMessage(where + QStringLiteral("uncut"));
+    return 0;
+  }
+  const int32_t line = playback_->Motions()[motion].line;
+  // At an earlier moment the sample may not be at its final depth yet.
+  if (int64_t(motion) > MomentMotion()) {
+    statusBar()->showMessage(where + QStringLiteral("not yet at its final depth; line %1 takes it there").arg(line));
+    return 0;
+  }
+  statusBar()->showMessage(where + QStringLiteral("cut last by line %1").arg(line));
+  pane_->ShowLine(line);
+  return line;
+}
+
+bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
+
+int64_t ViewerWindow::MomentMotion() const { return playback_ ? playback_->LastDoneAt(moment_) : -1; }
+
+int32_t ViewerWindow::MomentLine() const {
+  if (!playback_) return 0;
+  // The line of the motion under way, or of the last one at the end.
+  const int64_t next = std::min(MomentMotion() + 1, playback_->Count() - 1);
+  return playback_->Motions()[size_t(next)].line;
+}
+
+void ViewerWindow::SeekTo(double seconds) {
+  if (!playback_) return;
+  moment_ = std::clamp(seconds, 0.0, playback_->Seconds());
+  if (!cut_)
+    cut_ = std::make_unique<PlaybackCut>(arguments_.toolpath, arguments_.request, playback_->Rapids());
+  cut_->CutUpTo(MomentMotion());
+  ShowMoment();
+  if (!clock_->isActive()) clock_->start();
+}
+
+void ViewerWindow::SeekToLine(int32_t line) {
+  if (!playback_) return;
+  // A line that moves: when its last motion is done. A line that does not
+  // (a comment, a modal code): just before the first motion of the next
+  // line that moves, as the machine stands when it reaches that line.
+  const int64_t last = playback_->LastOfLine(line);
+  if (last >= 0) {
+    SeekTo(playback_->Motions()[size_t(last)].end);
+    return;
+  }
+  const auto& motions = playback_->Motions();
+  int64_t next = -1;
+  for (int64_t i = 0; i < playback_->Count(); ++i) {
+    const int32_t at = motions[size_t(i)].line;
+    if (at > line && (next < 0 || at < motions[size_t(next)].line)) next = i;
+  }
+  SeekTo(next > 0 ? motions[size_t(next - 1)].end : next == 0 ? 0 : playback_->Seconds());
+}
+
+void ViewerWindow::SeekToFraction(double fraction) {
+  if (playback_) SeekTo(std::clamp(fraction, 0.0, 1.0) * playback_->Seconds());
+}
+
+bool ViewerWindow::WaitForStock(int milliseconds) {
+  if (!cut_) return true;
+  const bool reached = cut_->Wait(milliseconds);
+  TakeHeights();
+  return reached;
+}
+
+void ViewerWindow::TakeHeights() {
+  if (!cut_) return;
+  int32_t first = 0, last = -1;
+  if (cut_->Take(played_, first, last)) view_->UpdateRows(played_, first, last);
+}
+
+void ViewerWindow::ShowMoment() {
+  if (!playback_) return;
+  bar_->ShowMoment(moment_, MomentMotion(), playback_->Count());
+  pane_->ShowLine(MomentLine());
+  const gcode::TPoint3D tip = playback_->ToolAt(moment_);
+  const PlaybackTool tool = playback_->ToolAtTime(moment_);
+  view_->ShowTool({{tip.x, tip.y, tip.z}, tool.diameter, tool.fluteHeight, tool.number});
+  view_->SetPathDone(MomentMotion());
+  view_->LimitPathToTool(toolPathOnly_->isChecked() ? tool.number : -1);
+}
+
+void ViewerWindow::Tick() {
+  TakeHeights();
+  if (!playback_ || !bar_->Playing()) {
+    if (cut_ && cut_->Published() == MomentMotion()) clock_->stop();
+    return;
+  }
+  const double now = SteadySeconds();
+  const double elapsed = now - lastTick_;
+  lastTick_ = now;
+  const double speed = bar_->Speed();
+  if (speed == PlaybackBar::kAsFastAsItCuts) {
+    // One motion further than the stock has been cut, each tick.
+    const int64_t next = std::min(std::max(cut_ ? cut_->Published() : -1, MomentMotion()) + 1,
+                                  playback_->Count() - 1);
+    SeekTo(playback_->Motions()[size_t(next)].end);
+  } else {
+    SeekTo(moment_ + elapsed * speed);
+  }
+  if (moment_ >= playback_->Seconds()) bar_->SetPlaying(false);
+}
+
+void ViewerWindow::Step(int step) {
+  if (!playback_) return;
+  bar_->SetPlaying(false);
+  const auto& motions = playback_->Motions();
+  const int64_t done = MomentMotion(), count = playback_->Count();
+  auto endOf = [&](int64_t i) { return i < 0 ? 0.0 : motions[size_t(std::min(i, count - 1))].end; };
+  switch (PlaybackBar::Step(step)) {
+    case PlaybackBar::Step::MotionForward:
+      SeekTo(endOf(done + 1));
+      break;
+    case PlaybackBar::Step::MotionBack:
+      SeekTo(endOf(done - 1));
+      break;
+    case PlaybackBar::Step::LineForward: {
+      // Past every motion of the next line that moves.
+      int64_t i = std::min(done + 1, count - 1);
+      const int32_t line = motions[size_t(i)].line;
+      while (i + 1 < count && motions[size_t(i + 1)].line == line) ++i;
+      SeekTo(endOf(i));
+      break;
+    }
+    case PlaybackBar::Step::LineBack: {
+      // Back to before the motions of the line last done.
+      int64_t i = done;
+      if (i < 0) break;
+      const int32_t line = motions[size_t(i)].line;
+      while (i >= 0 && motions[size_t(i)].line == line) --i;
+      SeekTo(endOf(i));
+      break;
+    }
+  }
 }
 
 ViewerWindow::FrameRate ViewerWindow::Benchmark(double seconds) {
