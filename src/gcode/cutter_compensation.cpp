@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "gcode/gcode_error.h"
 
@@ -71,7 +72,7 @@ int64_t TurnsOf(const TArcPath& arc) {
 TCutterCompensation::TCutterCompensation(TMotionSink& next, const TPoint3D& start)
     : next_(next), programmed_(start), current_(start), sent_(start) {}
 
-void TCutterCompensation::Fail(int32_t line, const char* message) const { throw EGcodeError{line, message}; }
+void TCutterCompensation::Fail(int32_t line, const std::string& message) const { throw EGcodeError{line, message}; }
 
 void TCutterCompensation::Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line) {
   if (on_) Fail(line, kAlreadyOn);
@@ -119,7 +120,7 @@ void TCutterCompensation::Dwell(double seconds, const TMoveSource& source) {
   dwell.Kind = TQueued::TKind::Dwell;
   dwell.Seconds = seconds;
   dwell.Source = source;
-  queue_.push_back(dwell);
+  Push(dwell);
 }
 
 void TCutterCompensation::Straight(const TPoint3D& to, TMoveKind kind, const TMoveSource& source) {
@@ -387,7 +388,7 @@ void TCutterCompensation::QueueLine(TMoveKind kind, const TPoint3D& end, double 
   line.DirectionX = dx;
   line.DirectionY = dy;
   line.Source = source;
-  queue_.push_back(line);
+  Push(line);
 }
 
 void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bool clockwise, int64_t turns,
@@ -401,7 +402,15 @@ void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bo
   arc.Turns = turns;
   arc.ProgrammedSweep = programmedSweep;
   arc.Source = source;
-  queue_.push_back(arc);
+  Push(arc);
+}
+
+// Z moves and dwells between two corners wait together; no more of them
+// than a program may make motions.
+void TCutterCompensation::Push(const TQueued& queued) {
+  if (queue_.size() >= kMaxMotions)
+    Fail(queued.Source.Line, "the program makes more than " + std::to_string(kMaxMotions) + " motions");
+  queue_.push_back(queued);
 }
 
 void TCutterCompensation::SetQueueStart(double x, double y) {

@@ -130,9 +130,10 @@ class TCutterCompensation final : public TMotionSink {
   // back or grows, and sends them on.
   void MoveQueueEndAndSend(double x, double y, int32_t line);
   void Send();
+  void Push(const TQueued& queued);
   void SetQueueStart(double x, double y);
   bool ToolInside(bool clockwise) const;
-  [[noreturn]] void Fail(int32_t line, const char* message) const;
+  [[noreturn]] void Fail(int32_t line, const std::string& message) const;
 
   TMotionSink& next_;
   bool on_ = false;
