@@ -74,7 +74,7 @@ TCutterCompensation::TCutterCompensation(TMotionSink& next, const TPoint3D& star
 
 void TCutterCompensation::Fail(int32_t line, const std::string& message) const { throw EGcodeError{line, message}; }
 
-void TCutterCompensation::Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line) {
+TCompensationSide TCutterCompensation::Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line) {
   if (on_) Fail(line, kAlreadyOn);
   if (radius < 0) {
     radius = -radius;
@@ -86,6 +86,7 @@ void TCutterCompensation::Start(TCompensationSide side, double radius, const TPo
   firstMove_ = true;
   programmed_ = programmed;
   current_ = programmed;
+  return side;
 }
 
 void TCutterCompensation::Stop(int32_t line) {

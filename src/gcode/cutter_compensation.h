@@ -81,7 +81,8 @@ class TCutterCompensation final : public TMotionSink {
   // G41/G42 at the programmed point Programmed (where the interpreter
   // stands), with the tool's radius in millimetres; a negative radius takes
   // the other side. Errors on Line when compensation is already on.
-  void Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line);
+  // Returns the side it compensates on.
+  TCompensationSide Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line);
   // G40: the queue goes on, ending where the tool stands.
   void Stop(int32_t line);
   // Sends the queue on as it stands (a program stop, the end of the program).
