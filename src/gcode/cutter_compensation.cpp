@@ -54,13 +54,9 @@ constexpr const char* kMovedOffArc = "cutter compensation moved an arc's end off
 constexpr const char* kArcAfterStop = "the move after G40 must be a straight line, not an arc";
 constexpr const char* kAlreadyOn = "cutter compensation is already on: G40 must turn it off before G41 or G42";
 
-// The signed sweep from (sx, sy) to (ex, ey) about (cx, cy), as an arc of
-// the given direction and turns makes it (the same point twice is a full turn).
+// The signed sweep from (sx, sy) to (ex, ey) about (cx, cy).
 double SweepOf(double sx, double sy, double cx, double cy, bool clockwise, int64_t turns, double ex, double ey) {
-  double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(sy - cy, sx - cx);
-  if (clockwise && sweep >= 0) sweep -= 2 * kPi;
-  if (!clockwise && sweep <= 0) sweep += 2 * kPi;
-  return sweep + double(turns - 1) * 2 * kPi * (clockwise ? -1 : 1);
+  return SweepBetween(std::atan2(sy - cy, sx - cx), std::atan2(ey - cy, ex - cx), clockwise, turns);
 }
 
 int64_t TurnsOf(const TArcPath& arc) {
