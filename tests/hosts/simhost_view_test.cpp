@@ -484,6 +484,38 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
   EXPECT_EQ(click(25, 10, 0), 0);
 }
 
+TEST(ViewerWindow, ARapidThroughTheStockIsAMarkOnTheTimeline) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  // Line 8 is a rapid 1 mm deep through the stock.
+  simhost::SimulationArguments arguments;
+  arguments.toolpath = std::string(TORVIX_FIXTURES_DIR) + "/viewer/rapid-through-stock.ngc";
+  arguments.request.StockMin = {0, 0, -10};
+  arguments.request.StockMax = {50, 30, 0};
+  arguments.cell = 0.25;
+  arguments.width = 900;
+  arguments.height = 600;
+  simhost::SimulationArguments prepared = arguments;
+  simhost::TemporaryToolpath stream;
+  ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, prepared, stream), 0);
+  simhost::ViewerWindow window(arguments, prepared);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  std::string error;
+  ASSERT_EQ(window.Simulate(error), 0) << error;
+  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+  ASSERT_NE(findings, nullptr);
+  ASSERT_EQ(findings->count(), 2);
+  EXPECT_TRUE(findings->itemText(1).startsWith(QStringLiteral("line 8: rapid cuts 1 mm deep")))
+      << findings->itemText(1).toStdString();
+  // Choosing it seeks to the moment the rapid is done.
+  window.SeekTo(0);
+  findings->setCurrentIndex(1);
+  emit findings->activated(1);
+  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(8));
+  EXPECT_EQ(window.MomentLine(), 9);
+}
+
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   App();
