@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ascii_case.h"
+#include "simulation/simplified_stock_mesh.h"
 
 namespace simhost {
 
@@ -171,6 +172,16 @@ bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) 
   return true;
 }
 
+bool ApplyMeshTolerance(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  constexpr double kLeast = simulation::TSimplifiedStockMesh::kMinTolerance;
+  if (!ParseNumber(text, arguments.meshTolerance) || !(arguments.meshTolerance >= kLeast) ||
+      !std::isfinite(arguments.meshTolerance)) {
+    error = "--tolerance takes a distance in mm of at least 0.0001, not \"" + std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std::string& error) {
   if (text.empty()) {
     error = "--screenshot takes the folder to save the views in";
@@ -178,6 +189,25 @@ bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std:
   }
   arguments.screenshotDir = text;
   return true;
+}
+
+bool ApplyAt(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  constexpr std::string_view kLine = "line:";
+  double percent = 0;
+  int32_t line = 0;
+  if (text.size() > kLine.size() && platform::SameNameIgnoringCase(text.substr(0, kLine.size()), kLine) &&
+      ParseInteger(text.substr(kLine.size()), line) && line >= 1) {
+    arguments.atLine = line;
+    return true;
+  }
+  if (!text.empty() && text.back() == '%' && ParseNumber(text.substr(0, text.size() - 1), percent) &&
+      percent >= 0 && percent <= 100) {
+    arguments.atFraction = percent / 100;
+    return true;
+  }
+  error = "--at takes a share of the run time from 0% to 100% or line:N (a program line from 1), not \"" +
+          std::string(text) + "\"";
+  return false;
 }
 
 bool ApplyBenchmark(std::string_view text, SimulationArguments& arguments, std::string& error) {
@@ -198,6 +228,15 @@ bool HasPngExtension(std::string_view path) {
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return false;
   return platform::SameNameIgnoringCase(path.substr(dot), ".png");
+}
+
+bool ApplyLines(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--lines takes the name of the line record's file to write";
+    return false;
+  }
+  arguments.linesOutput = text;
+  return true;
 }
 
 bool ApplyPart(std::string_view text, SimulationArguments& arguments, std::string& error) {
@@ -278,8 +317,16 @@ constexpr OptionInfo kOptions[] = {
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--tolerance", "MM",
+     "simplify the mesh: every sample stays within MM of it, still closed (default: exact, two "
+     "triangles per cell)",
+     {Command::Stl}, {}, ApplyMeshTolerance},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
+    {"--lines", "OUT.bin",
+     "also write the line that left each sample: int32 CellsX, CellsY, float64 Cell, then an int32 line per "
+     "sample (0 uncut)",
+     {Command::Heights}, {}, ApplyLines},
     {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
      kComparing, {}, ApplyPart},
     {"--part-offset", "X,Y,Z", "where the part's origin lies in program coordinates (default 0,0,0)",
@@ -293,15 +340,23 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
     {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
      {Command::Verify}, {}, ApplyFailOn},
+    {"--at", "P%|line:N", "open at that share of the run time, or when that program line is done",
+     {Command::View}, {}, ApplyAt},
     {"--benchmark", "SECONDS", "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
      {Command::View}, {}, ApplyBenchmark},
 };
 
-const OptionInfo* FindOption(std::string_view name) {
+// The option of that name that the command accepts; else the first of that
+// name, or null. One name may mean different things to different commands
+// (--tolerance).
+const OptionInfo* FindOption(std::string_view name, Command command) {
+  const OptionInfo* found = nullptr;
   for (const OptionInfo& option : kOptions) {
-    if (option.name == name) return &option;
+    if (option.name != name) continue;
+    if (option.acceptedBy.Has(command)) return &option;
+    if (found == nullptr) found = &option;
   }
-  return nullptr;
+  return found;
 }
 
 bool IsHelp(std::string_view word) { return word == "-h" || word == "--help"; }
@@ -343,7 +398,7 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
     }
     const size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const OptionInfo* option = FindOption(name);
+    const OptionInfo* option = FindOption(name, command);
     if (option == nullptr || !option->acceptedBy.Has(command)) {
       error = option == nullptr ? "unknown option " + std::string(name)
                                 : std::string(name) + " is not an option of " +

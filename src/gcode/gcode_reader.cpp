@@ -96,7 +96,23 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
     TToolComments toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);
     TMotionRecorder recorder(TPoint3D{});
-    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks);
+    // Compensation takes a tool's diameter from the shape the simulation
+    // cuts with: given for it, for every tool, or in its numbered comment.
+    const TToolDiameter diameterOf = [&](int32_t number) -> std::optional<double> {
+      std::optional<TToolShape> shape;
+      if (const auto it = tools.ByNumber.find(number); it != tools.ByNumber.end()) {
+        shape = it->second;
+      } else if (const auto file = tools.FromFile.find(number); file != tools.FromFile.end()) {
+        shape = file->second;
+      } else if (tools.ForEvery) {
+        shape = tools.ForEvery;
+      } else if (const auto comment = toolComments.ByNumber.find(number); comment != toolComments.ByNumber.end()) {
+        shape = comment->second.Shape;
+      }
+      if (!shape) return std::nullopt;
+      return InMillimetres(*shape, program.Units).D;
+    };
+    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks, diameterOf);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -107,6 +123,7 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
     program.Motions = recorder.TakeMotions();
     program.Totals = recorder.Totals();
     program.Totals.Blocks = interpreter.Blocks();
+    program.Compensations = interpreter.CompensationUses();
     program.Tools = ResolveTools(program.Motions, tools, toolComments, program.Units, warnings);
   } catch (const EGcodeError& error) {
     program.Diagnostics = std::move(warnings);

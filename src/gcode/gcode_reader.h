@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
 #include "gcode/motion.h"
 #include "gcode/read_limits.h"
@@ -35,6 +36,7 @@ struct TGcodeProgram {
   std::vector<TResolvedTool> Tools;  // in the order of first use
   TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21
   TRunTotals Totals;
+  std::vector<TCompensationUse> Compensations;  // where cutter compensation was turned on
 };
 
 // Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both
