@@ -122,20 +122,27 @@ TParallelFor ParallelFor(TCutPool* pool) {
 
 TSimplifiedStockMesh::TSimplifiedStockMesh(const TStock& stock, double tolerance, int32_t threads)
     : stock_(stock) {
-  const int32_t cellsX = stock.GetCellsX(), cellsY = stock.GetCellsY();
-  // The grid's volume over the floor: each cell's area times the mean of
-  // its four samples.
-  const TStockMeshVertices v(stock);
-  double gridVolume = 0;
-  for (int32_t r = 0; r < cellsY; ++r) {
-    for (int32_t c = 0; c < cellsX; ++c) {
-      gridVolume += double(v.H(c, r)) + v.H(c + 1, r) + v.H(c + 1, r + 1) + v.H(c, r + 1) - 4.0 * v.Floor();
-    }
-  }
-  gridVolume *= stock.GetCell() * stock.GetCell() / 4;
   std::optional<TCutPool> pool;
   if (threads > 1) pool.emplace(size_t(threads));
   const TParallelFor parallelFor = ParallelFor(pool ? &*pool : nullptr);
+  // The grid's volume over the floor: each cell's area times the mean of
+  // its four samples, summed row by row (in the same order on any number
+  // of threads).
+  const TStockMeshVertices v(stock);
+  std::vector<double> rowVolumes(size_t(stock.GetCellsY()), 0);
+  parallelFor(rowVolumes.size(), [&](size_t begin, size_t end) {
+    for (size_t row = begin; row < end; ++row) {
+      const int32_t r = int32_t(row);
+      double sum = 0;
+      for (int32_t c = 0; c < stock.GetCellsX(); ++c) {
+        sum += double(v.H(c, r)) + v.H(c + 1, r) + v.H(c + 1, r + 1) + v.H(c, r + 1) - 4.0 * v.Floor();
+      }
+      rowVolumes[row] = sum;
+    }
+  });
+  double gridVolume = 0;
+  for (const double rowVolume : rowVolumes) gridVolume += rowVolume;
+  gridVolume *= stock.GetCell() * stock.GetCell() / 4;
   tolerance_ = std::max(tolerance, kMinTolerance);
   for (int halvings = 0;; ++halvings) {
     const double volume = BuildAt(tolerance_, parallelFor);
