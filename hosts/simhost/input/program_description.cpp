@@ -8,11 +8,19 @@
 #include "gcode/program_summary.h"
 #include "program_input.h"
 #include "program_units.h"
-#include "rapid_check.h"
+#include "rapid_warnings.h"
 
 namespace simhost {
 
 namespace {
+
+// Describe prints no progress.
+class QuietProgress : public simulation::TSimulationProgress {
+ public:
+  void Start() override {}
+  void SetFraction(float) override {}
+  void Finish() override {}
+};
 
 std::string SourceName(gcode::TToolSource source) {
   switch (source) {
@@ -32,19 +40,48 @@ std::string UnitsLine(const SimulationArguments& arguments, const gcode::TGcodeP
 }
 
 // The rapids through material in the stock that --stock auto would give.
-std::vector<std::string> RapidWarnings(const std::string& path, const gcode::TGcodeProgram& program,
-                                       gcode::TLengthUnits units) {
-  std::vector<std::string> warnings;
+std::vector<std::string> DescribedRapids(const std::string& path, const gcode::TGcodeProgram& program,
+                                         gcode::TLengthUnits units) {
   gcode::TBox3D stock;
-  if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), stock)) return warnings;
+  if (!program.Galaxy || !gcode::AutoStockBox(program.Motions, LargestToolRadius(program), stock)) return {};
   simulation::TSimulationRequest request;
   request.StockMin = {stock.Min.x, stock.Min.y, stock.Min.z};
   request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};
   const double longer = std::max(stock.Max.x - stock.Min.x, stock.Max.y - stock.Min.y);
   CountsForCell(2 * longer / kDescribeSamples, request);
-  for (const RapidCut& cut : FindRapidsThroughMaterial(program, request))
-    warnings.push_back(RapidWarning(path, cut, units));
-  return warnings;
+  QuietProgress progress;
+  return RapidWarnings(path, program.Origins, FindRapidCuts(*program.Galaxy, program.Origins, request, progress),
+                       units);
+}
+
+// "T1: radius 3 mm, left of the path at lines 14, 36": each tool, radius and
+// side that compensated, with the lines that turned it on, in order of use.
+std::vector<std::string> CompensationLines(const gcode::TGcodeProgram& program, gcode::TLengthUnits units) {
+  struct TUse {
+    int32_t Tool;
+    double Radius;
+    gcode::TCompensationSide Side;
+    std::vector<int32_t> Lines;
+  };
+  std::vector<TUse> uses;
+  for (const gcode::TCompensationUse& use : program.Compensations) {
+    auto same = std::find_if(uses.begin(), uses.end(), [&](const TUse& u) {
+      return u.Tool == use.Tool && u.Radius == use.Radius && u.Side == use.Side;
+    });
+    if (same == uses.end())
+      uses.push_back({use.Tool, use.Radius, use.Side, {use.Line}});
+    else
+      same->Lines.push_back(use.Line);
+  }
+  std::vector<std::string> lines;
+  for (const TUse& use : uses) {
+    std::string text = "  T" + std::to_string(use.Tool) + ": radius " + LengthText(use.Radius, units) + ", " +
+                       (use.Side == gcode::TCompensationSide::Left ? "left" : "right") + " of the path at line" +
+                       (use.Lines.size() > 1 ? "s " : " ");
+    for (size_t i = 0; i < use.Lines.size(); ++i) text += (i ? ", " : "") + std::to_string(use.Lines[i]);
+    lines.push_back(text);
+  }
+  return lines;
 }
 
 }  // namespace
@@ -68,6 +105,10 @@ void PrintProgramDescription(const SimulationArguments& arguments, const gcode::
     if (!tool.Shape.Description.empty()) std::cout << ", " << tool.Shape.Description;
     std::cout << ")\n";
   }
+  if (!program.Compensations.empty()) {
+    std::cout << "cutter compensation applied (the tool follows the offset path):\n";
+    for (const std::string& line : CompensationLines(program, units)) std::cout << line << '\n';
+  }
   const gcode::TRunTotals& totals = program.Totals;
   std::cout << "feed length: " << LengthText(totals.FeedLength, units) << '\n';
   std::cout << "rapid length: " << LengthText(totals.RapidLength, units) << '\n';
@@ -78,7 +119,7 @@ void PrintProgramDescription(const SimulationArguments& arguments, const gcode::
   std::vector<std::string> warnings;
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics)
     warnings.push_back(gcode::FormatDiagnostic(arguments.toolpath, diagnostic));
-  for (std::string& warning : RapidWarnings(arguments.toolpath, program, units)) warnings.push_back(std::move(warning));
+  for (std::string& warning : DescribedRapids(arguments.toolpath, program, units)) warnings.push_back(std::move(warning));
   std::cout << "warnings: " << warnings.size() << '\n';
   for (const std::string& warning : warnings) std::cout << "  " << warning << '\n';
 }
