@@ -341,7 +341,10 @@ int ViewerWindow::Open(const std::string& file, std::string& error) {
   next.toolpath = file;
   next.autoStock = autoStock_ && DetectInput(file) == InputKind::Program;
   // The cell shown in the window stays, in place of the command line's.
-  if (cellEdit_->value() > 0) next.cell = cellEdit_->value();
+  if (cellEdit_->value() > 0) {
+    next.cell = cellEdit_->value();
+    next.cellInMillimetres = true;
+  }
   auto converted = std::make_unique<TemporaryToolpath>();
   if (const int status = PrepareToolpath(Command::View, next, *converted); status != kExitDone) {
     error = file + (status == kExitProgramError
