@@ -17,23 +17,8 @@ constexpr int16_t kToolType = 1;
 constexpr int16_t kFlutes = 2;
 constexpr int16_t kColours = 15;
 
-// Sets Inch from the first G20 or G21 of the lexed line, once: Known stays
-// true after the first one.
-void NoteUnits(const std::string& code, bool& inch, bool& known) {
-  for (size_t at = code.find('g'); at != std::string::npos && !known; at = code.find('g', at + 1)) {
-    const size_t end = at + 3;
-    if (code.compare(at + 1, 2, "20") != 0 && code.compare(at + 1, 2, "21") != 0) continue;
-    if (end < code.size() && ((code[end] >= '0' && code[end] <= '9') || code[end] == '.')) continue;
-    inch = code[at + 2] == '0';
-    known = true;
-  }
-}
-
-// The program's units are those of its first G20 or G21, which often
-// comes after the tool comments.
-std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments, TLengthUnits& units) {
+std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments) {
   std::vector<TLexedLine> lines;
-  bool inch = false, unitsKnown = false;
   int32_t number = 0;
   while (!text.empty()) {
     ++number;
@@ -44,10 +29,8 @@ std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolCom
     std::string error;
     if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
     for (const std::string& comment : lexed.Comments) CollectToolComment(comment, number, toolComments);
-    NoteUnits(lexed.Code, inch, unitsKnown);
     lines.push_back(std::move(lexed));
   }
-  units = inch ? TLengthUnits::Inch : TLengthUnits::Millimetre;
   return lines;
 }
 
@@ -86,17 +69,47 @@ void BuildGalaxy(TGcodeProgram& program) {
   program.Galaxy = builder.Build();
 }
 
+// A first run finds where the program reaches; it makes no motions. An
+// error it meets is the program's, with the warnings before it.
+class TNoMotions final : public TMotionSink {
+ public:
+  void Traverse(const TPoint3D&, const TMoveSource&) override {}
+  void Feed(const TPoint3D&, const TMoveSource&) override {}
+  void Arc(const TArcPath&, const TMoveSource&) override {}
+  void Dwell(double, const TMoveSource&) override {}
+};
+
+TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits& limits,
+                        const TMachineSetup& machine, std::vector<TGcodeDiagnostic>& warnings) {
+  TNoMotions none;
+  TInterpreter survey(lines, none, TMachineStart{}, limits.Blocks);
+  try {
+    survey.Run();
+  } catch (const EGcodeError&) {
+    warnings = survey.Warnings();
+    throw;
+  }
+  const TProgramReach& reach = survey.Reach();
+  std::optional<double> top = reach.TopZ;
+  if (machine.StockTop && !(top >= *machine.StockTop)) top = machine.StockTop;
+  TMachineStart start;
+  start.SafeHeight = top.value_or(0) + kStartClearance;
+  start.Start = machine.Start.value_or(TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight});
+  return start;
+}
+
 }  // namespace
 
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
-                               const TReadLimits& limits) {
+                               const TReadLimits& limits, const TMachineSetup& machine) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
   try {
     TToolComments toolComments;
-    const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);
-    TMotionRecorder recorder(TPoint3D{});
-    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks);
+    const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
+    const TMachineStart start = FindStart(lines, limits, machine, warnings);
+    TMotionRecorder recorder(start.Start);
+    TInterpreter interpreter(lines, recorder, start, limits.Blocks);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -104,6 +117,11 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       throw;
     }
     warnings = interpreter.Warnings();
+    // The units of the tool comments are those the program runs in: its
+    // first G20 or G21, often on a later line than the comments.
+    program.Units = interpreter.FirstUnitsInch().value_or(false) ? TLengthUnits::Inch : TLengthUnits::Millimetre;
+    program.Start = start.Start;
+    program.SafeHeight = start.SafeHeight;
     program.Motions = recorder.TakeMotions();
     program.Totals = recorder.Totals();
     program.Totals.Blocks = interpreter.Blocks();
