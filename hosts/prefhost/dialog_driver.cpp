@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,6 +26,14 @@ DialogDriver::DialogDriver(QString button, QString screenshotDir)
 }
 
 bool DialogDriver::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr) {
+    // Dismissed once its own event loop runs, which the show precedes.
+    const QPointer<QWidget> message(static_cast<QWidget*>(watched));
+    QTimer::singleShot(0, this, [this, message] {
+      if (message) Dismiss(message);
+    });
+    return QObject::eventFilter(watched, event);
+  }
   if (!acted_ && event->type() == QEvent::Show && watched->isWidgetType() &&
       watched->objectName() == QLatin1String("SysDlg")) {
     auto* dialog = static_cast<QWidget*>(watched);
@@ -43,6 +52,13 @@ bool DialogDriver::eventFilter(QObject* watched, QEvent* event) {
 void DialogDriver::Act(QWidget* dialog) {
   if (!screenshotDir_.isEmpty()) SavePages(dialog);
   if (auto* button = dialog->findChild<QAbstractButton*>(button_)) button->click();
+}
+
+void DialogDriver::Dismiss(QWidget* message) {
+  auto* box = static_cast<QMessageBox*>(message);
+  std::cerr << "prefhost: " << box->text().toStdString() << "\n";
+  succeeded_ = false;
+  box->done(QMessageBox::Ok);
 }
 
 void DialogDriver::SavePages(QWidget* dialog) {

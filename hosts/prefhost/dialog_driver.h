@@ -1,5 +1,7 @@
 // Drives the options dialog without a person: as soon as it has been shown,
-// saves a picture of every page and/or presses one of its buttons.
+// saves a picture of every page and/or presses one of its buttons. A message
+// box that the library shows meanwhile (a save that failed) would wait for a
+// person for ever: its text goes to standard error and it is dismissed.
 #pragma once
 
 #include <QObject>
@@ -18,7 +20,7 @@ class DialogDriver : public QObject {
   // "CancelBitBtn"). screenshotDir: where the page pictures go, or empty.
   DialogDriver(QString button, QString screenshotDir);
 
-  // False when a picture could not be written.
+  // False when a picture could not be written or a message was dismissed.
   bool Succeeded() const { return succeeded_; }
 
  protected:
@@ -27,6 +29,7 @@ class DialogDriver : public QObject {
  private:
   void Act(QWidget* dialog);
   void SavePages(QWidget* dialog);
+  void Dismiss(QWidget* message);
 
   QString button_;
   QString screenshotDir_;

@@ -59,8 +59,9 @@ int RunSet(const Arguments& args) {
                  "value may not break a line\n";
     return kExitBadArguments;
   }
-  if (!platform::WriteProfileString(args[0], args[1], args[2], SettingsFile())) {
-    std::cerr << "prefhost: cannot write " << SettingsPath() << "\n";
+  std::string reason;
+  if (!platform::WriteProfileString(args[0], args[1], args[2], SettingsFile(), &reason)) {
+    std::cerr << "prefhost: cannot write " << SettingsPath() << ": " << reason << "\n";
     return kExitFailed;
   }
   return kExitDone;

@@ -1,5 +1,6 @@
 #include "mail_box.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -11,7 +12,14 @@
 namespace simhost {
 
 bool PostToolpath(const std::string& toolpath, std::string& error) {
-  shared::InitSettings();
+  {
+    // The settings are read whether or not their write-back succeeds.
+    const shared::TSettingsWriteCheck check;
+    shared::InitSettings();
+    if (check.Failed())
+      std::fprintf(stderr, "simhost: warning: the settings were read but not written back: %s\n",
+                   check.Reason().c_str());
+  }
   if (!platform::CreateDirectories(shared::MailDir)) {
     error = "cannot create the mail directory " + shared::MailDir +
             "; check Mail under [Directories] in the settings, or run from a folder you may write to";

@@ -35,10 +35,8 @@ std::string UnitsLine(const SimulationArguments& arguments, const gcode::TGcodeP
 std::vector<std::string> RapidWarnings(const std::string& path, const gcode::TGcodeProgram& program,
                                        gcode::TLengthUnits units) {
   std::vector<std::string> warnings;
-  double radius = 0;
-  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.D / 2);
   gcode::TBox3D stock;
-  if (!gcode::AutoStockBox(program.Motions, radius, stock)) return warnings;
+  if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), stock)) return warnings;
   simulation::TSimulationRequest request;
   request.StockMin = {stock.Min.x, stock.Min.y, stock.Min.z};
   request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};

@@ -50,11 +50,6 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   return true;
 }
 
-double LargestToolRadius(const gcode::TGcodeProgram& program) {
-  double radius = 0;
-  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.D / 2);
-  return radius;
-}
 
 // The shapes of --tool and the tools file, each tagged with the units it
 // is read in (none: the program's).
@@ -92,6 +87,12 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
 }
 
 }  // namespace
+
+double LargestToolRadius(const gcode::TGcodeProgram& program) {
+  double radius = 0;
+  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.WidestRadius());
+  return radius;
+}
 
 InputKind DetectInput(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

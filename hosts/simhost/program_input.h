@@ -33,6 +33,9 @@ enum class ProgramWarnings { Print, Keep };
 int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
                 ProgramWarnings warnings);
 
+// The radius of the widest of the program's tools, at its cutting height.
+double LargestToolRadius(const gcode::TGcodeProgram& program);
+
 // A stream file in the temporary directory, removed with the object (and
 // on an interrupt; see temporary_file.h).
 class TemporaryToolpath {

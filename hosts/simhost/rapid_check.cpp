@@ -110,8 +110,7 @@ std::vector<RapidCut> FindRapidsThroughMaterial(const gcode::TGcodeProgram& prog
   objects::WalkEntities(*program.Galaxy, [&](objects::TCommonGroup& group, objects::TCommonGraphObj& entity) {
     if (&group != currentGroup) {
       currentGroup = &group;
-      tool = std::make_unique<simulation::TToolGeometry>(0, 0, 0, 0, 0, 0, "", "");
-      tool->Assign(group.Tool);
+      tool = std::make_unique<simulation::TToolGeometry>(simulation::TToolGeometry::FromRecord(group.Tool));
       stock->SetTool(*tool);
       walker.Restart();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/ascii_case.h"
+#include "simulation/simplified_stock_mesh.h"
 
 namespace simhost {
 
@@ -171,6 +172,16 @@ bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) 
   return true;
 }
 
+bool ApplyMeshTolerance(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  constexpr double kLeast = simulation::TSimplifiedStockMesh::kMinTolerance;
+  if (!ParseNumber(text, arguments.meshTolerance) || !(arguments.meshTolerance >= kLeast) ||
+      !std::isfinite(arguments.meshTolerance)) {
+    error = "--tolerance takes a distance in mm of at least 0.0001, not \"" + std::string(text) + "\"";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std::string& error) {
   if (text.empty()) {
     error = "--screenshot takes the folder to save the views in";
@@ -278,6 +289,10 @@ constexpr OptionInfo kOptions[] = {
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--tolerance", "MM",
+     "simplify the mesh: every sample stays within MM of it, still closed (default: exact, two "
+     "triangles per cell)",
+     {Command::Stl}, {}, ApplyMeshTolerance},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
     {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
@@ -297,11 +312,17 @@ constexpr OptionInfo kOptions[] = {
      {Command::View}, {}, ApplyBenchmark},
 };
 
-const OptionInfo* FindOption(std::string_view name) {
+// The option of that name that the command accepts; else the first of that
+// name, or null. One name may mean different things to different commands
+// (--tolerance).
+const OptionInfo* FindOption(std::string_view name, Command command) {
+  const OptionInfo* found = nullptr;
   for (const OptionInfo& option : kOptions) {
-    if (option.name == name) return &option;
+    if (option.name != name) continue;
+    if (option.acceptedBy.Has(command)) return &option;
+    if (found == nullptr) found = &option;
   }
-  return nullptr;
+  return found;
 }
 
 bool IsHelp(std::string_view word) { return word == "-h" || word == "--help"; }
@@ -343,7 +364,7 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
     }
     const size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const OptionInfo* option = FindOption(name);
+    const OptionInfo* option = FindOption(name, command);
     if (option == nullptr || !option->acceptedBy.Has(command)) {
       error = option == nullptr ? "unknown option " + std::string(name)
                                 : std::string(name) + " is not an option of " +

@@ -28,6 +28,9 @@ struct SimulationArguments {
   View view = View::Iso;
   bool axes = false;
   bool asciiStl = false;
+  // stl: the largest distance of a sample from a simplified mesh; 0 keeps
+  // the exact mesh.
+  double meshTolerance = 0;
   std::string screenshotDir;  // view: save the four standard views there and exit
   double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;

@@ -120,8 +120,7 @@ std::string KindName(int32_t kind) {
 }
 
 std::string ToolShape(const shared::TToolRecord& record) {
-  simulation::TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-  tool.Assign(record);
+  const simulation::TToolGeometry tool = simulation::TToolGeometry::FromRecord(record);
   const bool tapered = tool.Angle > 0;
   std::string corner;
   if (tool.CornerRadius > 0) corner = tool.IsBall() ? "ball-nose" : "bull-nose";
@@ -130,8 +129,7 @@ std::string ToolShape(const shared::TToolRecord& record) {
 }
 
 double ToolWidth(const shared::TToolRecord& record) {
-  simulation::TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-  tool.Assign(record);
+  const simulation::TToolGeometry tool = simulation::TToolGeometry::FromRecord(record);
   return 2 * tool.MaxRadius();
 }
 

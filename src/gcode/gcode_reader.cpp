@@ -79,16 +79,23 @@ class TNoMotions final : public TMotionSink {
   void Dwell(double, const TMoveSource&) override {}
 };
 
+// The run also finds the program's units: those of the first G20 or G21
+// that runs, often on a later line than the tool comments that use them.
 TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits& limits,
-                        const TMachineSetup& machine, std::vector<TGcodeDiagnostic>& warnings) {
+                        const TMachineSetup& machine, TLengthUnits& units,
+                        std::vector<TGcodeDiagnostic>& warnings) {
   TNoMotions none;
-  TInterpreter survey(lines, none, TMachineStart{}, limits.Blocks);
+  // Compensation moves no programmed position: the survey runs it with a
+  // tool of no size, whose units cannot matter.
+  const TToolDiameter noSize = [](int32_t) { return std::optional<double>{0.0}; };
+  TInterpreter survey(lines, none, TMachineStart{}, limits.Blocks, noSize);
   try {
     survey.Run();
   } catch (const EGcodeError&) {
     warnings = survey.Warnings();
     throw;
   }
+  units = survey.FirstUnitsInch().value_or(false) ? TLengthUnits::Inch : TLengthUnits::Millimetre;
   const TProgramReach& reach = survey.Reach();
   std::optional<double> top = reach.TopZ;
   if (machine.StockTop && !(top >= *machine.StockTop)) top = machine.StockTop;
@@ -107,9 +114,25 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
   try {
     TToolComments toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
-    const TMachineStart start = FindStart(lines, limits, machine, warnings);
+    const TMachineStart start = FindStart(lines, limits, machine, program.Units, warnings);
     TMotionRecorder recorder(start.Start);
-    TInterpreter interpreter(lines, recorder, start, limits.Blocks);
+    // Compensation takes a tool's diameter from the shape the simulation
+    // cuts with: given for it, for every tool, or in its numbered comment.
+    const TToolDiameter diameterOf = [&](int32_t number) -> std::optional<double> {
+      std::optional<TToolShape> shape;
+      if (const auto it = tools.ByNumber.find(number); it != tools.ByNumber.end()) {
+        shape = it->second;
+      } else if (const auto file = tools.FromFile.find(number); file != tools.FromFile.end()) {
+        shape = file->second;
+      } else if (tools.ForEvery) {
+        shape = tools.ForEvery;
+      } else if (const auto comment = toolComments.ByNumber.find(number); comment != toolComments.ByNumber.end()) {
+        shape = comment->second.Shape;
+      }
+      if (!shape) return std::nullopt;
+      return InMillimetres(*shape, program.Units).D;
+    };
+    TInterpreter interpreter(lines, recorder, start, limits.Blocks, diameterOf);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -117,14 +140,12 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       throw;
     }
     warnings = interpreter.Warnings();
-    // The units of the tool comments are those the program runs in: its
-    // first G20 or G21, often on a later line than the comments.
-    program.Units = interpreter.FirstUnitsInch().value_or(false) ? TLengthUnits::Inch : TLengthUnits::Millimetre;
     program.Start = start.Start;
     program.SafeHeight = start.SafeHeight;
     program.Motions = recorder.TakeMotions();
     program.Totals = recorder.Totals();
     program.Totals.Blocks = interpreter.Blocks();
+    program.Compensations = interpreter.CompensationUses();
     program.Tools = ResolveTools(program.Motions, tools, toolComments, program.Units, warnings);
   } catch (const EGcodeError& error) {
     program.Diagnostics = std::move(warnings);

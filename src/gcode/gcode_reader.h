@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
 #include "gcode/motion.h"
 #include "gcode/read_limits.h"
@@ -36,6 +37,7 @@ struct TGcodeProgram {
   std::vector<TResolvedTool> Tools;  // in the order of first use
   TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21
   TRunTotals Totals;
+  std::vector<TCompensationUse> Compensations;  // where cutter compensation was turned on
   TPoint3D Start;         // where the tool stood before the first motion (mm)
   double SafeHeight = 0;  // machine Z 0: the start height, and where G28, G30 and G53 Z0 go
 };

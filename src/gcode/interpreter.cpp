@@ -21,12 +21,13 @@ std::vector<std::string> CodeOf(const std::vector<TLexedLine>& lines) {
 }  // namespace
 
 TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TMachineStart& machine,
-                           int64_t maxBlocks)
+                           int64_t maxBlocks, TToolDiameter diameterOf)
     : lines_(lines),
       code_(CodeOf(lines)),
       flow_(code_),
       oWords_(flow_, code_, parameters_, *this, cursor_, maxBlocks),
-      sink_(sink),
+      compensation_(sink, machine.Start),
+      diameterOf_(std::move(diameterOf)),
       safeHeight_(machine.SafeHeight),
       maxBlocks_(maxBlocks) {
   state_.Position = {machine.Start.x, machine.Start.y, machine.Start.z};
@@ -88,6 +89,7 @@ void TInterpreter::Run() {
     cursor_.Current = sub;
     Fail("the program ends inside the subroutine " + flow_.At(sub)->Statement.Label);
   }
+  compensation_.Flush();
 }
 
 double TInterpreter::NumberedParameter(int32_t index) {

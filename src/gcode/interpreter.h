@@ -13,6 +13,7 @@
 
 #include "gcode/block.h"
 #include "gcode/control_flow.h"
+#include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
 #include "gcode/line_lexer.h"
 #include "gcode/modal_state.h"
@@ -47,8 +48,9 @@ class TInterpreter : public TValueContext {
   // Lines: the lexed lines of the program (index = line number - 1).
   // Sink: where the motions go; it starts where the tool stands (machine.Start).
   // MaxBlocks: how many blocks the run may execute before it fails.
+  // DiameterOf: the tools' diameters, for cutter compensation.
   TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TMachineStart& machine,
-               int64_t maxBlocks = kMaxBlocks);
+               int64_t maxBlocks = kMaxBlocks, TToolDiameter diameterOf = {});
 
   // Runs the program to its end (M2, M30, a closing "%" or its last line).
   void Run();
@@ -58,6 +60,8 @@ class TInterpreter : public TValueContext {
   const TProgramReach& Reach() const { return reach_; }
   // The units of the first G20 or G21 that ran (unset when none did).
   std::optional<bool> FirstUnitsInch() const { return firstUnitsInch_; }
+  // Each G41, G42, G41.1 and G42.1 that turned cutter compensation on.
+  const std::vector<TCompensationUse>& CompensationUses() const { return compensationUses_; }
 
   double NumberedParameter(int32_t index) override;
   double NamedParameter(const std::string& name) override;
@@ -78,6 +82,7 @@ class TInterpreter : public TValueContext {
   void SetFeedAndTool(const TBlock& block);
   void RunMCodes(const TBlock& block);
   void RunModes(const TBlock& block);
+  void StartCompensation(const TBlock& block, TGCode code);
   void SetToolLength(const TBlock& block);
   void RunPositioning(const TBlock& block);
   void RunG10(const TBlock& block);
@@ -115,7 +120,10 @@ class TInterpreter : public TValueContext {
   TParameters parameters_;
   TRunCursor cursor_;
   TOWordRunner oWords_;
-  TMotionSink& sink_;
+  // Every motion passes through cutter compensation on its way to the sink.
+  TCutterCompensation compensation_;
+  TToolDiameter diameterOf_;
+  std::vector<TCompensationUse> compensationUses_;
   TModalState state_;
   double safeHeight_;
   TProgramReach reach_;

@@ -27,6 +27,11 @@ bool EndsProgram(const TBlock& block) {
   return std::any_of(block.MCodes.begin(), block.MCodes.end(), [](TMCode m) { return m == kM2 || m == kM30; });
 }
 
+bool StopsProgram(const TBlock& block) {
+  return std::any_of(block.MCodes.begin(), block.MCodes.end(),
+                     [](TMCode m) { return m == kM0 || m == kM1 || m == kM60; });
+}
+
 }  // namespace
 
 double TInterpreter::WorkOffset(int axis) const {
@@ -74,12 +79,17 @@ void TInterpreter::RunBlock(const TBlock& block) {
   SetParameters(block);
   WarnOfOtherAxes(block);
   CheckModalGroups(block);
+  if (compensation_.On()) {
+    const std::string refused =
+        RefusedWhileCompensating(block, state_, int(parameters_.Numbered(kActiveCoordinateSystem)));
+    if (!refused.empty()) Fail(refused);
+  }
   SetFeedAndTool(block);
   RunMCodes(block);
   if (Contains(block.GCodes, kG4)) {
     const auto& p = block.Word('p');
     if (!p || *p < 0) Fail("G4 needs a dwell time P of 0 or more seconds");
-    sink_.Dwell(*p, Source());
+    compensation_.Dwell(*p, Source());
   }
   RunModes(block);
   SetToolLength(block);
@@ -89,6 +99,8 @@ void TInterpreter::RunBlock(const TBlock& block) {
   } else {
     RunPositioning(block);
   }
+  // A stop sends on the motions that cutter compensation holds back, as they stand.
+  if (StopsProgram(block)) compensation_.Flush();
   if (EndsProgram(block)) ended_ = true;
 }
 
@@ -255,9 +267,9 @@ void TInterpreter::RunModes(const TBlock& block) {
   if (Contains(codes, kG20)) state_.UnitFactor = kMillimetresPerInch;
   if (Contains(codes, kG21)) state_.UnitFactor = 1.0;
   if (!firstUnitsInch_ && (Contains(codes, kG20) || Contains(codes, kG21))) firstUnitsInch_ = Contains(codes, kG20);
+  if (Contains(codes, kG40)) compensation_.Stop(cursor_.Current + 1);
   for (const TGCode code : {kG41, kG42, kG41_1, kG42_1}) {
-    if (Contains(codes, code))
-      Fail("cutter compensation " + GCodeName(code) + " is not supported yet; give the path of the tool centre");
+    if (Contains(codes, code)) StartCompensation(block, code);
   }
   for (int system = 1; system <= 9; ++system) {
     const TGCode code = system <= 6 ? kG54 + 10 * (system - 1) : kG59 + (system - 6);
@@ -269,6 +281,16 @@ void TInterpreter::RunModes(const TBlock& block) {
   if (Contains(codes, kG91_1)) state_.ArcDistance = TDistanceMode::Incremental;
   if (Contains(codes, kG98)) state_.Retract = TRetractMode::OldZ;
   if (Contains(codes, kG99)) state_.Retract = TRetractMode::RPlane;
+}
+
+void TInterpreter::StartCompensation(const TBlock& block, TGCode code) {
+  const int32_t line = cursor_.Current + 1;
+  const TToolDiameter& diameterOf = diameterOf_ ? diameterOf_ : [](int32_t) { return std::optional<double>{}; };
+  const TCompensationRequest request = ReadCompensation(code, block, state_, diameterOf, line);
+  compensation_.Start(request.Side, request.Radius, Tip(), line);
+  TCompensationSide side = request.Side;
+  if (request.Radius < 0) side = side == TCompensationSide::Left ? TCompensationSide::Right : TCompensationSide::Left;
+  compensationUses_.push_back({line, state_.Tool, side, std::fabs(request.Radius)});
 }
 
 // The programmed positions are the tip's: a tool length moves the

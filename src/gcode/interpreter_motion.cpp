@@ -44,12 +44,12 @@ TMoveSource TInterpreter::Source() const {
 }
 
 void TInterpreter::Traverse(const TPoint3D& to) {
-  sink_.Traverse(to, Source());
+  compensation_.Traverse(to, Source());
   state_.Position = {to.x, to.y, to.z};
 }
 
 void TInterpreter::Feed(const TPoint3D& to) {
-  sink_.Feed(to, Source());
+  compensation_.Feed(to, Source());
   state_.Position = {to.x, to.y, to.z};
 }
 
@@ -93,10 +93,10 @@ void TInterpreter::RunSpindleSynchronised(const TBlock& block) {
   source.Feed = {TFeedMode::UnitsPerRevolution, Length(*k), state_.Spindle};
   const TPoint3D start = Tip();
   const TPoint3D end = Target(block);
-  sink_.Feed(end, source);
+  compensation_.Feed(end, source);
   state_.Position = {end.x, end.y, end.z};
   if (state_.MotionMode == kG33_1) {
-    sink_.Feed(start, source);
+    compensation_.Feed(start, source);
     state_.Position = {start.x, start.y, start.z};
   }
 }
@@ -196,7 +196,7 @@ void TInterpreter::RunArc(const TBlock& block) {
            ") differs from radius to the start (" + shared::FormatFixed(r1 / unit, 4) + ")");
     }
   }
-  sink_.Arc(arc, Source());
+  compensation_.Arc(arc, Source());
   state_.Position = {end.x, end.y, end.z};
 }
 
@@ -260,7 +260,7 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
     if (word) NoteReach(axis, incremental ? state_.Position[size_t(axis)] + *word : *word + cycle.WorkOffset[size_t(axis)]);
   }
   TPoint3D tip = Tip();
-  MoveCannedCycle(cycle, tip, sink_, Source());
+  MoveCannedCycle(cycle, tip, compensation_, Source());
   state_.Position = {tip.x, tip.y, tip.z};
 }
 

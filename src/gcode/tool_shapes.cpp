@@ -64,6 +64,10 @@ std::string_view UnitName(TLengthUnits units) { return units == TLengthUnits::In
 
 double TToolShape::CuttingHeight() const { return H ? *H : std::max(kDefaultCuttingHeight, 2 * D); }
 
+double TToolShape::WidestRadius() const {
+  return A > 0 ? D / 2 + CuttingHeight() * std::tan(A * kDegreesToRadians) : D / 2;
+}
+
 bool CheckShape(const TToolShape& shape, std::string& error) {
   if (!(shape.A >= 0 && shape.A < 90)) {
     error = "A must lie from 0 to below 90 degrees";

@@ -40,6 +40,8 @@ struct TToolShape {
   std::optional<TLengthUnits> Units;
 
   double CuttingHeight() const;
+  // The radius at the cutting height: D/2, or wider up a flank.
+  double WidestRadius() const;
 };
 
 // False with a message for a shape that is no tool: D from 0 to 1000 (0

@@ -55,8 +55,7 @@ class Cutter {
 
   // False once an observer has stopped the walk.
   bool SimulateGroup(const objects::TCommonGroup& group) {
-    TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-    tool.Assign(group.Tool);
+    const TToolGeometry tool = TToolGeometry::FromRecord(group.Tool);
     cuts_.SetTool(tool);
     Walk(*group.RootChain);
     // The tool lives until its cuts are made.

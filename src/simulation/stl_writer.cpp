@@ -83,6 +83,32 @@ class AsciiStl : public TMeshSink {
   std::ostream& out_;
 };
 
+// Writes the mesh that emit passes to its sink; a binary file needs the
+// count first, so a counting pass runs ahead of the writing one: the file
+// never has to be held or rewound.
+template <class EmitMesh>
+bool WriteStl(const EmitMesh& emit, TStlFormat format, std::ostream& out) {
+  if (format == TStlFormat::Ascii) {
+    out << "solid " << kSolidName << '\n';
+    AsciiStl ascii(out);
+    emit(ascii);
+    out << "endsolid " << kSolidName << '\n';
+  } else {
+    TriangleCounter counter;
+    emit(counter);
+    if (counter.count > std::numeric_limits<uint32_t>::max()) return false;
+    std::array<char, kHeaderSize> header{};
+    std::memcpy(header.data(), kSolidName, sizeof kSolidName - 1);
+    out.write(header.data(), header.size());
+    const uint32_t count32 = uint32_t(counter.count);
+    out.write(reinterpret_cast<const char*>(&count32), sizeof count32);
+    BinaryStl binary(out);
+    emit(binary);
+  }
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 uint64_t CountStockMeshTriangles(const TStock& stock) {
@@ -92,26 +118,11 @@ uint64_t CountStockMeshTriangles(const TStock& stock) {
 }
 
 bool WriteStockStl(const TStock& stock, TStlFormat format, std::ostream& out) {
-  if (format == TStlFormat::Ascii) {
-    out << "solid " << kSolidName << '\n';
-    AsciiStl ascii(out);
-    EmitStockMesh(stock, ascii);
-    out << "endsolid " << kSolidName << '\n';
-  } else {
-    // The count comes first, so a counting pass runs ahead of the writing
-    // one: the file never has to be held or rewound.
-    const uint64_t count = CountStockMeshTriangles(stock);
-    if (count > std::numeric_limits<uint32_t>::max()) return false;
-    std::array<char, kHeaderSize> header{};
-    std::memcpy(header.data(), kSolidName, sizeof kSolidName - 1);
-    out.write(header.data(), header.size());
-    const uint32_t count32 = uint32_t(count);
-    out.write(reinterpret_cast<const char*>(&count32), sizeof count32);
-    BinaryStl binary(out);
-    EmitStockMesh(stock, binary);
-  }
-  out.flush();
-  return static_cast<bool>(out);
+  return WriteStl([&](TMeshSink& sink) { EmitStockMesh(stock, sink); }, format, out);
+}
+
+bool WriteStockStl(const TSimplifiedStockMesh& mesh, TStlFormat format, std::ostream& out) {
+  return WriteStl([&](TMeshSink& sink) { mesh.Emit(sink); }, format, out);
 }
 
 }  // namespace simulation

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "simulation/simplified_stock_mesh.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -19,5 +20,7 @@ uint64_t CountStockMeshTriangles(const TStock& stock);
 // mesh has more triangles than a binary file can count or the stream
 // failed.
 bool WriteStockStl(const TStock& stock, TStlFormat format, std::ostream& out);
+// The same for a simplified mesh of the stock.
+bool WriteStockStl(const TSimplifiedStockMesh& mesh, TStlFormat format, std::ostream& out);
 
 }  // namespace simulation

@@ -8,20 +8,15 @@ namespace {
 
 class MeshBuilder {
  public:
-  MeshBuilder(const TStock& stock, TMeshSink& sink)
-      : stock_(stock), sink_(sink), floor_(stock.GetStockMin().z) {}
+  MeshBuilder(const TStock& stock, TMeshSink& sink) : stock_(stock), vertices_(stock), sink_(sink) {}
 
   void EmitTop();
-  void EmitWallsAndFloor();
 
  private:
-  // Grid coordinates as Draw computes them, then rounded to single.
-  float X(int32_t c) const { return float(stock_.GetStockMin().x + c * stock_.GetCell()); }
-  float Y(int32_t r) const { return float(stock_.GetStockMin().y + r * stock_.GetCell()); }
-  // The sample, never below the floor.
-  float H(int32_t c, int32_t r) const { return std::max(stock_.HeightAt(c, r), floor_); }
-  TMeshVertex Top(int32_t c, int32_t r) const { return {X(c), Y(r), H(c, r)}; }
-  TMeshVertex Bottom(int32_t c, int32_t r) const { return {X(c), Y(r), floor_}; }
+  float X(int32_t c) const { return vertices_.X(c); }
+  float Y(int32_t r) const { return vertices_.Y(r); }
+  float H(int32_t c, int32_t r) const { return vertices_.H(c, r); }
+  TMeshVertex Top(int32_t c, int32_t r) const { return vertices_.Top(c, r); }
 
   // All four corners of the cell at one height.
   bool FlatAt(int32_t c, int32_t r, float height) const {
@@ -29,8 +24,7 @@ class MeshBuilder {
            H(c, r + 1) == height;
   }
   void Emit(const TMeshVertex& a, const TMeshVertex& b, const TMeshVertex& c) {
-    if (a == b || b == c || c == a) return;
-    sink_.Triangle(a, b, c);
+    EmitUnlessDegenerate(sink_, a, b, c);
   }
   void EmitCell(int32_t c, int32_t r) {
     const TMeshVertex v0 = Top(c, r), v1 = Top(c + 1, r), v2 = Top(c + 1, r + 1),
@@ -41,8 +35,8 @@ class MeshBuilder {
   void EmitRectangle(int32_t c0, int32_t r0, int32_t c1, int32_t r1, float height);
 
   const TStock& stock_;
+  const TStockMeshVertices vertices_;
   TMeshSink& sink_;
-  const float floor_;
 };
 
 // Greedy cover of the top in row order: from each cell not yet covered, the
@@ -98,35 +92,37 @@ void MeshBuilder::EmitRectangle(int32_t c0, int32_t r0, int32_t c1, int32_t r1, 
   for (int32_t r = r1; r > r0; --r) Emit(centre, at(c0, r), at(c0, r - 1));
 }
 
-// The stock's border counter-clockwise seen from above: along the front,
-// up the right side, back along the far side and down the left. Each border
-// segment gives a wall (floor to top, two triangles) and a floor triangle
-// to a point a quarter cell off the centre, which lies on no grid line, so
-// no floor edge can coincide with an edge of a top at floor height.
-void MeshBuilder::EmitWallsAndFloor() {
-  const int32_t cellsX = stock_.GetCellsX(), cellsY = stock_.GetCellsY();
-  const double quarter = stock_.GetCell() / 4;
-  const TMeshVertex hub{float((double(X(0)) + X(cellsX)) / 2 + quarter),
-                        float((double(Y(0)) + Y(cellsY)) / 2 + quarter), floor_};
-  auto segment = [&](int32_t c, int32_t r, int32_t nextC, int32_t nextR) {
-    const TMeshVertex a = Bottom(c, r), b = Bottom(nextC, nextR);
-    const TMeshVertex ta = Top(c, r), tb = Top(nextC, nextR);
-    Emit(a, b, tb);
-    Emit(a, tb, ta);
-    Emit(hub, b, a);
-  };
-  for (int32_t c = 0; c < cellsX; ++c) segment(c, 0, c + 1, 0);
-  for (int32_t r = 0; r < cellsY; ++r) segment(cellsX, r, cellsX, r + 1);
-  for (int32_t c = cellsX; c > 0; --c) segment(c, cellsY, c - 1, cellsY);
-  for (int32_t r = cellsY; r > 0; --r) segment(0, r, 0, r - 1);
-}
-
 }  // namespace
 
 void EmitStockMesh(const TStock& stock, TMeshSink& sink) {
   MeshBuilder builder(stock, sink);
   builder.EmitTop();
-  builder.EmitWallsAndFloor();
+  // Every grid point of the border: along the front, up the right side,
+  // back along the far side and down the left.
+  const int32_t cellsX = stock.GetCellsX(), cellsY = stock.GetCellsY();
+  std::vector<TGridPoint> border;
+  border.reserve(2 * (size_t(cellsX) + size_t(cellsY)));
+  for (int32_t c = 0; c < cellsX; ++c) border.push_back({c, 0});
+  for (int32_t r = 0; r < cellsY; ++r) border.push_back({cellsX, r});
+  for (int32_t c = cellsX; c > 0; --c) border.push_back({c, cellsY});
+  for (int32_t r = cellsY; r > 0; --r) border.push_back({0, r});
+  EmitWallsAndFloor(stock, border, sink);
+}
+
+void EmitWallsAndFloor(const TStock& stock, std::span<const TGridPoint> border, TMeshSink& sink) {
+  const TStockMeshVertices v(stock);
+  const double quarter = stock.GetCell() / 4;
+  const TMeshVertex hub{float((double(v.X(0)) + v.X(stock.GetCellsX())) / 2 + quarter),
+                        float((double(v.Y(0)) + v.Y(stock.GetCellsY())) / 2 + quarter), v.Floor()};
+  for (size_t i = 0; i < border.size(); ++i) {
+    const TGridPoint& p = border[i];
+    const TGridPoint& q = border[(i + 1) % border.size()];
+    const TMeshVertex a = v.Bottom(p.column, p.row), b = v.Bottom(q.column, q.row);
+    const TMeshVertex ta = v.Top(p.column, p.row), tb = v.Top(q.column, q.row);
+    EmitUnlessDegenerate(sink, a, b, tb);
+    EmitUnlessDegenerate(sink, a, tb, ta);
+    EmitUnlessDegenerate(sink, hub, b, a);
+  }
 }
 
 }  // namespace simulation

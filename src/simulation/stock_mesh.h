@@ -10,6 +10,9 @@
 // counter-clockwise seen from outside.
 #pragma once
 
+#include <algorithm>
+#include <span>
+
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -32,5 +35,44 @@ class TMeshSink {
 // Triangles that single-precision coordinates make degenerate (two equal
 // corners) are left out. Needs memory for one integer per grid column.
 void EmitStockMesh(const TStock& stock, TMeshSink& sink);
+
+// A grid point of the stock: column 0..CellsX, row 0..CellsY.
+struct TGridPoint {
+  int32_t column = 0;
+  int32_t row = 0;
+};
+
+// The vertices of the stock's meshes: grid coordinates as Draw computes
+// them, rounded to single; the top never below the floor.
+class TStockMeshVertices {
+ public:
+  explicit TStockMeshVertices(const TStock& stock) : stock_(stock), floor_(stock.GetStockMin().z) {}
+  float X(int32_t c) const { return float(stock_.GetStockMin().x + c * stock_.GetCell()); }
+  float Y(int32_t r) const { return float(stock_.GetStockMin().y + r * stock_.GetCell()); }
+  float Floor() const { return floor_; }
+  float H(int32_t c, int32_t r) const { return std::max(stock_.HeightAt(c, r), floor_); }
+  TMeshVertex Top(int32_t c, int32_t r) const { return {X(c), Y(r), H(c, r)}; }
+  TMeshVertex Bottom(int32_t c, int32_t r) const { return {X(c), Y(r), floor_}; }
+
+ private:
+  const TStock& stock_;
+  const float floor_;
+};
+
+// Passes the triangle on unless two of its corners are equal.
+inline void EmitUnlessDegenerate(TMeshSink& sink, const TMeshVertex& a, const TMeshVertex& b,
+                                 const TMeshVertex& c) {
+  if (a == b || b == c || c == a) return;
+  sink.Triangle(a, b, c);
+}
+
+// The walls from the top's border down to the floor, and the floor. border
+// holds the grid points of the top's border edges, counter-clockwise seen
+// from above from (0, 0), each edge along one side of the stock, the last
+// edge closing back to the first point. Each edge gives a wall (two
+// triangles) and a floor triangle to a point a quarter cell off the
+// floor's centre, which lies on no grid line, so that no floor edge can
+// coincide with an edge of a top at floor height.
+void EmitWallsAndFloor(const TStock& stock, std::span<const TGridPoint> border, TMeshSink& sink);
 
 }  // namespace simulation

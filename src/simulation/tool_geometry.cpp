@@ -56,6 +56,12 @@ TToolGeometry::TToolGeometry(int16_t toolType, float h, float a, float c, float 
   Recalc();
 }
 
+TToolGeometry TToolGeometry::FromRecord(const shared::TToolRecord& record) {
+  TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
+  tool.Assign(record);
+  return tool;
+}
+
 void TToolGeometry::Assign(const shared::TToolRecord& record) {
   ToolType = record.ToolType;
   Height = record.H;

@@ -18,6 +18,10 @@ class TToolGeometry {
   TToolGeometry(int16_t toolType, float h, float a, float c, float d, int16_t flutes,
                 std::string_view label, std::string_view name);
 
+  // The tool of a record: a tool of zero dimensions and empty texts that is
+  // then assigned the record.
+  static TToolGeometry FromRecord(const shared::TToolRecord& record);
+
   // Copies every stored field from the record (texts up to their zero, at
   // most 40 characters; an empty label stays empty), then Recalc.
   void Assign(const shared::TToolRecord& record);

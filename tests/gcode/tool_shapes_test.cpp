@@ -280,3 +280,15 @@ TEST(ToolComments, OptionShapesFollowTheProgramsUnitsUnlessTheyNameTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widest a tool reaches, which sizes the automatic stock: a drill's
+// cone ends at its diameter; a V bit keeps widening up to its cutting height.
+TEST(ToolShape, WidestRadius) {
+  EXPECT_NEAR(gcode::ConeShape(5, 118).WidestRadius(), 2.5, 1e-12);
+  EXPECT_NEAR((gcode::TToolShape{0, 0, 45, {}, "", {}}).WidestRadius(), 20, 1e-12);
+  EXPECT_EQ((gcode::TToolShape{6, 3, 0, 30, "", {}}).WidestRadius(), 3);
+}
+
+}  // namespace

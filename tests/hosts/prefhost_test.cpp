@@ -4,6 +4,14 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,6 +91,46 @@ INSTANTIATE_TEST_SUITE_P(Answers, PrefhostAutoTest,
                          ::testing::Values(AutoAnswer{"ok", "modal result: 1\n", "Y", "50.00"},
                                            AutoAnswer{"cancel", "modal result: 2\n", "<missing>", "50"}),
                          [](const auto& info) { return std::string(info.param.answer); });
+
+// A file that cannot be written (beyond the size limit, here a sparse 2 GB
+// file): the message of the failed save goes to stderr and is dismissed, and
+// the exit status says that something went wrong, instead of a message box
+// waiting for a person.
+TEST_F(PrefhostTest, AutoOkOnAFileThatCannotBeWrittenPrintsTheMessageAndEnds) {
+  const std::string settings = Path("torvix5.ini").toStdString();
+  {
+    std::ofstream(settings) << "[System]\nUnits=INCH\n";
+  }
+  std::filesystem::resize_file(settings, std::uintmax_t(2) << 30);
+  const HostRun run = Run({"--auto", "ok"});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_EQ(run.output, "modal result: 1\n");
+  EXPECT_NE(run.errors.find("prefhost: The settings could not be saved to " + settings), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(std::filesystem::file_size(settings), std::uintmax_t(2) << 30);
+}
+
+// A lock that another program holds is waited for 10 s, then the write
+// fails naming the lock file. For a settings file that is a link, that is
+// the lock beside the file it points to, as the README tells other programs.
+TEST_F(PrefhostTest, AHeldLockIsWaitedForTenSecondsThenNamed) {
+  const std::filesystem::path shared = Path("shared").toStdString();
+  std::filesystem::create_directory(shared);
+  std::ofstream(shared / "real.ini") << "[System]\nUnits=MM\n";
+  std::filesystem::create_symlink(shared / "real.ini", Path("torvix5.ini").toStdString());
+  const std::string lockFile = (shared / "real.ini.lock").string();
+  const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const HostRun run = Run({"set", "System", "Units", "INCH"});
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ::close(held);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("another program holds the lock " + lockFile + " (waited 10 s)"), std::string::npos)
+      << run.errors;
+  EXPECT_GE(waited, std::chrono::seconds(10));
+  EXPECT_EQ(Key("System", "Units"), "MM");
+}
 
 TEST_F(PrefhostTest, ScreenshotSavesOnePicturePerPageThenCancels) {
   const HostRun run = Run({"--screenshot", Path("shots")});

@@ -70,6 +70,16 @@ TEST(SimhostCommandLine, BadArgumentsSayWhatIsWrong) {
       {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--ascii=yes"},
        {"--ascii takes no value"}},
       {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "-o"}, {"-o needs a value"}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance", "0"},
+       {"--tolerance takes a distance in mm of at least 0.0001", "\"0\""}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance=-1"},
+       {"--tolerance takes", "\"-1\""}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance", "inf"},
+       {"--tolerance takes", "\"inf\""}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance", "0.01mm"},
+       {"--tolerance takes", "\"0.01mm\""}},
+      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--tolerance", "0.01"},
+       {"--tolerance is not an option of heights"}},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Simhost(c.words);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/picture_share.h"
+#include "support/heights_file.h"
 #include "support/program_run.h"
 
 namespace {
@@ -67,54 +68,67 @@ std::vector<Triangle> ParseBinary(const std::string& bytes, uint32_t& count) {
 // The grid of `simhost heights`: each cell's area times the mean of its
 // four heights above the floor (the floor where a height is below it).
 double GridVolume(const std::string& bytes, double floor) {
-  int32_t cellsX = 0, cellsY = 0;
-  double cell = 0;
-  std::memcpy(&cellsX, bytes.data(), 4);
-  std::memcpy(&cellsY, bytes.data() + 4, 4);
-  std::memcpy(&cell, bytes.data() + 8, 8);
-  std::vector<float> h(size_t(cellsX + 1) * (cellsY + 1));
-  std::memcpy(h.data(), bytes.data() + 16, h.size() * 4);
-  auto at = [&](int c, int r) { return std::max(double(h[size_t(r) * (cellsX + 1) + c]), floor) - floor; };
+  const std::optional<test_support::THeightsFile> grid = test_support::ParseHeightsFile(bytes);
+  if (!grid) return -1;
+  auto at = [&](int c, int r) { return std::max(double(grid->At(c, r)), floor) - floor; };
   double volume = 0;
-  for (int r = 0; r < cellsY; ++r) {
-    for (int c = 0; c < cellsX; ++c) volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
+  for (int r = 0; r < grid->CellsY; ++r) {
+    for (int c = 0; c < grid->CellsX; ++c) volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
   }
-  return volume / 4 * cell * cell;
+  return volume / 4 * grid->Cell * grid->Cell;
 }
 
-TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
-  ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl"), 0) << errors_;
-  ASSERT_EQ(Run("heights '" + kPocket + "' " + kPocketGrid + " -o pocket.bin"), 0) << errors_;
-  const std::string bytes = Read("pocket.stl");
-  uint32_t count = 0;
-  const std::vector<Triangle> mesh = ParseBinary(bytes, count);
-  ASSERT_EQ(bytes.size(), 84 + 50 * size_t(count));
-  ASSERT_EQ(mesh.size(), count);
-
-  std::map<std::pair<Vertex, Vertex>, int> directed;
+// Edges not shared by exactly two triangles of opposite orientation, and
+// the enclosed volume.
+struct MeshCheck {
+  int unpaired = 0;
   double volume = 0;
+};
+
+MeshCheck CheckMesh(const std::vector<Triangle>& mesh) {
+  std::map<std::pair<Vertex, Vertex>, int> directed;
+  MeshCheck check;
   for (const Triangle& t : mesh) {
     for (int i = 0; i < 3; ++i) ++directed[{t[i], t[(i + 1) % 3]}];
     const auto [ax, ay, az] = t[0];
     const auto [bx, by, bz] = t[1];
     const auto [cx, cy, cz] = t[2];
-    volume += (double(ax) * (double(by) * cz - double(bz) * cy) -
-               double(ay) * (double(bx) * cz - double(bz) * cx) +
-               double(az) * (double(bx) * cy - double(by) * cx)) / 6;
+    check.volume += (double(ax) * (double(by) * cz - double(bz) * cy) -
+                     double(ay) * (double(bx) * cz - double(bz) * cx) +
+                     double(az) * (double(bx) * cy - double(by) * cx)) / 6;
   }
-  int unpaired = 0;
   for (const auto& [edge, n] : directed) {
     const auto reverse = directed.find({edge.second, edge.first});
-    if (n != 1 || reverse == directed.end() || reverse->second != 1) ++unpaired;
+    if (n != 1 || reverse == directed.end() || reverse->second != 1) ++check.unpaired;
   }
-  EXPECT_EQ(unpaired, 0);
-  const double grid = GridVolume(Read("pocket.bin"), -20);
-  EXPECT_NEAR(volume, grid, grid * 0.005);
+  return check;
+}
 
+TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
+  ASSERT_EQ(Run("heights '" + kPocket + "' " + kPocketGrid + " -o pocket.bin"), 0) << errors_;
+  const double grid = GridVolume(Read("pocket.bin"), -20);
   // Two triangles for each of the 357 x 250 cells would be the plain mesh;
-  // the flat top and pocket floors make it less than a fifth of that.
-  const size_t plainCells = 357 * 250;
-  EXPECT_LT(count, 2 * plainCells / 5);
+  // the flat top and pocket floors make the exact one less than a fifth of
+  // that, and simplifying to 0.01 mm a small part of the exact one.
+  const size_t plainTriangles = 2 * 357 * 250;
+  uint32_t exactCount = 0;
+  for (const std::string tolerance : {"", " --tolerance 0.01"}) {
+    ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl" + tolerance), 0) << errors_;
+    const std::string bytes = Read("pocket.stl");
+    uint32_t count = 0;
+    const std::vector<Triangle> mesh = ParseBinary(bytes, count);
+    ASSERT_EQ(bytes.size(), 84 + 50 * size_t(count)) << tolerance;
+    ASSERT_EQ(mesh.size(), count) << tolerance;
+    const MeshCheck check = CheckMesh(mesh);
+    EXPECT_EQ(check.unpaired, 0) << tolerance;
+    EXPECT_NEAR(check.volume, grid, grid * 0.005) << tolerance;
+    if (tolerance.empty()) {
+      EXPECT_LT(count, plainTriangles / 5);
+      exactCount = count;
+    } else {
+      EXPECT_LT(count, exactCount / 5) << "of " << exactCount;
+    }
+  }
 }
 
 TEST_F(SimhostCommands, AsciiOnRequest) {

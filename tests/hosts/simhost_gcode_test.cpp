@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/heights_file.h"
 #include "support/program_run.h"
 
 namespace {
@@ -28,18 +29,6 @@ class SimhostGcode : public testing::Test {
     host_test::WriteText(folder_.Work() / name, host_test::ReadText(kFixtures + fixture));
   }
 
-  // Height of the sample nearest to (x, y) in a heights file.
-  static float HeightAt(const std::string& grid, double x, double y, double x0, double y0) {
-    int32_t cellsX = 0;
-    double cell = 0;
-    std::memcpy(&cellsX, grid.data(), 4);
-    std::memcpy(&cell, grid.data() + 8, 8);
-    const auto column = size_t(std::llround((x - x0) / cell)), row = size_t(std::llround((y - y0) / cell));
-    float height = 0;
-    std::memcpy(&height, grid.data() + 16 + 4 * (row * size_t(cellsX + 1) + column), 4);
-    return height;
-  }
-
   host_test::ScratchFolder folder_;
 };
 
@@ -50,18 +39,20 @@ bool HasLine(const std::string& text, const std::string& line) {
 TEST_F(SimhostGcode, HeightsOfAProgramAreWorkedOutByHand) {
   const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string grid = Read("h.bin");
-  ASSERT_EQ(grid.size(), 16u + 41u * 41u * 4u);
+  const std::optional<test_support::THeightsFile> grid = test_support::ParseHeightsFile(Read("h.bin"));
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->CellsX, 40);
+  ASSERT_EQ(grid->CellsY, 40);
   // The 6 mm flat tool plunged 2 mm at (10, 10): 2.5 from the axis is cut, 3.5 is not.
-  EXPECT_EQ(HeightAt(grid, 10, 10, 0, 0), -2.0f);
-  EXPECT_EQ(HeightAt(grid, 12.5, 10, 0, 0), -2.0f);
-  EXPECT_EQ(HeightAt(grid, 10, 13.5, 0, 0), 0.0f);
+  EXPECT_EQ(grid->Nearest(10, 10, 0, 0), -2.0f);
+  EXPECT_EQ(grid->Nearest(12.5, 10, 0, 0), -2.0f);
+  EXPECT_EQ(grid->Nearest(10, 13.5, 0, 0), 0.0f);
   // The rapid ran 1 mm deep along Y4 from X4 to X16.
-  EXPECT_EQ(HeightAt(grid, 4, 4, 0, 0), -1.0f);
-  EXPECT_EQ(HeightAt(grid, 16, 2, 0, 0), -1.0f);
-  EXPECT_EQ(HeightAt(grid, 18, 4, 0, 0), -1.0f);
-  EXPECT_EQ(HeightAt(grid, 19.5, 4, 0, 0), 0.0f);
-  EXPECT_EQ(HeightAt(grid, 10, 6.5, 0, 0), -1.0f);  // 2.5 from the rapid, 3.5 from the plunge
+  EXPECT_EQ(grid->Nearest(4, 4, 0, 0), -1.0f);
+  EXPECT_EQ(grid->Nearest(16, 2, 0, 0), -1.0f);
+  EXPECT_EQ(grid->Nearest(18, 4, 0, 0), -1.0f);
+  EXPECT_EQ(grid->Nearest(19.5, 4, 0, 0), 0.0f);
+  EXPECT_EQ(grid->Nearest(10, 6.5, 0, 0), -1.0f);  // 2.5 from the rapid, 3.5 from the plunge
 }
 
 TEST_F(SimhostGcode, RapidsThroughMaterialAreWarnedWithLineAndDepth) {

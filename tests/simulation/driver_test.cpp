@@ -133,12 +133,6 @@ const shared::TToolRecord kFlat4 = MakeTool(1, 20, 0, 0, 4, 2, "Flat 4");
 const shared::TToolRecord kBall6 = MakeTool(2, 20, 0, 3, 6, 2, "Ball 6");
 const TSimulationRequest kBox{40, 40, {0, 0, -10}, {20, 20, 0}};
 
-TToolGeometry Tool(const shared::TToolRecord& record) {
-  TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-  tool.Assign(record);
-  return tool;
-}
-
 // One step of a cut driven by hand: a stamp at a point, or a motion to it.
 struct HandCut {
   enum { Stamp, MoveTo } step;
@@ -148,7 +142,7 @@ struct HandCut {
 // The heights of kBox after the given steps with the tool of the record.
 std::vector<float> CutByHand(const shared::TToolRecord& record,
                              std::initializer_list<HandCut> steps) {
-  const TToolGeometry tool = Tool(record);
+  const TToolGeometry tool = TToolGeometry::FromRecord(record);
   auto stock = OracleStock(kBox, tool);
   for (const HandCut& c : steps) {
     if (c.step == HandCut::Stamp) {

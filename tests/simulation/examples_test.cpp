@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "sample_catalogue.h"
 #include "shared/geometry_defaults.h"
 #include "shared/settings.h"
+#include "support/heights_file.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -79,27 +81,6 @@ fs::path MailFile(const fs::path& windowsDir) { return windowsDir / "mail" / "ma
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct THeights {
-  int32_t CellsX = 0;
-  int32_t CellsY = 0;
-  double Cell = 0;
-  std::vector<float> Samples;
-};
-
-// Reads a height file; false when its size does not fit its header.
-bool ReadHeights(const fs::path& path, THeights& grid) {
-  const std::string bytes = ReadBytes(path);
-  if (bytes.size() < 16) return false;
-  std::memcpy(&grid.CellsX, bytes.data(), 4);
-  std::memcpy(&grid.CellsY, bytes.data() + 4, 4);
-  std::memcpy(&grid.Cell, bytes.data() + 8, 8);
-  const size_t count = size_t(grid.CellsX + 1) * size_t(grid.CellsY + 1);
-  if (grid.CellsX < 1 || grid.CellsY < 1 || bytes.size() != 16 + 4 * count) return false;
-  grid.Samples.resize(count);
-  std::memcpy(grid.Samples.data(), bytes.data() + 16, 4 * count);
-  return true;
 }
 
 // What the fixture tests/fixtures/heights/expected_heights.txt expects of
@@ -197,8 +178,9 @@ TEST_P(ExamplesTest, SimhostHeightsAreTheStoredOnes) {
                         output.string()},
                        fs::path(windows_.Path())),
             0);
-  THeights reported;
-  ASSERT_TRUE(ReadHeights(output, reported));
+  const std::optional<test_support::THeightsFile> file = test_support::ReadHeightsFile(output);
+  ASSERT_TRUE(file);
+  const test_support::THeightsFile& reported = *file;
   const TExpectedHeights expected = ExpectedHeights(sample.FileName);
   ASSERT_EQ(expected.Digest.size(), 64u) << "no digest for " << sample.FileName;
   ASSERT_TRUE(expected.HasLowest);
@@ -206,8 +188,7 @@ TEST_P(ExamplesTest, SimhostHeightsAreTheStoredOnes) {
   for (const TExpectedSample& s : expected.Samples) {
     ASSERT_LE(s.Column, reported.CellsX);
     ASSERT_LE(s.Row, reported.CellsY);
-    const size_t index = size_t(s.Row) * size_t(reported.CellsX + 1) + size_t(s.Column);
-    EXPECT_EQ(reported.Samples[index], s.Height) << "column " << s.Column << ", row " << s.Row;
+    EXPECT_EQ(reported.At(s.Column, s.Row), s.Height) << "column " << s.Column << ", row " << s.Row;
   }
   const float low = *std::min_element(reported.Samples.begin(), reported.Samples.end());
   EXPECT_EQ(low, expected.Lowest);

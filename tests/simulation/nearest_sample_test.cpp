@@ -15,6 +15,7 @@
 
 #include "simulation/stock.h"
 #include "simulation/tool_geometry.h"
+#include "support/cutter_tools.h"
 
 namespace simulation {
 namespace {
@@ -70,10 +71,8 @@ int CountUncut(TStock& stock, const TToolGeometry& tool, const std::vector<TPath
   return uncut;
 }
 
-TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
-TToolGeometry Ball(float diameter) {
-  return TToolGeometry(1, 20, 0, diameter / 2, diameter, 2, "", "");
-}
+using test_support::Ball;
+using test_support::Flat;
 
 // A zig-zag along x whose turns lie 1 mm inside the border, with a 2.5 mm
 // tool: the tool reaches over the border, and the samples on it are cut.

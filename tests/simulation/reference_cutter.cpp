@@ -182,8 +182,7 @@ void TReferenceCutter::CutGalaxy(const objects::TCommonGalaxy& galaxy) {
   for (int g = 0; g < galaxy.Groups.Count(); ++g) {
     const objects::TCommonGroup* group = galaxy.Group(g);
     if (group == nullptr) continue;
-    TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-    tool.Assign(group->Tool);
+    const TToolGeometry tool = TToolGeometry::FromRecord(group->Tool);
     SetTool(tool);
     WalkChain(*group->RootChain, cell);
   }

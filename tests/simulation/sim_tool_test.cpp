@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shared/numerics.h"
+#include "support/cutter_tools.h"
 
 namespace simulation {
 namespace {
@@ -14,10 +15,8 @@ class SimToolTest : public testing::Test {
   void SetUp() override { shared::SetEpsilon(1e-6); }
 };
 
-TToolGeometry Ball(float diameter) {
-  return TToolGeometry(1, 20, 0, diameter / 2, diameter, 2, "", "");
-}
-TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
+using test_support::Ball;
+using test_support::Flat;
 
 TEST_F(SimToolTest, FlatMillTableIsZero) {
   const auto table = TSimTool::Create(Flat(10), 0.5);

@@ -13,78 +13,28 @@
 #include <tuple>
 #include <vector>
 
+#include "mesh_properties.h"
 #include "shared/numerics.h"
 #include "simulation/stl_writer.h"
+#include "support/cutter_tools.h"
 
 namespace simulation {
 namespace {
 
-using Triangle = std::array<TMeshVertex, 3>;
-
-class Collector : public TMeshSink {
- public:
-  void Triangle(const TMeshVertex& a, const TMeshVertex& b, const TMeshVertex& c) override {
-    triangles.push_back({a, b, c});
-  }
-  std::vector<std::array<TMeshVertex, 3>> triangles;
-};
+using Triangle = MeshTriangle;
 
 std::vector<Triangle> MeshOf(const TStock& stock) {
-  Collector collector;
+  MeshCollector collector;
   EmitStockMesh(stock, collector);
   return collector.triangles;
 }
 
-using Key = std::tuple<float, float, float>;
-Key KeyOf(const TMeshVertex& v) { return {v.x, v.y, v.z}; }
-
-// Every directed edge once, and its reverse once: each edge is shared by
-// exactly two triangles of opposite orientation, which also rules out
-// T-junctions (the long edge would have no partner).
 void ExpectClosedAndOriented(const std::vector<Triangle>& mesh) {
-  std::map<std::pair<Key, Key>, int> directed;
-  for (const Triangle& t : mesh) {
-    for (int i = 0; i < 3; ++i) ++directed[{KeyOf(t[i]), KeyOf(t[(i + 1) % 3])}];
-  }
-  int unpaired = 0;
-  for (const auto& [edge, count] : directed) {
-    const auto reverse = directed.find({edge.second, edge.first});
-    if (count != 1 || reverse == directed.end() || reverse->second != 1) ++unpaired;
-  }
-  EXPECT_EQ(unpaired, 0) << "of " << directed.size() << " directed edges";
+  EXPECT_EQ(UnpairedEdges(mesh), 0) << "of " << 3 * mesh.size() << " directed edges";
 }
 
-// Enclosed volume by the divergence theorem: positive when every triangle
-// winds counter-clockwise seen from outside.
-double EnclosedVolume(const std::vector<Triangle>& mesh) {
-  double volume = 0;
-  for (const Triangle& t : mesh) {
-    const double ax = t[0].x, ay = t[0].y, az = t[0].z;
-    const double bx = t[1].x, by = t[1].y, bz = t[1].z;
-    const double cx = t[2].x, cy = t[2].y, cz = t[2].z;
-    volume += ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
-  }
-  return volume / 6;
-}
-
-// The grid's own volume: each cell's area times the mean height of its four
-// samples above the floor, heights below the floor counting as the floor.
-double GridVolume(const TStock& stock) {
-  const double floor = stock.GetStockMin().z;
-  auto h = [&](int c, int r) { return std::max(double(stock.HeightAt(c, r)), floor) - floor; };
-  double volume = 0;
-  for (int r = 0; r < stock.GetCellsY(); ++r) {
-    for (int c = 0; c < stock.GetCellsX(); ++c) {
-      volume += (h(c, r) + h(c + 1, r) + h(c + 1, r + 1) + h(c, r + 1)) / 4;
-    }
-  }
-  return volume * stock.GetCell() * stock.GetCell();
-}
-
-TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
-TToolGeometry Ball(float diameter) {
-  return TToolGeometry(1, 20, 0, diameter / 2, diameter, 2, "", "");
-}
+using test_support::Ball;
+using test_support::Flat;
 
 struct MeshCase {
   const char* name;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/numerics.h"
+#include "support/cutter_tools.h"
 
 namespace simulation {
 namespace {
@@ -19,10 +20,8 @@ std::unique_ptr<TStock> MakeStock() {
   return TStock::Create({0, 0, -10}, {10, 10, 0}, 0.5, 20, 20);
 }
 
-TToolGeometry Flat(float diameter) { return TToolGeometry(1, 20, 0, 0, diameter, 2, "", ""); }
-TToolGeometry Ball(float diameter) {
-  return TToolGeometry(1, 20, 0, diameter / 2, diameter, 2, "", "");
-}
+using test_support::Ball;
+using test_support::Flat;
 
 class StockTest : public testing::Test {
  protected:

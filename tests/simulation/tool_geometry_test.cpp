@@ -205,8 +205,7 @@ TEST(ToolGeometry, AssignCopiesTheRecord) {
   record.Flutes = 3;
   std::memset(record.Label, 'L', sizeof(record.Label));  // no terminating zero
   std::strcpy(record.Name, "Finisher");
-  TToolGeometry tool(0, 0, 0, 0, 0, 0, "", "");
-  tool.Assign(record);
+  const TToolGeometry tool = TToolGeometry::FromRecord(record);
   EXPECT_EQ(tool.ToolType, 7);
   EXPECT_EQ(tool.Height, 25);
   EXPECT_EQ(tool.Angle, 10);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -23,27 +24,37 @@ std::string ProfileLock::LockFileName(const std::string& path) {
   return path.substr(0, nameStart + kept) + kSuffix;
 }
 
-ProfileLock::ProfileLock(const std::string& path) {
+ProfileLock::ProfileLock(const std::string& path, std::chrono::milliseconds wait)
+    : lockFile_(LockFileName(path)), wait_(wait) {
   constexpr mode_t kLockFileMode = 0666;  // less the umask, as for the profile file
-  const int fd = ::open(LockFileName(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY,
-                        kLockFileMode);
+  const int fd = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kLockFileMode);
   if (fd < 0) {
     error_ = errno;
     return;
   }
-  int result = 0;
-  do {
-    result = ::flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    error_ = errno;
-    ::close(fd);
-    return;
+  // flock has no time limit of its own: try, and sleep a little between tries.
+  constexpr auto kPause = std::chrono::milliseconds(10);
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(kPause);
   }
-  fd_ = fd;
+  error_ = errno;
+  ::close(fd);
 }
 
-std::string ProfileLock::Failure() const { return std::generic_category().message(error_); }
+std::string ProfileLock::Failure() const {
+  if (error_ == EWOULDBLOCK) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait_).count();
+    return "another program holds the lock " + lockFile_ + " (waited " + std::to_string(seconds) + " s)";
+  }
+  return std::generic_category().message(error_);
+}
 
 ProfileLock::~ProfileLock() {
   // Closing the descriptor releases the lock.

@@ -31,21 +31,19 @@ std::string_view StripQuotes(std::string_view s) {
 }  // namespace
 
 ProfileText::ProfileText(const std::string& text) : bytes_(text.size()) {
+  // A line ends in LF, CRLF or a bare CR (as older editors of other systems
+  // wrote them); each line keeps its own ending.
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
       lines_.push_back(Classify(text.substr(start), ""));
       break;
     }
-    std::string raw = text.substr(start, lf - start);
-    std::string ending = "\n";
-    if (!raw.empty() && raw.back() == '\r') {
-      raw.pop_back();
-      ending = "\r\n";
-    }
-    lines_.push_back(Classify(std::move(raw), std::move(ending)));
-    start = lf + 1;
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    std::string ending = crlf ? "\r\n" : std::string(1, text[end]);
+    lines_.push_back(Classify(text.substr(start, end - start), ending));
+    start = end + ending.size();
   }
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].kind == Kind::kSection) sections_.push_back(i);
@@ -113,14 +111,9 @@ bool ProfileText::Find(const std::string& sectionName, const std::string& keyNam
 ProfileText::SetResult ProfileText::InsertLines(std::size_t at,
                                                const std::vector<std::string>& raws,
                                                const ProfileTextLimits& limits) {
-  // The line before the new ones needs an ending of its own. A last line
-  // that ends in a bare CR keeps that CR in its value; a lone LF after it
-  // would turn the two into a CRLF and cut the CR off, so it gets a CRLF.
+  // The line before the new ones needs an ending of its own.
   const bool endsPrevious = at > 0 && lines_[at - 1].ending.empty();
-  const std::string previousEnding =
-      endsPrevious && !lines_[at - 1].raw.empty() && lines_[at - 1].raw.back() == '\r'
-          ? std::string("\r\n")
-          : newline_;
+  const std::string& previousEnding = newline_;
   std::size_t added = endsPrevious ? previousEnding.size() : 0;
   for (const std::string& raw : raws) added += raw.size() + newline_.size();
   if (bytes_ + added > limits.bytes || lines_.size() + raws.size() > limits.lines) {

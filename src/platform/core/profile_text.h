@@ -18,7 +18,7 @@ class ProfileText {
  public:
   enum class SetResult { kUnchanged, kChanged, kTooLarge };
 
-  // Splits text into lines (LF or CRLF); any bytes are accepted.
+  // Splits text into lines (LF, CRLF or a bare CR); any bytes are accepted.
   explicit ProfileText(const std::string& text);
 
   // Finds section/key; on success value receives the trimmed, unquoted value.
@@ -43,7 +43,7 @@ class ProfileText {
   enum class Kind { kSection, kKey, kOther };
   struct Line {
     std::string raw;     // without its line ending
-    std::string ending;  // "\n", "\r\n" or "" for a last line without one
+    std::string ending;  // "\n", "\r\n", "\r" or "" for a last line without one
     Kind kind = Kind::kOther;
     std::string name;   // section or key name, trimmed
     std::string value;  // key value, trimmed and unquoted

@@ -28,6 +28,8 @@ const ReadCase kReadCases[] = {
     {"[system]\nUNITS=MM\n"sv, "SYSTEM", "units", "MM"},
     {"  [ System ]  \n  Units  =  MM  \n"sv, "System", "Units", "MM"},
     {"[System]\r\nUnits=MM\r\nChain_Tol=0.1\r\n"sv, "System", "Chain_Tol", "0.1"},
+    {"[System]\rUnits=INCH\rChain_Tol=0.1\r"sv, "System", "Units", "INCH"},
+    {"[Other]\rUnits=MM\r[System]\r\nUnits=INCH\n"sv, "System", "Units", "INCH"},
     {"[System]\nUnits=\"  MM \"\n"sv, "System", "Units", "  MM "},
     {"[System]\nUnits='in'\n"sv, "System", "Units", "in"},
     {"[System]\nUnits=\"in\n"sv, "System", "Units", "\"in"},
@@ -113,10 +115,14 @@ const WriteCase kWriteCases[] = {
     {"[A]\r\nk=1\r\n", "A", "n", "2", "[A]\r\nk=1\r\nn=2\r\n"},
     {"[A]\nk=1", "A", "n", "2", "[A]\nk=1\nn=2\n"},
     {"[A]\nk=1", "B", "n", "2", "[A]\nk=1\n\n[B]\nn=2\n"},
-    // A last line ending in a bare CR keeps it in its value: it gets a CRLF,
-    // which the next read takes off again.
-    {"[A]\nk=1\r", "A", "n", "2", "[A]\nk=1\r\r\nn=2\n"},
-    {"[A]\nk=1\r", "B", "n", "2", "[A]\nk=1\r\r\n\n[B]\nn=2\n"},
+    // A bare CR ends a line as LF and CRLF do, and every line keeps its end;
+    // new lines take the end of the file's first line.
+    {"[A]\nk=1\r", "A", "n", "2", "[A]\nk=1\rn=2\n"},
+    {"[A]\nk=1\r", "B", "n", "2", "[A]\nk=1\r\n[B]\nn=2\n"},
+    {"[System]\rUnits=INCH\r", "System", "Units", "INCH", "[System]\rUnits=INCH\r"},
+    {"[System]\rUnits=INCH\r", "System", "Chain_Tol", "0.001", "[System]\rUnits=INCH\rChain_Tol=0.001\r"},
+    {"[A]\rk=1\r\r[B]\rx=2", "A", "k", "3", "[A]\rk=3\r\r[B]\rx=2"},
+    {"[A]\rk=1\r\nm=2\n", "A", "m", "4", "[A]\rk=1\r\nm=4\n"},
     // Blanks around the names passed are not part of them.
     {"[A]\nk=1\n", " A ", " k ", "2", "[A]\nk=2\n"},
     {"[A]\nk=1\n", "A", " n\t", "2", "[A]\nk=1\nn=2\n"},
