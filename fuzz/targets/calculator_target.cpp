@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "options/components/calculator.h"
+#include "options/components/calculator/calculator.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commands.h"
-#include "options/components/calculator.h"
+#include "options/components/calculator/calculator.h"
 #include "shared/number_text.h"
 
 namespace prefhost {

@@ -41,7 +41,7 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
 }
 
 int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write, SummaryLine summary) {
+                OutputFile* output, const StockWriter& write, const CutRequests& requests) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
@@ -51,10 +51,15 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
   platform::gl::GlDiscarder noContext;
   simulation::TSimulationOutcome outcome;
   try {
-    outcome = simulation::SimulateMailFile(arguments.request, progress,
-                                           [&](const simulation::TStock& stock) {
-                                             written = write(stock, output ? output->WritePath() : "", error);
-                                           });
+    simulation::TRunOptions options;
+    options.Drawing = simulation::TDrawing::Skip;
+    options.LineRecord = requests.lineRecord;
+    options.Observer = requests.observer;
+    options.Rapids = requests.rapids;
+    options.Finished = [&](const simulation::TStock& stock) {
+      written = write(stock, output ? output->WritePath() : "", error);
+    };
+    outcome = simulation::SimulateMailFile(arguments.request, progress, options);
   } catch (const std::exception& failure) {
     bar.Done();
     return Fail(command, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
@@ -67,7 +72,7 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitNothingToSimulate, arguments.toolpath + " holds nothing to cut");
   if (!written) return Fail(command, kExitBadArguments, error);
   if (output && !output->Commit(error)) return Fail(command, kExitBadArguments, error);
-  if (summary == SummaryLine::Print)
+  if (requests.summary == SummaryLine::Print)
     bar.Summarise(std::string(InfoOf(command).name),
                   {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
                    checked.survey.cutArcs});

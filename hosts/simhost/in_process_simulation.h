@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "output_file.h"
 #include "simulation_check.h"
+#include "simulation/driver.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
 
@@ -27,9 +29,17 @@ int SimulateInProcess(Command command, const SimulationArguments& arguments, con
 // has more to check between the two. The output is opened by the caller
 // before it prepares (so that an unwritable one is found first); without
 // one (null) the writer gets an empty path and nothing is committed.
-// A command that prints a summary of its own skips the run's.
+// What a command asks of the cut beyond the stock: the line record, an
+// observer of the walk with the rapids of the program, and whether the run's
+// summary is printed (a command that prints one of its own skips it).
 enum class SummaryLine { Print, Skip };
+struct CutRequests {
+  simulation::TLineRecord* lineRecord = nullptr;
+  simulation::TCutObserver* observer = nullptr;
+  std::vector<bool> rapids;
+  SummaryLine summary = SummaryLine::Print;
+};
 int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write, SummaryLine summary = SummaryLine::Print);
+                OutputFile* output, const StockWriter& write, const CutRequests& requests = {});
 
 }  // namespace simhost

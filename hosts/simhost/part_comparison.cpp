@@ -56,6 +56,8 @@ double ToleranceFor(const VerifyArguments& options, double cell) {
 int CutDeviationColours(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
                         const verify::TPartMesh& part, verify::TSampleGrid& grid,
                         verify::TDeviationColours& colours) {
+  CutRequests requests;
+  requests.summary = SummaryLine::Skip;
   return CutPrepared(
       command, prepared, checked, nullptr,
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
@@ -67,7 +69,7 @@ int CutDeviationColours(Command command, const SimulationArguments& prepared, co
                                            ToleranceFor(prepared.verify, stock.GetCell()));
         return true;
       },
-      SummaryLine::Skip);
+      requests);
 }
 
 }  // namespace simhost

@@ -4,20 +4,12 @@
 
 namespace simhost {
 
-namespace {
-
-constexpr double kMillimetresInInch = 25.4;
-
-double Factor(gcode::TLengthUnits units) { return units == gcode::TLengthUnits::Inch ? kMillimetresInInch : 1; }
-
-}  // namespace
-
 gcode::TLengthUnits OptionUnits(const SimulationArguments& arguments, const gcode::TGcodeProgram& program) {
   return arguments.units.value_or(program.Units);
 }
 
 std::string LengthNumber(double millimetres, gcode::TLengthUnits units) {
-  return shared::FormatReadable(millimetres / Factor(units));
+  return shared::FormatReadable(millimetres / gcode::MillimetresPer(units));
 }
 
 std::string LengthText(double millimetres, gcode::TLengthUnits units) {
@@ -25,7 +17,7 @@ std::string LengthText(double millimetres, gcode::TLengthUnits units) {
 }
 
 void StockToMillimetres(gcode::TLengthUnits units, SimulationArguments& arguments) {
-  const double factor = Factor(units);
+  const double factor = gcode::MillimetresPer(units);
   if (!arguments.autoStock) {
     auto& request = arguments.request;
     for (double* value : {&request.StockMin.x, &request.StockMin.y, &request.StockMin.z, &request.StockMax.x,

@@ -191,6 +191,25 @@ bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std:
   return true;
 }
 
+bool ApplyAt(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  constexpr std::string_view kLine = "line:";
+  double percent = 0;
+  int32_t line = 0;
+  if (text.size() > kLine.size() && platform::SameNameIgnoringCase(text.substr(0, kLine.size()), kLine) &&
+      ParseInteger(text.substr(kLine.size()), line) && line >= 1) {
+    arguments.atLine = line;
+    return true;
+  }
+  if (!text.empty() && text.back() == '%' && ParseNumber(text.substr(0, text.size() - 1), percent) &&
+      percent >= 0 && percent <= 100) {
+    arguments.atFraction = percent / 100;
+    return true;
+  }
+  error = "--at takes a share of the run time from 0% to 100% or line:N (a program line from 1), not \"" +
+          std::string(text) + "\"";
+  return false;
+}
+
 bool ApplyBenchmark(std::string_view text, SimulationArguments& arguments, std::string& error) {
   // At most an hour: a measurement, not a way to keep the window open.
   constexpr double kLongestBenchmark = 3600;
@@ -209,6 +228,15 @@ bool HasPngExtension(std::string_view path) {
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return false;
   return platform::SameNameIgnoringCase(path.substr(dot), ".png");
+}
+
+bool ApplyLines(std::string_view text, SimulationArguments& arguments, std::string& error) {
+  if (text.empty()) {
+    error = "--lines takes the name of the line record's file to write";
+    return false;
+  }
+  arguments.linesOutput = text;
+  return true;
 }
 
 bool ApplyPart(std::string_view text, SimulationArguments& arguments, std::string& error) {
@@ -295,6 +323,10 @@ constexpr OptionInfo kOptions[] = {
      {Command::Stl}, {}, ApplyMeshTolerance},
     {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
      {Command::View}, {}, ApplyScreenshot},
+    {"--lines", "OUT.bin",
+     "also write the line that left each sample: int32 CellsX, CellsY, float64 Cell, then an int32 line per "
+     "sample (0 uncut)",
+     {Command::Heights}, {}, ApplyLines},
     {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
      kComparing, {}, ApplyPart},
     {"--part-offset", "X,Y,Z", "where the part's origin lies in program coordinates (default 0,0,0)",
@@ -308,6 +340,8 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
     {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
      {Command::Verify}, {}, ApplyFailOn},
+    {"--at", "P%|line:N", "open at that share of the run time, or when that program line is done",
+     {Command::View}, {}, ApplyAt},
     {"--benchmark", "SECONDS", "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
      {Command::View}, {}, ApplyBenchmark},
 };

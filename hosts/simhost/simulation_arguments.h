@@ -32,6 +32,8 @@ struct SimulationArguments {
   // the exact mesh.
   double meshTolerance = 0;
   std::string screenshotDir;  // view: save the four standard views there and exit
+  double atFraction = -1;  // view: open at this share (0..1) of the run time; below 0 not given
+  int32_t atLine = 0;      // view: open when this program line is done; 0 not given
   double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
@@ -48,6 +50,8 @@ struct SimulationArguments {
   std::optional<gcode::TLengthUnits> units;
   std::optional<gcode::TLengthUnits> toolUnits;
   bool entities = false;  // describe: dump every entity
+  // heights: the per-sample line record's file.
+  std::string linesOutput;
   // verify (and render --part): the part, the holder, the fixtures, the report.
   VerifyArguments verify;
 };

@@ -13,6 +13,7 @@
 #include "gcode/gcode_reader.h"
 #include "shared/number_text.h"
 #include "in_process_simulation.h"
+#include "motion_lines.h"
 #include "part_comparison.h"
 #include "program_input.h"
 #include "simulation_check.h"
@@ -127,11 +128,19 @@ int RunVerify(const SimulationArguments& given) {
   verify::TVerifyFindings findings;
   findings.Cell = checked.grid.Cell;
   findings.Tolerance = ToleranceFor(options, checked.grid.Cell);
-  const int status =
-      CutPrepared(kCommand, arguments, checked, nullptr, [&](const simulation::TStock& stock, const std::string&, std::string&) {
-        if (!part.Empty()) verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance, {}, findings);
+  const MotionLines lines(program);
+  simulation::TLineRecord record;
+  CutRequests requests;
+  if (!part.Empty()) requests.lineRecord = &record;
+  const int status = CutPrepared(
+      kCommand, arguments, checked, nullptr,
+      [&](const simulation::TStock& stock, const std::string&, std::string&) {
+        if (!part.Empty())
+          verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance, lines.SampleLines(record),
+                                  findings);
         return true;
-      });
+      },
+      requests);
   if (status != kExitDone) return status;
   PrintFindings(given.toolpath, findings);
   std::string error;

@@ -13,23 +13,7 @@ namespace {
 // angle (a flank of 90 degrees would be a flat disc).
 constexpr double kIncludedAngleFrom = 90;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool ParseWhole(std::string_view text, int32_t& value) {
-  if (text.empty() || text.size() > 9) return false;
-  value = 0;
-  for (const char c : text) {
-    if (!IsDigit(c)) return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
 
 // "T12" at the start, followed by a blank, ":" or the end; Rest is what
 // follows.
@@ -37,7 +21,7 @@ bool LeadingToolNumber(std::string_view comment, int32_t& number, std::string_vi
   if (comment.size() < 2 || platform::AsciiUpper(comment.front()) != 'T') return false;
   size_t end = 1;
   while (end < comment.size() && IsDigit(comment[end])) ++end;
-  if (!ParseWhole(comment.substr(1, end - 1), number)) return false;
+  if (!ParseWholeNumber(comment.substr(1, end - 1), number)) return false;
   if (end < comment.size() && comment[end] != ' ' && comment[end] != '\t' && comment[end] != ':') return false;
   rest = comment.substr(end);
   return true;
@@ -69,7 +53,7 @@ std::string JoinWords(const std::vector<std::string_view>& words) {
 bool ReadFieldComment(int32_t number, std::string_view rest, TToolComment& tool) {
   std::optional<double> d, corner, taper, height;
   std::vector<std::string_view> description;
-  while (!(rest = Trim(rest)).empty()) {
+  while (!(rest = TrimBlanks(rest)).empty()) {
     const size_t blank = rest.find_first_of(" \t");
     const std::string_view token = rest.substr(0, blank);
     rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank);
@@ -115,18 +99,18 @@ bool ReadAptComment(std::string_view comment, TToolComment& tool) {
   if (at == std::string::npos) return false;
   std::string_view rest = std::string_view(upper).substr(at + 9);
   std::vector<double> values;
-  while (!(rest = Trim(rest)).empty() && rest.front() == ',') {
+  while (!(rest = TrimBlanks(rest)).empty() && rest.front() == ',') {
     rest.remove_prefix(1);
     const size_t comma = rest.find(',');
     double value = 0;
-    if (!FieldNumber(Trim(rest.substr(0, comma)), value)) return false;
+    if (!FieldNumber(TrimBlanks(rest.substr(0, comma)), value)) return false;
     values.push_back(value);
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
   }
   if (values.empty()) return false;
   int32_t number = -1;
   std::string_view ignored;
-  if (!LeadingToolNumber(Trim(comment), number, ignored)) number = -1;
+  if (!LeadingToolNumber(TrimBlanks(comment), number, ignored)) number = -1;
   tool.Number = number;
   tool.Shape = TToolShape{};
   tool.Shape.D = values[0];
@@ -155,7 +139,7 @@ bool ReadToolDashComment(std::string_view comment, TToolComment& tool) {
   int32_t number = -1;
   size_t toolAt = words.size();
   for (size_t i = 0; i + 2 < words.size() && number < 0; ++i) {
-    if (words[i] == "TOOL" && words[i + 1] == "-" && ParseWhole(words[i + 2], number)) toolAt = i;
+    if (words[i] == "TOOL" && words[i + 1] == "-" && ParseWholeNumber(words[i + 2], number)) toolAt = i;
   }
   if (number < 0) return false;
   std::optional<double> d;
@@ -192,7 +176,7 @@ bool ReadFreeComment(int32_t number, std::string_view rest, TToolComment& tool) 
   tool.Number = number;
   tool.Shape = ShapeFromWords(*words.Size, words, guess);
   tool.Shape.Units = words.SizeUnits;
-  std::string description(Trim(rest));
+  std::string description(TrimBlanks(rest));
   while (!description.empty() && (description.front() == '-' || description.front() == ':' ||
                                   description.front() == ' '))
     description.erase(0, 1);
@@ -205,7 +189,7 @@ bool ReadFreeComment(int32_t number, std::string_view rest, TToolComment& tool) 
 }  // namespace
 
 bool ParseToolComment(std::string_view comment, TToolComment& tool) {
-  comment = Trim(comment);
+  comment = TrimBlanks(comment);
   tool.Guess.clear();
   std::string error;
   int32_t number = -1;

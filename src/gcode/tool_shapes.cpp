@@ -16,24 +16,16 @@ namespace {
 constexpr double kMillimetresInInch = 25.4;
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
-
-bool ParseCount(std::string_view text, int32_t& value) {
-  text = Trim(text);
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 0;
-}
-
-// "D=6 mm C=3 mm" and A and H where they matter, for a note.
+// "D=6 mm, C=3 mm" and A and H where they matter, for a note; a cone says
+// how wide its point is.
 std::string ShapeText(const TToolShape& shape) {
   std::string text = "D=" + shared::FormatReadable(shape.D) + " mm";
   if (shape.C > 0) text += ", C=" + shared::FormatReadable(shape.C) + " mm";
   if (shape.A > 0) text += ", A=" + shared::FormatReadable(shape.A) + "°";
   if (shape.H) text += ", H=" + shared::FormatReadable(*shape.H) + " mm";
+  if (shape.D == 0 && shape.A > 0 && shape.H)
+    text += ": a " + shared::FormatReadable(2 * shape.A) + "° point " +
+            shared::FormatReadable(2 * shape.WidestRadius()) + " mm wide at its top";
   return text;
 }
 
@@ -62,6 +54,8 @@ std::map<int32_t, TToolComment> CommentsByTool(const std::vector<TMotion>& motio
 
 std::string_view UnitName(TLengthUnits units) { return units == TLengthUnits::Inch ? "in" : "mm"; }
 
+double MillimetresPer(TLengthUnits units) { return units == TLengthUnits::Inch ? kMillimetresInInch : 1; }
+
 double TToolShape::CuttingHeight() const { return H ? *H : std::max(kDefaultCuttingHeight, 2 * D); }
 
 double TToolShape::WidestRadius() const {
@@ -89,11 +83,10 @@ bool CheckShape(const TToolShape& shape, std::string& error) {
 }
 
 TToolShape InMillimetres(TToolShape shape, TLengthUnits programUnits) {
-  if (shape.Units.value_or(programUnits) == TLengthUnits::Inch) {
-    shape.D *= kMillimetresInInch;
-    shape.C *= kMillimetresInInch;
-    if (shape.H) *shape.H *= kMillimetresInInch;
-  }
+  const double factor = MillimetresPer(shape.Units.value_or(programUnits));
+  shape.D *= factor;
+  shape.C *= factor;
+  if (shape.H) *shape.H *= factor;
   shape.Units = TLengthUnits::Millimetre;
   return shape;
 }
@@ -110,9 +103,9 @@ TToolShape ConeShape(double diameter, double includedAngle) {
 bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, std::string& error) {
   number = -1;
   shape = TToolShape{};
-  text = Trim(text);
+  text = TrimBlanks(text);
   if (const size_t colon = text.find(':'); colon != std::string_view::npos) {
-    if (!ParseCount(text.substr(0, colon), number)) {
+    if (!ParseWholeNumber(TrimBlanks(text.substr(0, colon)), number)) {
       error = "tool number before ':' must be a whole number from 0";
       return false;
     }
@@ -121,12 +114,12 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
   bool haveD = false;
   while (!text.empty()) {
     const size_t comma = text.find(',');
-    const std::string_view field = Trim(text.substr(0, comma));
+    const std::string_view field = TrimBlanks(text.substr(0, comma));
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     const size_t equals = field.find('=');
     double value = 0;
-    if (equals == std::string_view::npos || Trim(field.substr(0, equals)).size() != 1 ||
-        !ParseToolLength(Trim(field.substr(equals + 1)), value)) {
+    if (equals == std::string_view::npos || TrimBlanks(field.substr(0, equals)).size() != 1 ||
+        !ParseToolLength(TrimBlanks(field.substr(equals + 1)), value)) {
       error = "expected D=, C=, A= or H= with a number or a fraction, not '" + std::string(field) + "'";
       return false;
     }

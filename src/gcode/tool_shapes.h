@@ -24,6 +24,8 @@ enum class TLengthUnits { Millimetre, Inch };
 
 // "mm" or "in".
 std::string_view UnitName(TLengthUnits units);
+// 25.4 for inches, 1 for millimetres.
+double MillimetresPer(TLengthUnits units);
 
 // A tool's cutting height when none is given: the larger of this and
 // twice its diameter.

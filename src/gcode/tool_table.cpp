@@ -7,29 +7,12 @@ namespace gcode {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A LinuxCNC line starts with its T word: "T" and a digit, and no ":" in
 // that first word (ours would be "T1:" never; our lines start with digits).
 bool IsLinuxCncLine(std::string_view line) {
   return line.size() >= 2 && platform::AsciiUpper(line[0]) == 'T' && IsDigit(line[1]);
-}
-
-bool ParseWhole(std::string_view text, int32_t& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.size() > 9) return false;
-  value = 0;
-  for (const char c : text) {
-    if (!IsDigit(c)) return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
 }
 
 // A signed decimal of an offset word ("+0", "-1.25").
@@ -47,7 +30,7 @@ bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, 
   const size_t semicolon = line.find(';');
   const std::string_view words = line.substr(0, semicolon);
   const std::string_view comment =
-      semicolon == std::string_view::npos ? std::string_view{} : Trim(line.substr(semicolon + 1));
+      semicolon == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(semicolon + 1));
   number = -1;
   double diameter = 0;
   size_t at = 0;
@@ -64,8 +47,8 @@ bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, 
     double decimal = 0;
     bool valid = false;
     switch (letter) {
-      case 'T': valid = ParseWhole(value, number); break;
-      case 'P': case 'Q': valid = ParseWhole(value, whole); break;
+      case 'T': valid = ParseWholeNumber(value, number); break;
+      case 'P': case 'Q': valid = ParseWholeNumber(value, whole); break;
       case 'D': valid = ParseSigned(value, diameter) && diameter >= 0; break;
       case 'X': case 'Y': case 'Z': case 'A': case 'B': case 'C': case 'U': case 'V': case 'W': case 'I': case 'J':
         valid = ParseSigned(value, decimal);
@@ -96,7 +79,7 @@ bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units, st
   while (!text.empty()) {
     ++lineNumber;
     const size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::string_view line = TrimBlanks(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     int32_t number = -1;
     TToolShape shape;
@@ -110,7 +93,7 @@ bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units, st
       continue;
     }
     if (line.starts_with(";")) continue;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = Trim(line.substr(0, hash));
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = TrimBlanks(line.substr(0, hash));
     if (line.empty()) continue;
     if (!ParseToolText(line, number, shape, why)) {
       error = std::to_string(lineNumber) + ": " + why;

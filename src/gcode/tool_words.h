@@ -6,6 +6,7 @@
 // read with them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@
 #include "gcode/tool_shapes.h"
 
 namespace gcode {
+
+// The text without the blanks (and a CR) at its ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Digits only, at most 9 of them, after an optional "+": a tool or pocket
+// number.
+bool ParseWholeNumber(std::string_view text, int32_t& value);
 
 // A length of a tool text: digits with at most one ".", an optional "+",
 // or a fraction of two whole numbers ("1/4"). False for anything else, and

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "options/components/calc_edit.h"
-#include "options/key_rules.h"
+#include "options/keys/key_rules.h"
 #include "shared/number_text.h"
 #include "shared/numerics.h"
 #include "options/pictures.h"

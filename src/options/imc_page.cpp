@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "options/components/calc_edit.h"
-#include "options/key_rules.h"
+#include "options/keys/key_rules.h"
 #include "platform/core/profile_file.h"
 #include "shared/setting_number.h"
 #include "shared/settings.h"

@@ -6,7 +6,7 @@
 
 #include "options/components/material_library.h"
 #include "options/components/post_combo_box.h"
-#include "options/key_rules.h"
+#include "options/keys/key_rules.h"
 #include "shared/settings.h"
 
 namespace options {

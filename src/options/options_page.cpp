@@ -18,7 +18,7 @@
 #include "options/components/font_list_box.h"
 #include "options/components/post_combo_box.h"
 #include "options/control_layout.h"
-#include "options/key_rules.h"
+#include "options/keys/key_rules.h"
 #include "options/lower_case_edit.h"
 #include "shared/number_text.h"
 #include "shared/numerics.h"

@@ -10,7 +10,7 @@
 #include "options/components/browse_folder.h"
 #include "options/draftor_page.h"
 #include "options/general_page.h"
-#include "options/key_rules.h"
+#include "options/keys/key_rules.h"
 #include "options/mill_page.h"
 #include "options/sys_dlg.h"
 #include "platform/core/file_names.h"
@@ -19,7 +19,7 @@
 #include "platform/qt/help_handler.h"
 #include "platform/qt/multi_lang.h"
 #include "platform/qt/show_message.h"
-#include "shared/language.h"
+#include "shared/qt/language.h"
 #include "shared/settings.h"
 
 namespace options {

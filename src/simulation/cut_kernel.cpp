@@ -11,6 +11,7 @@
 
 #include "geometry/kernel/angles.h"
 #include "shared/numerics.h"
+#include "simulation/line_record.h"
 #include "simulation/repeated_addition.h"
 
 namespace simulation {
@@ -464,5 +465,12 @@ template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&
                                 TCutScratch&, TPlainLowering&) const;
 template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
                                 TCutScratch&, TAtomicLowering&) const;
+// The lowerings that keep the line record (line_record.h).
+template void TCutKernel::Stamp(float, float, float, TCutScratch&, TRecordingLowering&) const;
+template void TCutKernel::Stamp(float, float, float, TCutScratch&, TAtomicRecordingLowering&) const;
+template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
+                                TCutScratch&, TRecordingLowering&) const;
+template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
+                                TCutScratch&, TAtomicRecordingLowering&) const;
 
 }  // namespace simulation

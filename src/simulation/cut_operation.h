@@ -18,6 +18,8 @@ struct TCutOperation {
   shared::TPoint3D To;
   double Length = 0;
   float Fraction = 0;
+  // The walk's index of the motion whose cut this is (for the line record).
+  uint32_t Motion = 0;
 };
 
 using TCutBatch = std::vector<TCutOperation>;

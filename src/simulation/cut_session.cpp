@@ -43,6 +43,12 @@ TCutSession::TCutSession(TStock& stock, int32_t threads, TProgressReport report,
   batch_.reserve(kBatchSize);
 }
 
+void TCutSession::RecordLines(TLineRecord* record) {
+  Flush();
+  record_ = record;
+  if (record_ != nullptr) record_->Reset(size_t(stock_.GetSampleCount()) + 1);
+}
+
 void TCutSession::SetTool(const TToolGeometry& tool) {
   Flush();
   stock_.SetTool(tool);
@@ -65,6 +71,7 @@ void TCutSession::Stamp(float x, float y, float z) {
   const size_t before = batch_.size();
   stock_.PlanStamp(x, y, z, batch_);
   if (batch_.size() > before && RepeatsRecentStamp(x, y, z)) batch_.pop_back();
+  for (size_t i = before; i < batch_.size(); ++i) batch_[i].Motion = motion_;
   if (batch_.size() >= kBatchSize) Flush();
 }
 
@@ -75,6 +82,7 @@ void TCutSession::MoveTo(float x, float y, float z) {
       RepeatsRecentStamp(x, y, z)) {
     batch_.pop_back();
   }
+  for (size_t i = before; i < batch_.size(); ++i) batch_[i].Motion = motion_;
   if (batch_.size() >= kBatchSize) Flush();
 }
 
@@ -110,9 +118,13 @@ void TCutSession::Flush() {
 void TCutSession::RunHere() {
   TCutScratch scratch;
   TPlainLowering lower = stock_.PlainLowering();
+  TRecordingLowering recording{stock_.MutableHeights(), record_ != nullptr ? record_->MutableMotions() : nullptr};
   for (const TCutOperation& operation : batch_) {
     if (operation.Kind == TCutOperation::TKind::Progress) {
       if (report_) report_(operation.Fraction);
+    } else if (record_ != nullptr) {
+      recording.motion = operation.Motion;
+      stock_.Run(operation, scratch, recording);
     } else {
       stock_.Run(operation, scratch, lower);
     }
@@ -127,18 +139,31 @@ void TCutSession::RunHere() {
 // of chunks in the walk's order while it waits.
 void TCutSession::RunParallel(int32_t threads) {
   if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads));
-  const size_t workers = pool_->size();
-  if (workers == 0) {
+  if (pool_->size() == 0) {
     RunHere();
     return;
   }
+  if (record_ == nullptr) {
+    RunParallelWith(TAtomicLowering{stock_.MutableHeights(), stock_.SinkIndex()});
+    return;
+  }
+  const size_t samples = size_t(stock_.GetSampleCount()) + 1;
+  const std::span<float> heights(stock_.MutableHeights(), samples);
+  const std::span<uint32_t> motions(record_->MutableMotions(), samples);
+  PackLineKeys(heights, motions, keys_);
+  RunParallelWith(TAtomicRecordingLowering{keys_.data(), stock_.SinkIndex()});
+  UnpackLineKeys(keys_, heights, motions);
+}
+
+template <class Lowering>
+void TCutSession::RunParallelWith(const Lowering& lowering) {
+  const size_t workers = pool_->size();
   if (scratches_.size() < workers) scratches_.resize(workers);
   const size_t chunks = (batch_.size() + kChunkSize - 1) / kChunkSize;
   const size_t perWorker = (chunks + workers - 1) / workers;
   std::vector<std::atomic<size_t>> next(workers);
   for (size_t w = 0; w < workers; ++w) next[w].store(w * perWorker);
   std::vector<std::atomic<bool>> done(chunks);
-  TAtomicLowering lower{stock_.MutableHeights(), stock_.SinkIndex()};
   // The workers compute in this thread's floating-point environment
   // (rounding, x87 precision), as the cut on this thread would.
   std::fenv_t environment;
@@ -147,13 +172,17 @@ void TCutSession::RunParallel(int32_t threads) {
   const std::function<void(size_t)> job = [&](size_t worker) {
     std::fesetenv(&environment);
     TCutScratch& scratch = scratches_[worker];
+    Lowering lower = lowering;
     for (size_t turn = 0; turn < workers; ++turn) {
       const size_t range = (worker + turn) % workers;
       const size_t rangeEnd = std::min(chunks, (range + 1) * perWorker);
       for (size_t chunk = next[range].fetch_add(1); chunk < rangeEnd;
            chunk = next[range].fetch_add(1)) {
         const size_t end = std::min(batch_.size(), (chunk + 1) * kChunkSize);
-        for (size_t i = chunk * kChunkSize; i < end; ++i) stock_.Run(batch_[i], scratch, lower);
+        for (size_t i = chunk * kChunkSize; i < end; ++i) {
+          if constexpr (requires { lower.motion; }) lower.motion = batch_[i].Motion;
+          stock_.Run(batch_[i], scratch, lower);
+        }
         done[chunk].store(true, std::memory_order_release);
       }
     }

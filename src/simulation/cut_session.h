@@ -16,6 +16,7 @@
 #include "shared/geometry_types.h"
 #include "simulation/cut_operation.h"
 #include "simulation/cut_pool.h"
+#include "simulation/line_record.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -42,6 +43,11 @@ class TCutSession {
 
   // Cuts what is recorded, then installs the tool.
   void SetTool(const TToolGeometry& tool);
+  // Keeps the per-sample line record in record (sized here) from now on;
+  // null keeps none, and the cut runs exactly as it would without.
+  void RecordLines(TLineRecord* record);
+  // The walk's index of the motion that the next stamps and motions cut.
+  void SetMotion(uint32_t motion) { motion_ = motion; }
   void Stamp(float x, float y, float z);
   void MoveTo(float x, float y, float z);
   // Reported once every recorded cut before it is done.
@@ -56,6 +62,9 @@ class TCutSession {
   void Flush();
   void RunHere();
   void RunParallel(int32_t threads);
+  // The batch over the pool's workers, each with its copy of the lowering.
+  template <class Lowering>
+  void RunParallelWith(const Lowering& lowering);
   bool RepeatsRecentStamp(float x, float y, float z);
 
   TStock& stock_;
@@ -63,6 +72,10 @@ class TCutSession {
   TProgressReport report_;
   const double parallelWork_;
   TCutBatch batch_;
+  TLineRecord* record_ = nullptr;
+  uint32_t motion_ = 0;
+  // The record's keys while a batch runs on many threads.
+  std::vector<uint64_t> keys_;
   // Started with the first batch that is spread over threads.
   std::unique_ptr<TCutPool> pool_;
   std::vector<TCutScratch> scratches_;

@@ -108,6 +108,7 @@ class Cutter {
       ExtendBox(motion.Low, motion.High, from);
       ExtendBox(motion.Low, motion.High, to);
     }
+    cuts_.SetMotion(uint32_t(motion.Index));
     TCutObserver* observer = options_.Observer;
     const bool watched = observer != nullptr && observer->Watches(motion);
     if (watched) {
@@ -202,6 +203,7 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   {
     TCutSession cuts(*stock, CutThreadsFromEnvironment(),
                      [&progress](float fraction) { progress.SetFraction(fraction); });
+    cuts.RecordLines(options.LineRecord);
     Cutter cutter(cuts, *stock, grid.Cell, step, options);
     bool going = true;
     objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) {

@@ -12,6 +12,7 @@
 #include "geometry/objects/galaxy.h"
 #include "shared/geometry_types.h"
 #include "simulation/cut_observer.h"
+#include "simulation/line_record.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -88,6 +89,9 @@ struct TRunOptions {
   TDrawing Drawing = TDrawing::Draw;
   // Called with the cut stock after the drawing, as TStockObserver above.
   TStockObserver Finished;
+  // Keeps the per-sample line record (line_record.h) here when not null;
+  // read it in Finished.
+  TLineRecord* LineRecord = nullptr;
 };
 
 // Name of the toolpath file in the mail directory, as the system spells it.

@@ -6,7 +6,7 @@
 #include "platform/qt/application_guard.h"
 #include "shared/settings.h"
 #include "simulation/driver.h"
-#include "simulation/progress_form_reporter.h"
+#include "simulation/window/progress_form_reporter.h"
 
 namespace simulation {
 

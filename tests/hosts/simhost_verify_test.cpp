@@ -20,6 +20,8 @@
 #include <gp_Pnt.hxx>
 
 #include <nlohmann/json.hpp>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "support/program_run.h"
@@ -86,11 +88,13 @@ TEST_F(SimhostVerify, PocketGougesByItsDepthAndLeavesItsWall) {
   WritePocketPart();
   const HostRun run = Simhost(PocketRun("part.stl") + " --report r.json");
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find(kFixtures + "pocket-gouge.ngc:22: gouge 0.500 mm at X"), 0u) << run.out;
   const nlohmann::json report = Report("r.json");
   EXPECT_EQ(report["units"], "mm");
   EXPECT_EQ(report["tolerance"], 0.125);
   ASSERT_EQ(report["gouges"].size(), 1u) << report.dump(1);
   const nlohmann::json& gouge = report["gouges"][0];
+  EXPECT_EQ(gouge["line"], 22);  // G1 Z-4.5
   EXPECT_NEAR(gouge["depth"].get<double>(), 0.5, 1e-6);
   EXPECT_NEAR(gouge["x"].get<double>(), 20, 3);
   EXPECT_NEAR(gouge["y"].get<double>(), 15, 3);
@@ -131,6 +135,41 @@ TEST_F(SimhostVerify, FailOnTurnsNamedFindingsIntoStatusEight) {
   // Kinds that are not found, or no --fail-on: findings do not change the status.
   EXPECT_EQ(Simhost(PocketRun("part.stl") + " --fail-on rapid,collision").status, 0);
   EXPECT_EQ(Simhost(PocketRun("part.stl")).status, 0);
+}
+
+// The line that left each sample, read from a --lines file.
+int32_t LineAt(const std::string& file, double x, double y) {
+  int32_t cellsX = 0;
+  double cell = 0;
+  std::memcpy(&cellsX, file.data(), 4);
+  std::memcpy(&cell, file.data() + 8, 8);
+  const size_t index = size_t(std::llround(y / cell)) * size_t(cellsX + 1) + size_t(std::llround(x / cell));
+  int32_t line = 0;
+  std::memcpy(&line, file.data() + 16 + 4 * index, 4);
+  return line;
+}
+
+TEST_F(SimhostVerify, HeightsWriteTheLineRecordTheSameOnEveryThreadCount) {
+  const std::string run = "heights '" + kFixtures +
+                          "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 -o ";
+  ASSERT_EQ(Simhost(run + "plain.bin").status, 0);
+  const HostRun recorded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h1.bin --lines l1.bin"),
+                                       {.variables = {{"SIMULATOR_THREADS", "1"}}});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const HostRun threaded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h8.bin --lines l8.bin"),
+                                       {.variables = {{"SIMULATOR_THREADS", "8"}}});
+  ASSERT_EQ(threaded.status, 0) << threaded.err;
+  const std::string plain = host_test::ReadText(folder_.Work() / "plain.bin");
+  EXPECT_EQ(host_test::ReadText(folder_.Work() / "h1.bin"), plain);
+  EXPECT_EQ(host_test::ReadText(folder_.Work() / "h8.bin"), plain);
+  const std::string lines = host_test::ReadText(folder_.Work() / "l1.bin");
+  EXPECT_EQ(host_test::ReadText(folder_.Work() / "l8.bin"), lines);
+  ASSERT_EQ(lines.size(), plain.size());
+  EXPECT_EQ(lines.substr(0, 16), plain.substr(0, 16));
+  EXPECT_EQ(LineAt(lines, 20, 15), 22);  // the plunge 0.5 too deep
+  EXPECT_EQ(LineAt(lines, 20, 11), 9);   // the first row at the floor, X13 to X26.5
+  EXPECT_EQ(LineAt(lines, 11, 11), 8);   // the plunge to the floor at X13 Y11
+  EXPECT_EQ(LineAt(lines, 5, 5), 0);     // outside the pocket: uncut
 }
 
 TEST_F(SimhostVerify, BadModelsNameTheFileAndTheReason) {

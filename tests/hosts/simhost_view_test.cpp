@@ -25,14 +25,26 @@
 #include <QDoubleSpinBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QComboBox>
+#include <QTextBlock>
+#include <QToolButton>
 #include <algorithm>
 #include <array>
 
 #include "host_support.h"
 #include "support/picture_share.h"
 #include "support/program_run.h"
+#include "geometry/objects/stream_loader.h"
+#include "depth_ramp.h"
 #include "height_grid.h"
+#include "playback_cut.h"
+#include "playback_program.h"
+#include "program_input.h"
+#include "program_pane.h"
 #include "scene.h"
+#include "simulation/cut_observer.h"
+#include "simulation/driver.h"
+#include "simulation/stock.h"
 #include "stock_view.h"
 #include "surface_drawing.h"
 #include "viewer_window.h"
@@ -244,6 +256,183 @@ TEST(SurfaceLattice, StripsTakeEveryStepAndTheLastSample) {
   }
 }
 
+// Copies the heights of a run of the stream that stops after motion `last`.
+class StopAfter : public simulation::TCutObserver {
+ public:
+  explicit StopAfter(int64_t last) : last_(last) {}
+  bool Watches(const simulation::TCutMotion& motion) override { return motion.Index == last_; }
+  void Before(const simulation::TCutMotion&, const simulation::TStock&) override {}
+  simulation::TCutContinuation After(const simulation::TCutMotion&, const simulation::TStock&) override {
+    return simulation::TCutContinuation::Stop;
+  }
+
+ private:
+  int64_t last_;
+};
+
+std::vector<float> HeightsOfARunStoppingAfter(const std::string& stream,
+                                              const simulation::TSimulationRequest& request,
+                                              int64_t last) {
+  std::vector<float> heights;
+  std::unique_ptr<objects::TCommonGalaxy> galaxy;
+  EXPECT_EQ(objects::LoadToolpath(stream, galaxy, true), objects::kLoadSucceeded);
+  StopAfter stop(last);
+  simulation::TRunOptions options;
+  // The raw stock: stop before anything is cut is a stock never cut.
+  options.Observer = last >= 0 ? &stop : nullptr;
+  options.Drawing = simulation::TDrawing::Skip;
+  options.Finished = [&](const simulation::TStock& stock) {
+    heights.assign(stock.GetHeights().begin(), stock.GetHeights().end());
+  };
+  class : public simulation::TSimulationProgress {
+    void Start() override {}
+    void SetFraction(float) override {}
+    void Finish() override {}
+  } quiet;
+  if (last >= 0) {
+    simulation::RunSimulation(std::move(galaxy), request, quiet, options);
+  } else {
+    simulation::TGrid grid;
+    EXPECT_EQ(simulation::ComputeGrid(request, grid), simulation::TGridRefusal::None);
+    const auto stock = simulation::TStock::Create(request.StockMin, request.StockMax, grid.Cell,
+                                                  grid.CellsX, grid.CellsY);
+    heights.assign(stock->GetHeights().begin(), stock->GetHeights().end());
+  }
+  return heights;
+}
+
+TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
+  simhost::SimulationArguments arguments;
+  arguments.toolpath = std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc";
+  arguments.autoStock = true;
+  arguments.cell = 0.4;
+  gcode::TGcodeProgram program;
+  ASSERT_EQ(simhost::ReadProgram(simhost::Command::View, arguments, program, simhost::ProgramWarnings::Keep), 0);
+  simhost::TemporaryToolpath stream;
+  ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, arguments, stream), 0);
+  const simhost::PlaybackProgram playback(program, arguments.rapidRate);
+  const int64_t count = playback.Count();
+  ASSERT_GT(count, 60);
+  simhost::PlaybackCut cut(arguments.toolpath, arguments.request, playback.Rapids());
+  simhost::HeightGrid shown;
+  // Forward from the start, on from there, back, further back, to the end
+  // and back to the raw stock.
+  for (const int64_t moment : {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1),
+                               int64_t(0)}) {
+    cut.CutUpTo(moment);
+    ASSERT_TRUE(cut.Wait(60000)) << moment;
+    int32_t first = 0, last = 0;
+    cut.Take(shown, first, last);
+    EXPECT_EQ(cut.Published(), moment);
+    EXPECT_EQ(shown.heights, HeightsOfARunStoppingAfter(arguments.toolpath, arguments.request, moment))
+        << "after motion " << moment;
+  }
+  EXPECT_EQ(cut.Failure(), "");
+}
+
+TEST(PlaybackProgram, MomentsFollowTheRunTime) {
+  // Two feeds of 60 mm at 600 mm/min (6 s each) around a rapid of 50 mm
+  // at 3000 mm/min (1 s), on lines 3, 4 and 5.
+  const gcode::TGcodeProgram program =
+      gcode::ReadGcodeProgram("(T1 D=6 CR=0 - flat end mill)\nT1 M6\nG1 F600 X60\nG0 Y50\nG1 X0\nM30\n");
+  ASSERT_FALSE(program.Failed);
+  const simhost::PlaybackProgram playback(program, 3000);
+  ASSERT_EQ(playback.Count(), 3);
+  EXPECT_NEAR(playback.Seconds(), 13, 1e-9);
+  EXPECT_EQ(playback.LastDoneAt(0), -1);
+  EXPECT_EQ(playback.LastDoneAt(5.9), -1);
+  EXPECT_EQ(playback.LastDoneAt(6), 0);
+  EXPECT_EQ(playback.LastDoneAt(6.5), 0);
+  EXPECT_EQ(playback.LastDoneAt(7), 1);
+  EXPECT_EQ(playback.LastDoneAt(13), 2);
+  EXPECT_EQ(playback.AtFraction(0.5), 0);  // 6.5 s: in the rapid
+  EXPECT_EQ(playback.AtFraction(7.5 / 13), 1);
+  EXPECT_EQ(playback.AtFraction(1), 2);
+  EXPECT_EQ(playback.LastOfLine(4), 1);
+  EXPECT_EQ(playback.LastOfLine(6), -1);
+  EXPECT_EQ(playback.Rapids(), (std::vector<bool>{false, true, false}));
+  const auto at = playback.ToolAt(3);  // half way along the first feed
+  EXPECT_NEAR(at.x, 30, 1e-9);
+  EXPECT_NEAR(at.y, 0, 1e-9);
+}
+
+TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  simhost::SimulationArguments arguments;
+  arguments.toolpath = std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc";
+  arguments.autoStock = true;
+  arguments.cell = 0.4;
+  arguments.width = 900;
+  arguments.height = 600;
+  simhost::SimulationArguments prepared = arguments;
+  simhost::TemporaryToolpath stream;
+  ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, prepared, stream), 0);
+  simhost::ViewerWindow window(arguments, prepared);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  std::string error;
+  ASSERT_EQ(window.Simulate(error), 0) << error;
+  ASSERT_TRUE(window.CanPlay());
+  const simhost::PlaybackProgram& playback = *window.Playback();
+  auto* play = window.findChild<QToolButton*>(QStringLiteral("PlayButton"));
+  auto* step = window.findChild<QToolButton*>(QStringLiteral("StepForwardButton"));
+  auto* back = window.findChild<QToolButton*>(QStringLiteral("StepBackButton"));
+  auto* speed = window.findChild<QComboBox*>(QStringLiteral("SpeedBox"));
+  auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
+  ASSERT_TRUE(play && step && back && speed && pane);
+  // It opens at the end of the run.
+  EXPECT_EQ(window.MomentMotion(), playback.Count() - 1);
+
+  // Play from the start (the end reached, play starts over) at 1000×: the
+  // moment moves on; pause: it stays.
+  speed->setCurrentIndex(speed->findData(100.0));
+  QTest::mouseClick(play, Qt::LeftButton);
+  EXPECT_TRUE(play->isChecked());
+  QTest::qWait(300);
+  const double playing = window.Moment();
+  EXPECT_GT(playing, 0);
+  QTest::mouseClick(play, Qt::LeftButton);
+  EXPECT_FALSE(play->isChecked());
+  const double paused = window.Moment();
+  EXPECT_GE(paused, playing);
+  QTest::qWait(200);
+  EXPECT_EQ(window.Moment(), paused);
+
+  // Step one motion forward and back.
+  const int64_t at = window.MomentMotion();
+  QTest::mouseClick(step, Qt::LeftButton);
+  EXPECT_EQ(window.MomentMotion(), at + 1);
+  QTest::mouseClick(back, Qt::LeftButton);
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_EQ(window.MomentMotion(), at - 1);
+
+  // Seek by line: line 21 is "G1 F900 X#<x1>", the feed along x in the
+  // pocket's loop; the moment is when it last ran, and the stock then is
+  // that of a run stopping there.
+  window.SeekToLine(21);
+  EXPECT_EQ(window.MomentMotion(), playback.LastOfLine(21));
+  ASSERT_TRUE(window.WaitForStock(60000));
+  EXPECT_EQ(window.StockViewWidget()->Grid().heights,
+            HeightsOfARunStoppingAfter(prepared.toolpath, prepared.request, playback.LastOfLine(21)));
+
+  // A click on a line of the text seeks there, from the end of the run.
+  window.SeekTo(playback.Seconds());
+  pane->ShowLine(21);
+  const QTextBlock block = pane->document()->findBlockByNumber(21 - 1);
+  ASSERT_TRUE(block.isValid());
+  const QRect line = pane->cursorRect(QTextCursor(block));
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
+  EXPECT_EQ(window.MomentMotion(), playback.LastOfLine(21));
+  // Line 6, "S12000 M3", moves nothing: the moment is just before the
+  // first motion of a later line, after every motion of an earlier one.
+  window.SeekToLine(6);
+  const int64_t before = window.MomentMotion();
+  ASSERT_LT(before + 1, playback.Count());
+  EXPECT_GT(playback.Motions()[size_t(before + 1)].line, 6);
+  for (int64_t i = 0; i <= before; ++i) EXPECT_LT(playback.Motions()[size_t(i)].line, 6) << i;
+}
+
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   App();
@@ -314,6 +503,64 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   }
   fs::current_path(before);
   fs::remove_all(dir);
+}
+
+TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const host_test::ScratchFolder folder;
+  const fs::path& dir = folder.Work();
+  // Seen from above, flat floors show their depth's colour exactly: the
+  // sum of the depth fractions over the picture grows with the material
+  // removed.
+  std::vector<QColor> ramp;
+  for (int i = 0; i <= 255; ++i) {
+    const simhost::Rgb rgb = simhost::DepthColour(i / 255.0);
+    ramp.emplace_back(rgb[0], rgb[1], rgb[2]);
+  }
+  auto removed = [&](const QImage& picture) {
+    double sum = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width() * 3 / 4; ++x) {  // left of the legend
+        const QColor c = picture.pixelColor(x, y);
+        for (int i = 0; i <= 255; ++i) {
+          if (std::abs(c.red() - ramp[i].red()) <= 2 && std::abs(c.green() - ramp[i].green()) <= 2 &&
+              std::abs(c.blue() - ramp[i].blue()) <= 2) {
+            sum += i / 255.0;
+            break;
+          }
+        }
+      }
+    }
+    return sum;
+  };
+  double previousRemoved = 0;
+  for (const char* at : {"25%", "50%", "100%"}) {
+    const std::string shots = std::string("at") + at;
+    const std::vector<std::string> words{"view", std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc",
+                                         "--stock", "auto", "--cell", "0.25", "--size", "900x600",
+                                         "--at", at, "--screenshot", shots};
+    ASSERT_EQ(folder.Run(SIMHOST_PATH, words).status, 0) << at;
+    const QImage top((dir / shots / "top.png").string().c_str());
+    const QImage iso((dir / shots / "iso.png").string().c_str());
+    ASSERT_FALSE(top.isNull()) << at;
+    const double removedNow = removed(top);
+    EXPECT_GT(removedNow, previousRemoved * 1.05) << at;
+    previousRemoved = removedNow;
+    // The tool (T1 blue, T2 orange, lit from one side) stands in the picture.
+    int toolPixels = 0;
+    for (int y = 0; y < iso.height(); ++y) {
+      for (int x = 0; x < iso.width(); ++x) {
+        const QColor c = iso.pixelColor(x, y);
+        if ((c.blue() > 120 && c.red() < 60 && c.green() < 140) || (c.red() > 150 && c.green() > 70 && c.green() < 160 && c.blue() < 40))
+          ++toolPixels;
+      }
+    }
+    EXPECT_GT(toolPixels, 200) << at;
+  }
+  // --at needs a program.
+  const std::vector<std::string> stream{"view", std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim", "--stock",
+                                        "0,0,-20,100,70,0", "--count", "100", "--at", "50%", "--screenshot", "no"};
+  EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
 }
 
 TEST(SimhostView, ScreenshotsOfTheFourViews) {

@@ -1,4 +1,4 @@
-#include "simulation/progress_form_reporter.h"
+#include "simulation/window/progress_form_reporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulation/progress_form.h"
+#include "simulation/window/progress_form.h"
 
 #include <gtest/gtest.h>
 

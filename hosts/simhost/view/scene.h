@@ -4,6 +4,8 @@
 // the axes at the program origin. The library itself only emits the quads.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +89,12 @@ void DrawStockOutline(const StockBox& box);
 // X (red), Y (green) and Z (blue) from the program origin, a quarter of the
 // stock's larger side long, drawn over everything.
 void DrawAxes(const StockBox& box);
+// The colour of a tool number, from a short cycle of distinct colours
+// (red, blue, orange, purple, ...): what the tool and its feeds are drawn in.
+std::array<float, 3> ToolColour(int32_t number);
+// A tool standing with its tip at tip: flutes of the diameter up to
+// fluteHeight in colour, lit from the side, and a grey shank above them.
+void DrawTool(const double tip[3], double diameter, double fluteHeight, const std::array<float, 3>& colour);
 // Length of the drawn axes.
 double AxisLength(const StockBox& box);
 

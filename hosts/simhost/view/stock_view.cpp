@@ -94,6 +94,17 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   update();
 }
 
+void StockView::ShowTool(const ShownTool& tool) {
+  tool_ = tool;
+  toolShown_ = tool.diameter > 0;
+  update();
+}
+
+void StockView::HideTool() {
+  toolShown_ = false;
+  update();
+}
+
 void StockView::SetInfo(const QStringList& lines) {
   info_ = lines;
   update();
@@ -153,6 +164,7 @@ void StockView::paintGL() {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   DrawStockOutline(box);
+  if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
   painter.endNativePainting();

@@ -34,6 +34,17 @@ class StockView : public QOpenGLWidget {
   // True while the view moves and a stock too large to orbit smoothly is
   // drawn on a coarser lattice.
   bool IsMoving() const { return moving_; }
+  // The tool drawn at the tip position: flutes of that diameter and
+  // height in the tool's colour, the shank above them. Hidden until set.
+  struct ShownTool {
+    double tip[3] = {0, 0, 0};
+    double diameter = 0;
+    double fluteHeight = 0;
+    int32_t number = 0;
+  };
+  void ShowTool(const ShownTool& tool);
+  void HideTool();
+  bool ToolShown() const { return toolShown_; }
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
 
@@ -64,6 +75,8 @@ class StockView : public QOpenGLWidget {
   Camera camera_;
   DepthScale scale_;
   HeightGrid grid_;
+  ShownTool tool_;
+  bool toolShown_ = false;
   std::unique_ptr<SurfaceDrawing> surface_;
   bool moving_ = false;
   QTimer* settle_;

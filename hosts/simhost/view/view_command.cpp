@@ -1,6 +1,6 @@
 // `simhost view`: the interactive viewer. The window cuts the toolpath and
 // draws the stock; --screenshot DIR saves the four standard views of the
-// window and exits, --benchmark SECONDS orbits the view that long and
+// window and exits, --at opens at a moment of the run, --benchmark SECONDS orbits the view that long and
 // prints its frame rate.
 #include <QApplication>
 #include <QTimer>
@@ -44,6 +44,21 @@ int RunView(const SimulationArguments& given) {
       Fail(kCommand, status, error.empty() ? "nothing was simulated" : error);
       application.exit(status);
       return;
+    }
+    if (arguments.atFraction >= 0 || arguments.atLine > 0) {
+      if (!window.CanPlay()) {
+        status = Fail(kCommand, kExitBadArguments, "--at needs a G-code program; " + given.toolpath + " has no lines to play");
+        application.exit(status);
+        return;
+      }
+      if (arguments.atLine > 0) {
+        window.SeekToLine(arguments.atLine);
+      } else {
+        window.SeekToFraction(arguments.atFraction);
+      }
+      // As long as the whole run took, at most: the cut up to a moment is part of it.
+      constexpr int kLongestWaitMilliseconds = 3600 * 1000;
+      window.WaitForStock(kLongestWaitMilliseconds);
     }
     if (arguments.benchmarkSeconds > 0) {
       const ViewerWindow::FrameRate rate = window.Benchmark(arguments.benchmarkSeconds);

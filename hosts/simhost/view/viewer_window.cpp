@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,7 +17,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
+#include <QSplitter>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -25,7 +29,12 @@
 #include "geometry/objects/stream_loader.h"
 #include "host_support.h"
 #include "overlay.h"
+#include "playback_bar.h"
+#include "playback_cut.h"
+#include "playback_program.h"
+#include "program_pane.h"
 #include "platform/core/gl_seam.h"
+#include "program_input.h"
 #include "report.h"
 #include "stock_view.h"
 #include "window_progress.h"
@@ -36,6 +45,13 @@ namespace {
 
 // The range a cell may be given in the window, in drawing units.
 constexpr double kSmallestCell = 0.001, kLargestCell = 1000;
+
+// How often the playback clock moves the moment and takes new heights.
+constexpr int kTickMilliseconds = 33;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 QString Thousands(int64_t value) {
   QLocale c = QLocale::c();
@@ -99,10 +115,32 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   warningRow->addWidget(autoStockButton_);
   stockWarning_->hide();
   column->addWidget(stockWarning_);
-  view_ = new StockView(central);
+  auto* split = new QSplitter(Qt::Horizontal, central);
+  split->setObjectName(QStringLiteral("ViewSplit"));
+  view_ = new StockView(split);
   view_->setObjectName(QStringLiteral("StockView"));
-  column->addWidget(view_, 1);
+  pane_ = new ProgramPane(split);
+  pane_->lineClicked = [this](int32_t line) { SeekToLine(line); };
+  pane_->hide();
+  split->addWidget(view_);
+  split->addWidget(pane_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 1);
+  column->addWidget(split, 1);
+  bar_ = new PlaybackBar(central);
+  bar_->playToggled = [this](bool playing) {
+    lastTick_ = SteadySeconds();
+    if (playing && playback_ && moment_ >= playback_->Seconds()) SeekTo(0);
+    if (playing) clock_->start();
+  };
+  bar_->stepped = [this](PlaybackBar::Step step) { Step(int(step)); };
+  bar_->sought = [this](double seconds) { SeekTo(seconds); };
+  bar_->hide();
+  column->addWidget(bar_);
   setCentralWidget(central);
+  clock_ = new QTimer(this);
+  clock_->setInterval(kTickMilliseconds);
+  connect(clock_, &QTimer::timeout, this, &ViewerWindow::Tick);
   resize(arguments_.width, arguments_.height);
 
   QToolBar* bar = addToolBar(QStringLiteral("View"));
@@ -188,6 +226,10 @@ int ViewerWindow::Simulate(std::string& error) {
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
     error = "no OpenGL context for the view";
     return kExitBadArguments;
+  }
+  if (outcome == simulation::TSimulationOutcome::Simulated) {
+    played_ = std::move(cut);
+    LoadPlayback();
   }
   if (gridDefined) cellEdit_->setValue(grid.Cell);
 
@@ -288,6 +330,155 @@ void ViewerWindow::RunAgain() {
   std::string error;
   const int status = Simulate(error);
   Report(status, error);
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::LoadPlayback() {
+  clock_->stop();
+  bar_->SetPlaying(false);
+  cut_.reset();
+  playback_.reset();
+  view_->HideTool();
+  pane_->hide();
+  bar_->hide();
+  if (DetectInput(shownName_) != InputKind::Program) return;
+  SimulationArguments program = arguments_;
+  program.toolpath = shownName_;
+  gcode::TGcodeProgram read;
+  if (ReadProgram(Command::View, program, read, ProgramWarnings::Keep) != kExitDone || !read.Galaxy) return;
+  playback_ = std::make_unique<PlaybackProgram>(read, arguments_.rapidRate);
+  if (playback_->Empty()) {
+    playback_.reset();
+    return;
+  }
+  QFile text(QString::fromStdString(shownName_));
+  if (text.open(QIODevice::ReadOnly)) pane_->setPlainText(QString::fromUtf8(text.readAll()));
+  pane_->show();
+  bar_->SetRun(playback_->Seconds());
+  bar_->show();
+  moment_ = playback_->Seconds();
+  ShowMoment();
+}
+
+bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
+
+int64_t ViewerWindow::MomentMotion() const { return playback_ ? playback_->LastDoneAt(moment_) : -1; }
+
+int32_t ViewerWindow::MomentLine() const {
+  if (!playback_) return 0;
+  // The line of the motion under way, or of the last one at the end.
+  const int64_t next = std::min(MomentMotion() + 1, playback_->Count() - 1);
+  return playback_->Motions()[size_t(next)].line;
+}
+
+void ViewerWindow::SeekTo(double seconds) {
+  if (!playback_) return;
+  moment_ = std::clamp(seconds, 0.0, playback_->Seconds());
+  if (!cut_)
+    cut_ = std::make_unique<PlaybackCut>(arguments_.toolpath, arguments_.request, playback_->Rapids());
+  cut_->CutUpTo(MomentMotion());
+  ShowMoment();
+  if (!clock_->isActive()) clock_->start();
+}
+
+void ViewerWindow::SeekToLine(int32_t line) {
+  if (!playback_) return;
+  // A line that moves: when its last motion is done. A line that does not
+  // (a comment, a modal code): just before the first motion of the next
+  // line that moves, as the machine stands when it reaches that line.
+  const int64_t last = playback_->LastOfLine(line);
+  if (last >= 0) {
+    SeekTo(playback_->Motions()[size_t(last)].end);
+    return;
+  }
+  const auto& motions = playback_->Motions();
+  int64_t next = -1;
+  for (int64_t i = 0; i < playback_->Count(); ++i) {
+    const int32_t at = motions[size_t(i)].line;
+    if (at > line && (next < 0 || at < motions[size_t(next)].line)) next = i;
+  }
+  SeekTo(next > 0 ? motions[size_t(next - 1)].end : next == 0 ? 0 : playback_->Seconds());
+}
+
+void ViewerWindow::SeekToFraction(double fraction) {
+  if (playback_) SeekTo(std::clamp(fraction, 0.0, 1.0) * playback_->Seconds());
+}
+
+bool ViewerWindow::WaitForStock(int milliseconds) {
+  if (!cut_) return true;
+  const bool reached = cut_->Wait(milliseconds);
+  TakeHeights();
+  return reached;
+}
+
+void ViewerWindow::TakeHeights() {
+  if (!cut_) return;
+  int32_t first = 0, last = -1;
+  if (cut_->Take(played_, first, last)) view_->UpdateRows(played_, first, last);
+}
+
+void ViewerWindow::ShowMoment() {
+  if (!playback_) return;
+  bar_->ShowMoment(moment_, MomentMotion(), playback_->Count());
+  pane_->ShowLine(MomentLine());
+  const gcode::TPoint3D tip = playback_->ToolAt(moment_);
+  const PlaybackTool tool = playback_->ToolAtTime(moment_);
+  view_->ShowTool({{tip.x, tip.y, tip.z}, tool.diameter, tool.fluteHeight, tool.number});
+}
+
+void ViewerWindow::Tick() {
+  TakeHeights();
+  if (!playback_ || !bar_->Playing()) {
+    if (cut_ && cut_->Published() == MomentMotion()) clock_->stop();
+    return;
+  }
+  const double now = SteadySeconds();
+  const double elapsed = now - lastTick_;
+  lastTick_ = now;
+  const double speed = bar_->Speed();
+  if (speed == PlaybackBar::kAsFastAsItCuts) {
+    // One motion further than the stock has been cut, each tick.
+    const int64_t next = std::min(std::max(cut_ ? cut_->Published() : -1, MomentMotion()) + 1,
+                                  playback_->Count() - 1);
+    SeekTo(playback_->Motions()[size_t(next)].end);
+  } else {
+    SeekTo(moment_ + elapsed * speed);
+  }
+  if (moment_ >= playback_->Seconds()) bar_->SetPlaying(false);
+}
+
+void ViewerWindow::Step(int step) {
+  if (!playback_) return;
+  bar_->SetPlaying(false);
+  const auto& motions = playback_->Motions();
+  const int64_t done = MomentMotion(), count = playback_->Count();
+  auto endOf = [&](int64_t i) { return i < 0 ? 0.0 : motions[size_t(std::min(i, count - 1))].end; };
+  switch (PlaybackBar::Step(step)) {
+    case PlaybackBar::Step::MotionForward:
+      SeekTo(endOf(done + 1));
+      break;
+    case PlaybackBar::Step::MotionBack:
+      SeekTo(endOf(done - 1));
+      break;
+    case PlaybackBar::Step::LineForward: {
+      // Past every motion of the next line that moves.
+      int64_t i = std::min(done + 1, count - 1);
+      const int32_t line = motions[size_t(i)].line;
+      while (i + 1 < count && motions[size_t(i + 1)].line == line) ++i;
+      SeekTo(endOf(i));
+      break;
+    }
+    case PlaybackBar::Step::LineBack: {
+      // Back to before the motions of the line last done.
+      int64_t i = done;
+      if (i < 0) break;
+      const int32_t line = motions[size_t(i)].line;
+      while (i >= 0 && motions[size_t(i)].line == line) --i;
+      SeekTo(endOf(i));
+      break;
+    }
+  }
 }
 
 ViewerWindow::FrameRate ViewerWindow::Benchmark(double seconds) {

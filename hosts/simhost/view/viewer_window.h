@@ -11,6 +11,7 @@
 
 #include "program_input.h"
 #include "simulation_arguments.h"
+#include "height_grid.h"
 #include "toolpath_survey.h"
 
 class QDoubleSpinBox;
@@ -18,10 +19,15 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QFrame;
+class QTimer;
 
 namespace simhost {
 
 class StockView;
+class PlaybackBar;
+class PlaybackCut;
+class PlaybackProgram;
+class ProgramPane;
 
 class ViewerWindow : public QMainWindow {
  public:
@@ -30,6 +36,7 @@ class ViewerWindow : public QMainWindow {
   // stock settled). Without prepared, the given ones are run as they are.
   explicit ViewerWindow(SimulationArguments given,
                         std::optional<SimulationArguments> prepared = std::nullopt);
+  ~ViewerWindow() override;
 
   // Cuts the toolpath and shows the stock; the exit status that `simhost
   // render` would give for it, and a message.
@@ -45,6 +52,22 @@ class ViewerWindow : public QMainWindow {
     double seconds = 0;
   };
   FrameRate Benchmark(double seconds);
+
+  // Playback of a G-code program (a stream has no timeline). The moment is
+  // a time into the run; the stock shows every motion done by then.
+  bool CanPlay() const;
+  void SeekTo(double seconds);
+  // The moment the last motion of that line is done (none: nothing moves).
+  void SeekToLine(int32_t line);
+  // That share (0..1) of the run time.
+  void SeekToFraction(double fraction);
+  // Waits until the stock of the moment is cut and shown, at most that long.
+  bool WaitForStock(int milliseconds);
+  double Moment() const { return moment_; }
+  // The last motion done at the moment (-1 none), and its line.
+  int64_t MomentMotion() const;
+  int32_t MomentLine() const;
+  const PlaybackProgram* Playback() const { return playback_.get(); }
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
@@ -59,6 +82,12 @@ class ViewerWindow : public QMainWindow {
   // Shows or hides the warning that the motions leave the stock.
   void CheckStockCovers(const ToolpathSurvey& survey);
   void UseAutomaticStock();
+  // Reads the program again for its lines and times, after a run.
+  void LoadPlayback();
+  void ShowMoment();
+  void TakeHeights();
+  void Tick();
+  void Step(int step);
 
   // The command line as given, to prepare a file opened from the window.
   SimulationArguments given_;
@@ -74,6 +103,16 @@ class ViewerWindow : public QMainWindow {
   QLabel* stockWarningText_;
   QPushButton* autoStockButton_;
   bool autoStock_;
+  ProgramPane* pane_;
+  PlaybackBar* bar_;
+  QTimer* clock_;
+  std::unique_ptr<PlaybackProgram> playback_;
+  std::unique_ptr<PlaybackCut> cut_;
+  // The heights the playback shows, the size of the stock's grid.
+  HeightGrid played_;
+  double moment_ = 0;
+  // When the clock last moved the moment, in seconds of a steady clock.
+  double lastTick_ = 0;
 };
 
 // Whether the motions of the survey leave the stock of the request (in x or

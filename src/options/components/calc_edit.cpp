@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "options/components/calculator.h"
+#include "options/components/calculator/calculator.h"
 #include "shared/number_text.h"
 
 namespace components {

@@ -1,4 +1,4 @@
-#include "options/components/calculator.h"
+#include "options/components/calculator/calculator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "options/key_rules.h"
+#include "options/keys/key_rules.h"
 
 #include "platform/core/ascii_case.h"
 

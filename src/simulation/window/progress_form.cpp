@@ -1,4 +1,4 @@
-#include "simulation/progress_form.h"
+#include "simulation/window/progress_form.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -11,7 +11,7 @@
 
 #include "platform/qt/form_font.h"
 #include "platform/qt/multi_lang.h"
-#include "shared/language.h"
+#include "shared/qt/language.h"
 
 namespace simulation {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "simulation/driver.h"
-#include "simulation/progress_form.h"
+#include "simulation/window/progress_form.h"
 
 namespace simulation {
 

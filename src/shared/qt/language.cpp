@@ -1,4 +1,4 @@
-#include "shared/language.h"
+#include "shared/qt/language.h"
 
 #include <QCoreApplication>
 #include <QTextEdit>

@@ -1,0 +1,31 @@
+// The line of every motion of the walk, as a user names it: the program line
+// of a G-code program's motion, or the entity number (from 1, in the order
+// the entities are cut) of a toolpath stream's.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "gcode/gcode_reader.h"
+#include "simulation/line_record.h"
+
+namespace simhost {
+
+class MotionLines {
+ public:
+  // A program's motions; an empty program (a stream's input) numbers the
+  // entities instead.
+  explicit MotionLines(const gcode::TGcodeProgram& program);
+
+  int32_t Line(uint32_t motion) const;
+  // The rapid flags by motion, for the walk's observers.
+  std::vector<bool> Rapids() const;
+  // The line of every sample of the record, 0 where no motion reached it.
+  std::vector<int32_t> SampleLines(const simulation::TLineRecord& record) const;
+
+ private:
+  std::span<const gcode::TEntityOrigin> origins_;
+};
+
+}  // namespace simhost
