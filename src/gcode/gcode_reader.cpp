@@ -101,7 +101,10 @@ TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits&
   if (machine.StockTop && !(top >= *machine.StockTop)) top = machine.StockTop;
   TMachineStart start;
   start.SafeHeight = top.value_or(0) + kStartClearance;
-  start.Start = machine.Start.value_or(TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight});
+  // A program that gives no Z at all cuts at Z 0, from the origin.
+  const TPoint3D above = reach.TopZ ? TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight}
+                                    : TPoint3D{};
+  start.Start = machine.Start.value_or(above);
   return start;
 }
 

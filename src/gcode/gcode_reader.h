@@ -47,8 +47,10 @@ inline constexpr double kStartClearance = 10.0;  // mm above the highest of the 
 // The machine before the program. By default the tool starts at the safe
 // height, kStartClearance above the highest of StockTop and every Z the
 // program gives, straight above its first X and Y, so that its first move
-// is a plain descent there. Start, when given, is where it starts instead
-// (mm, tip in machine coordinates); the safe height stays as said.
+// is a plain descent there. A program that gives no Z at all (a drawing
+// in the plane) starts at (0, 0, 0) and cuts at Z 0. Start, when given, is
+// where it starts instead (mm, tip in machine coordinates); the safe height
+// stays as said.
 struct TMachineSetup {
   std::optional<double> StockTop;
   std::optional<TPoint3D> Start;

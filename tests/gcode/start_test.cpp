@@ -50,13 +50,15 @@ const TStartCase kStartCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gcode, StartTest, testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A program that gives no Z starts 10 mm above Z 0, and stays there.
-TEST(Start, WithoutAnyZTheToolStaysAtTheSafeHeight) {
-  const gcode::TGcodeProgram program = gcode::ReadGcodeProgram("G0 X1 Y1\nG1 F100 X2\n");
+// A program that gives no Z at all is a drawing in the plane: it starts at
+// the origin and cuts at Z 0; G28 still rises 10 mm above it.
+TEST(Start, WithoutAnyZTheProgramRunsAtZeroFromTheOrigin) {
+  const gcode::TGcodeProgram program = gcode::ReadGcodeProgram("G1 F100 X1 Y1\nX2\nG28\n");
   ASSERT_FALSE(program.Failed);
-  ASSERT_EQ(program.Motions.size(), 1u);
-  EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{1, 1, 10}));
-  EXPECT_EQ(program.Motions[0].To, (shared::TPoint3D{2, 1, 10}));
+  ASSERT_EQ(program.Motions.size(), 3u);
+  EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{0, 0, 0}));
+  EXPECT_EQ(program.Motions[1].To, (shared::TPoint3D{2, 1, 0}));
+  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{0, 0, 10}));
 }
 
 // Fusion's "G28 G91 Z0" goes up to the safe height, not to work Z 0.
