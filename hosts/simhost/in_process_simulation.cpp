@@ -6,28 +6,13 @@
 #include "mail_box.h"
 #include "program_input.h"
 #include "output_file.h"
-#include "platform/core/gl_seam.h"
+#include "rapid_warnings.h"
 #include "report.h"
 #include "simulation/driver.h"
 #include "simulation_check.h"
 #include "terminal_progress.h"
 
 namespace simhost {
-
-namespace {
-
-class BarProgress : public simulation::TSimulationProgress {
- public:
-  explicit BarProgress(TerminalProgress& bar) : bar_(bar) {}
-  void Start() override { bar_.Show(0); }
-  void SetFraction(float fraction) override { bar_.Show(static_cast<int>(fraction * 100)); }
-  void Finish() override { bar_.Show(100); }
-
- private:
-  TerminalProgress& bar_;
-};
-
-}  // namespace
 
 int SimulateInProcess(Command command, const SimulationArguments& given, const StockWriter& write) {
   SimulationArguments arguments = given;
@@ -45,26 +30,31 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
-  BarProgress progress(bar);
+  BarProgress progress(bar, simulation::TDrawing::Skip);
   bool written = false;
-  // The drawing has no context to go to here; only the stock matters.
-  platform::gl::GlDiscarder noContext;
+  // Only the stock matters here: it is not drawn. A converted program's
+  // rapids are checked on this same walk.
+  simulation::TRapidCheck rapidCheck(arguments.request.StockMax.z);
+  simulation::TCutObservers observers;
+  observers.Add(requests.observer);
+  if (!checked.origins.empty()) observers.Add(&rapidCheck);
+  simulation::TRunOptions options;
+  options.Drawing = simulation::TDrawing::Skip;
+  options.LineRecord = requests.lineRecord;
+  if (!observers.Empty()) options.Observer = &observers;
+  options.Rapids = requests.rapids.empty() ? RapidRecord(checked.origins) : requests.rapids;
+  options.Finished = [&](const simulation::TStock& stock) {
+    written = write(stock, output ? output->WritePath() : "", error);
+  };
   simulation::TSimulationOutcome outcome;
   try {
-    simulation::TRunOptions options;
-    options.Drawing = simulation::TDrawing::Skip;
-    options.LineRecord = requests.lineRecord;
-    options.Observer = requests.observer;
-    options.Rapids = requests.rapids;
-    options.Finished = [&](const simulation::TStock& stock) {
-      written = write(stock, output ? output->WritePath() : "", error);
-    };
     outcome = simulation::SimulateMailFile(arguments.request, progress, options);
   } catch (const std::exception& failure) {
     bar.Done();
     return Fail(command, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
   bar.Done();
+  PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), checked.units, arguments.warnings);
   // The checks above found a grid and something to cut; only memory can fail here.
   if (outcome == simulation::TSimulationOutcome::NoGrid)
     return Fail(command, kExitNoGrid, "no memory for the stock's grid; use a smaller --count");

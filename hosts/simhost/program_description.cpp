@@ -8,11 +8,19 @@
 #include "gcode/program_summary.h"
 #include "program_input.h"
 #include "program_units.h"
-#include "rapid_check.h"
+#include "rapid_warnings.h"
 
 namespace simhost {
 
 namespace {
+
+// Describe prints no progress.
+class QuietProgress : public simulation::TSimulationProgress {
+ public:
+  void Start() override {}
+  void SetFraction(float) override {}
+  void Finish() override {}
+};
 
 std::string SourceName(gcode::TToolSource source) {
   switch (source) {
@@ -32,19 +40,18 @@ std::string UnitsLine(const SimulationArguments& arguments, const gcode::TGcodeP
 }
 
 // The rapids through material in the stock that --stock auto would give.
-std::vector<std::string> RapidWarnings(const std::string& path, const gcode::TGcodeProgram& program,
-                                       gcode::TLengthUnits units) {
-  std::vector<std::string> warnings;
+std::vector<std::string> DescribedRapids(const std::string& path, const gcode::TGcodeProgram& program,
+                                         gcode::TLengthUnits units) {
   gcode::TBox3D stock;
-  if (!gcode::AutoStockBox(program.Motions, LargestToolRadius(program), stock)) return warnings;
+  if (!program.Galaxy || !gcode::AutoStockBox(program.Motions, LargestToolRadius(program), stock)) return {};
   simulation::TSimulationRequest request;
   request.StockMin = {stock.Min.x, stock.Min.y, stock.Min.z};
   request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};
   const double longer = std::max(stock.Max.x - stock.Min.x, stock.Max.y - stock.Min.y);
   CountsForCell(2 * longer / kDescribeSamples, request);
-  for (const RapidCut& cut : FindRapidsThroughMaterial(program, request))
-    warnings.push_back(RapidWarning(path, cut, units));
-  return warnings;
+  QuietProgress progress;
+  return RapidWarnings(path, program.Origins, FindRapidCuts(*program.Galaxy, program.Origins, request, progress),
+                       units);
 }
 
 }  // namespace
@@ -78,7 +85,7 @@ void PrintProgramDescription(const SimulationArguments& arguments, const gcode::
   std::vector<std::string> warnings;
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics)
     warnings.push_back(gcode::FormatDiagnostic(arguments.toolpath, diagnostic));
-  for (std::string& warning : RapidWarnings(arguments.toolpath, program, units)) warnings.push_back(std::move(warning));
+  for (std::string& warning : DescribedRapids(arguments.toolpath, program, units)) warnings.push_back(std::move(warning));
   std::cout << "warnings: " << warnings.size() << '\n';
   for (const std::string& warning : warnings) std::cout << "  " << warning << '\n';
 }

@@ -16,8 +16,9 @@
 #include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
 #include "program_units.h"
-#include "rapid_check.h"
+#include "rapid_warnings.h"
 #include "stock_warning.h"
+#include "terminal_progress.h"
 #include "exit_status.h"
 #include "output_file.h"
 #include "report.h"
@@ -157,17 +158,6 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request) {
   }
 }
 
-std::string RapidWarning(const std::string& path, const RapidCut& cut, gcode::TLengthUnits units) {
-  return path + ":" + std::to_string(cut.line) + ": warning: rapid move (G0) cuts " + LengthText(cut.depth, units) +
-         " deep into the stock";
-}
-
-void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
-                  const simulation::TSimulationRequest& request, gcode::TLengthUnits units) {
-  for (const RapidCut& cut : FindRapidsThroughMaterial(program, request))
-    std::fprintf(stderr, "%s\n", RapidWarning(path, cut, units).c_str());
-}
-
 int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
                     gcode::TGcodeProgram* keep) {
   const InputKind kind = DetectInput(arguments.toolpath);
@@ -203,10 +193,20 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
     Warn(command, *warning);
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
-  ReportRapids(path, program, arguments.request, units);
+  // The library's own cut cannot be watched: these commands cut once more
+  // for the rapids, drawing nothing.
+  if (command == Command::Render || command == Command::View) {
+    TerminalProgress bar;
+    BarProgress progress(bar, simulation::TDrawing::Skip);
+    const std::vector<simulation::TRapidCut> cuts =
+        FindRapidCuts(*program.Galaxy, program.Origins, arguments.request, progress);
+    bar.Done();
+    PrintRapidWarnings(path, program.Origins, cuts, units, arguments.warnings);
+  }
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
+  temporary.SetProgram(path, program.Origins, units);
   if (keep != nullptr) *keep = std::move(program);
   return kExitDone;
 }

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
 #include "gcode/gcode_reader.h"
-#include "rapid_check.h"
 #include "simulation_arguments.h"
 #include "temporary_file.h"
 
@@ -42,9 +42,24 @@ class TemporaryToolpath {
  public:
   bool Write(const objects::TCommonGalaxy& galaxy, std::string& error);
   const std::string& Path() const { return file_.Path(); }
+  // The program the stream was converted from, and what each of its
+  // entities came from (empty for a stream given as it is).
+  void SetProgram(const std::string& path, std::vector<gcode::TEntityOrigin> origins,
+                  gcode::TLengthUnits units) {
+    programPath_ = path;
+    origins_ = std::move(origins);
+    units_ = units;
+  }
+  const std::string& ProgramPath() const { return programPath_; }
+  const std::vector<gcode::TEntityOrigin>& Origins() const { return origins_; }
+  // The units its lengths are printed in.
+  gcode::TLengthUnits Units() const { return units_; }
 
  private:
   TemporaryFile file_;
+  std::string programPath_;
+  std::vector<gcode::TEntityOrigin> origins_;
+  gcode::TLengthUnits units_ = gcode::TLengthUnits::Millimetre;
 };
 
 // The counts that make the grid spacing about Cell for the stock of the
@@ -54,20 +69,15 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 // Turns a program given as the toolpath of a simulating command into a
 // temporary stream: reads it (exit 6 on an error), turns --stock and --cell
 // from the options' units into millimetres, settles --stock auto and
-// --cell, warns about a stock that cannot be meant, reports the rapids that cut material, and points
-// arguments.toolpath at the stream. A stream input passes unchanged
+// --cell, warns about a stock that cannot be meant, and points
+// arguments.toolpath at the stream, which keeps the program's record of its
+// entities. The commands whose cut runs inside the library (render, view)
+// have the rapids that cut material reported here; the others watch their
+// own cut for them. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
 // to go on. keep, when given, receives the program read (its motions and
 // their lines); it stays empty for a stream.
 int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
                     gcode::TGcodeProgram* keep = nullptr);
-
-// "FILE:LINE: warning: rapid move (G0) cuts 0.5 mm deep into the stock".
-std::string RapidWarning(const std::string& path, const RapidCut& cut, gcode::TLengthUnits units);
-
-// Prints the rapids of the program that cut into the stock of the request
-// as warnings on stderr, their depths in the units.
-void ReportRapids(const std::string& path, const gcode::TGcodeProgram& program,
-                  const simulation::TSimulationRequest& request, gcode::TLengthUnits units);
 
 }  // namespace simhost

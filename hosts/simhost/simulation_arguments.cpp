@@ -167,6 +167,18 @@ bool ApplyAxes(std::string_view, SimulationArguments& arguments, std::string&) {
   return true;
 }
 
+bool ApplyWarnings(std::string_view value, SimulationArguments& arguments, std::string& error) {
+  if (platform::SameNameIgnoringCase(value, "all")) {
+    arguments.warnings = WarningsShown::All;
+  } else if (platform::SameNameIgnoringCase(value, "first")) {
+    arguments.warnings = WarningsShown::First;
+  } else {
+    error = "first or all";
+    return false;
+  }
+  return true;
+}
+
 bool ApplyAscii(std::string_view, SimulationArguments& arguments, std::string&) {
   arguments.asciiStl = true;
   return true;
@@ -317,6 +329,9 @@ constexpr OptionInfo kOptions[] = {
      {Command::Render}, {}, ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
+    {"--warnings", "first|all",
+     "rapids that cut into the stock: the first 20 and a line on the rest (default), or every one",
+     kSimulating, {}, ApplyWarnings},
     {"--tolerance", "MM",
      "simplify the mesh: every sample stays within MM of it, still closed (default: exact, two "
      "triangles per cell)",

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "camera.h"
 #include "gcode/tool_shapes.h"
+#include "report.h"
 #include "simulation/driver.h"
 #include "verify_arguments.h"
 
@@ -44,6 +45,7 @@ struct SimulationArguments {
   bool autoStock = false;
   double cell = 0;
   double rapidRate = kDefaultRapidRate;  // mm/min
+  WarningsShown warnings = WarningsShown::First;
   // The units of --stock, --cell, --tool and the tools file; none: those of
   // the program (the units of its first G20 or G21). toolUnits overrides
   // them for the tools file, whose LinuxCNC tables are otherwise in mm.

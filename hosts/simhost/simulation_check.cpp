@@ -123,6 +123,9 @@ int PrepareSimulation(Command command, SimulationArguments& arguments, Temporary
   if (const int status = PrepareToolpath(command, arguments, converted, program); status != kExitDone)
     return status;
   if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone) return status;
+  checked.programPath = converted.ProgramPath();
+  checked.origins = converted.Origins();
+  checked.units = converted.Units();
   WarnAboutSimulation(command, arguments.request, checked);
   return kExitDone;
 }

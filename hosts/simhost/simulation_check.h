@@ -3,6 +3,9 @@
 // the user meant (warnings only).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "commands.h"
 #include "program_input.h"
 #include "simulation/driver.h"
@@ -14,6 +17,11 @@ namespace simhost {
 struct CheckedSimulation {
   ToolpathSurvey survey;
   simulation::TGrid grid;
+  // A converted program's file and what each entity came from; empty for
+  // a stream.
+  std::string programPath;
+  std::vector<gcode::TEntityOrigin> origins;
+  gcode::TLengthUnits units = gcode::TLengthUnits::Millimetre;
 };
 
 // Returns kExitDone with the survey and the grid, or reports on standard

@@ -52,6 +52,22 @@ void TerminalProgress::Summarise(const std::string& command, const RunSummary& s
   std::fprintf(stderr, "simhost %s: %s\n", command.c_str(), SummaryText(summary, Seconds()).c_str());
 }
 
+BarProgress::BarProgress(TerminalProgress& bar, simulation::TDrawing drawing)
+    : bar_(bar), cutShare_(drawing == simulation::TDrawing::Draw ? simulation::kCutProgressShare : 1.0f) {}
+
+void BarProgress::Start() { bar_.Show(0); }
+
+// The chords of arcs add progress beyond the entity count.
+void BarProgress::SetFraction(float fraction) {
+  bar_.Show(static_cast<int>(std::min(fraction, 1.0f) * cutShare_ * 100));
+}
+
+void BarProgress::SetDrawn(float drawn) {
+  bar_.Show(static_cast<int>((cutShare_ + (1.0f - cutShare_) * drawn) * 100));
+}
+
+void BarProgress::Finish() { bar_.Show(100); }
+
 std::string ClockText(double seconds) {
   const auto whole = static_cast<int64_t>(std::max(0.0, std::round(seconds)));
   const int64_t secondsPart = whole % 60;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "simulation/driver.h"
+
 namespace simhost {
 
 struct RunSummary {
@@ -34,6 +36,22 @@ class TerminalProgress {
   bool enabled_;
   int shown_ = -1;
   std::chrono::steady_clock::time_point start_;
+};
+
+// The driver's progress on a bar: the cut fills it, or, when the stock is
+// drawn afterwards, the cut up to simulation::kCutProgressShare and the
+// drawing the rest.
+class BarProgress : public simulation::TSimulationProgress {
+ public:
+  BarProgress(TerminalProgress& bar, simulation::TDrawing drawing);
+  void Start() override;
+  void SetFraction(float fraction) override;
+  void SetDrawn(float drawn) override;
+  void Finish() override;
+
+ private:
+  TerminalProgress& bar_;
+  float cutShare_;
 };
 
 // "m:ss" for a number of seconds.

@@ -55,14 +55,15 @@ void BuildGalaxy(TGcodeProgram& program) {
     const std::string groupName = "T" + std::to_string(tool.Number);
     builder.BeginGroup(groupName.c_str(), int16_t(g % kColours + 1), record);
     builder.BeginChain();
-    for (const TMotion& motion : program.Motions) {
+    for (size_t m = 0; m < program.Motions.size(); ++m) {
+      const TMotion& motion = program.Motions[m];
       if (motion.Tool != tool.Number) continue;
       if (motion.Kind == TMotion::TKind::Arc) {
         builder.Arc(Single(motion.From), Single(motion.To), float(motion.Bulge));
       } else {
         builder.Line(Single(motion.From), Single(motion.To));
       }
-      program.Origins.push_back({motion.Line, motion.Rapid});
+      program.Origins.push_back({motion.Line, motion.Rapid, m});
     }
     builder.EndChain();
   }

@@ -7,6 +7,36 @@
 
 namespace simulation {
 
+void TCutObservers::Add(TCutObserver* observer) {
+  if (observer == nullptr) return;
+  observers_.push_back(observer);
+  watching_.push_back(false);
+}
+
+bool TCutObservers::Watches(const TCutMotion& motion) {
+  bool any = false;
+  for (size_t n = 0; n < observers_.size(); ++n) {
+    watching_[n] = observers_[n]->Watches(motion);
+    any = any || watching_[n];
+  }
+  return any;
+}
+
+void TCutObservers::Before(const TCutMotion& motion, const TStock& stock) {
+  for (size_t n = 0; n < observers_.size(); ++n) {
+    if (watching_[n]) observers_[n]->Before(motion, stock);
+  }
+}
+
+TCutContinuation TCutObservers::After(const TCutMotion& motion, const TStock& stock) {
+  TCutContinuation continuation = TCutContinuation::Continue;
+  for (size_t n = 0; n < observers_.size(); ++n) {
+    if (watching_[n] && observers_[n]->After(motion, stock) == TCutContinuation::Stop)
+      continuation = TCutContinuation::Stop;
+  }
+  return continuation;
+}
+
 TSampleWindow MotionReach(const TStock& stock, const TCutMotion& motion) {
   TSampleWindow window;
   if (!motion.Cut || !stock.CanCut()) return window;

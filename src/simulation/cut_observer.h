@@ -62,6 +62,24 @@ class TCutObserver {
   virtual TCutContinuation After(const TCutMotion& motion, const TStock& stock) = 0;
 };
 
+// Several observers on one walk: a motion is watched when any of them
+// watches it, each sees Before and After of the motions it watches, and the
+// walk stops after a motion when any of them asks.
+class TCutObservers final : public TCutObserver {
+ public:
+  // Null is ignored; the observers must outlive the walk.
+  void Add(TCutObserver* observer);
+  bool Empty() const { return observers_.empty(); }
+
+  bool Watches(const TCutMotion& motion) override;
+  void Before(const TCutMotion& motion, const TStock& stock) override;
+  TCutContinuation After(const TCutMotion& motion, const TStock& stock) override;
+
+ private:
+  std::vector<TCutObserver*> observers_;
+  std::vector<bool> watching_;
+};
+
 // A rectangle of samples, columns FirstColumn..LastColumn and rows
 // FirstRow..LastRow inclusive; empty when a last lies below its first.
 struct TSampleWindow {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -188,16 +189,19 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   return RunSimulation(std::move(galaxy), request, progress, options);
 }
 
-TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress, const TRunOptions& options) {
+namespace {
+
+// The run of a galaxy; release lets it go before the drawing.
+TSimulationOutcome Simulate(const objects::TCommonGalaxy& galaxy, const std::function<void()>& release,
+                            const TSimulationRequest& request, TSimulationProgress& progress,
+                            const TRunOptions& options) {
   TGrid grid;
   if (ComputeGrid(request, grid) != TGridRefusal::None) return TSimulationOutcome::NoGrid;
   std::unique_ptr<TStock> stock =
       TStock::Create(request.StockMin, request.StockMax, grid.Cell, grid.CellsX, grid.CellsY);
   if (!stock) return TSimulationOutcome::NoGrid;
 
-  const int32_t entities = galaxy->CountEntities();
+  const int32_t entities = galaxy.CountEntities();
   const float step = entities > 0 ? 1.0f / static_cast<float>(entities) : 0.0f;
   progress.Start();
   {
@@ -206,11 +210,11 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
     cuts.RecordLines(options.LineRecord);
     Cutter cutter(cuts, *stock, grid.Cell, step, options);
     bool going = true;
-    objects::ForEachGroup(*galaxy, [&](const objects::TCommonGroup& group) {
+    objects::ForEachGroup(galaxy, [&](const objects::TCommonGroup& group) {
       if (going) going = cutter.SimulateGroup(group);
     });
   }
-  galaxy.reset();
+  if (release) release();
 
   if (options.Drawing == TDrawing::Draw) {
     platform::gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -223,6 +227,21 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
   stock.reset();
   progress.Finish();
   return TSimulationOutcome::Simulated;
+}
+
+}  // namespace
+
+TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress, const TRunOptions& options) {
+  const objects::TCommonGalaxy& walked = *galaxy;
+  return Simulate(walked, [&galaxy] { galaxy.reset(); }, request, progress, options);
+}
+
+TSimulationOutcome RunSimulation(const objects::TCommonGalaxy& galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress, const TRunOptions& options) {
+  return Simulate(galaxy, {}, request, progress, options);
 }
 
 TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,

@@ -120,5 +120,9 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
 TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
                                  const TSimulationRequest& request,
                                  TSimulationProgress& progress, const TRunOptions& options);
+// The same on a galaxy that the caller keeps.
+TSimulationOutcome RunSimulation(const objects::TCommonGalaxy& galaxy,
+                                 const TSimulationRequest& request,
+                                 TSimulationProgress& progress, const TRunOptions& options);
 
 }  // namespace simulation

@@ -4,19 +4,21 @@
 // whose volume stays within kVolumeShare of the grid's.
 //
 // The greedy insertion (height_field_triangulation.h) runs first on tiles
-// of kTileCells cells a side, all at once on the threads, each within its
-// own sides, which are simplified as polylines of samples: a sample is kept
-// where the chord would pass farther than the tolerance from a sample
-// between its ends (Douglas and Peucker). The vertices that the tiles chose
-// inside themselves then make one triangulation of the whole top, within
-// the stock's simplified border, and the greedy insertion goes on there
-// until every sample is within the tolerance again: that fills in along the
-// tiles' sides, which leave no seam in the mesh. Tiles are independent, so
-// the mesh does not depend on the number of threads. The walls follow the
+// of kTileCells cells a side, all at once on the threads. Each tile is
+// triangulated with a margin of its neighbours around it, within the
+// margin's sides, which are simplified as polylines of samples (a sample is
+// kept where the chord would pass farther than the tolerance from a sample
+// between its ends: Douglas and Peucker), and keeps the vertices it chose
+// inside itself. Those make one triangulation of the whole top, within the
+// stock's simplified border, and the greedy insertion goes on there until
+// every sample is within the tolerance again: that fills in where the tiles
+// met, which leave no seam in the mesh. Tiles are independent, so the mesh
+// does not depend on the number of threads. The walls follow the
 // simplified border down to the floor, which is fanned as in the exact mesh.
 //
 // A tolerance large against the stock's depth can move the volume by more
-// than kVolumeShare; the tolerance is then halved until it does not.
+// than kVolumeShare; the tolerance is then halved until it does not (at
+// most ten times; below a thousandth of the asked one the last is kept).
 #pragma once
 
 #include <cstdint>

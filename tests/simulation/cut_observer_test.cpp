@@ -165,6 +165,30 @@ TEST_F(CutObserverTest, AStopAfterAMotionLeavesWhatTheMotionsUpToItLeave) {
   }
 }
 
+// Two observers on one walk: each sees what it watches, and one's stop
+// ends the walk for both.
+TEST_F(CutObserverTest, ObserversSharingAWalkEachSeeTheirOwnMotions) {
+  Recorder full;
+  TRunOptions options;
+  options.Observer = &full;
+  Run(options);
+  Recorder second, stopper;
+  second.watchOnly = 2;
+  stopper.watchOnly = 6;
+  stopper.stopAfter = 6;
+  TCutObservers both;
+  both.Add(&second);
+  both.Add(nullptr);
+  both.Add(&stopper);
+  options.Observer = &both;
+  EXPECT_EQ(Run(options), full.after[6]);
+  ASSERT_EQ(second.after.size(), 1u);
+  EXPECT_EQ(second.before[0], full.before[2]);
+  EXPECT_EQ(second.after[0], full.after[2]);
+  EXPECT_EQ(second.shown.size(), 7u);
+  EXPECT_EQ(stopper.after.size(), 1u);
+}
+
 TEST_F(CutObserverTest, MotionReachHoldsEverySampleTheMotionLowers) {
   Recorder recorder;
   TRunOptions options;

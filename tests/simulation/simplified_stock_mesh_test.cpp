@@ -110,6 +110,14 @@ const StockCase kStocks[] = {
          return float(-1.0 - (state >> 8) / double(1 << 24));
        });
      }},
+    // The smallest grids: one cell, and a strip one cell wide and longer
+    // than a tile, with a ridge along it.
+    {"OneCell", {0, 0, -1}, {1, 1, 0}, 1, 1, 1, [](TStock&) {}},
+    {"Strip", {0, 0, -2}, {60, 0.1, 0}, 0.1, 600, 1,
+     [](TStock& s) { Shape(s, [](double x, double) { return float(-1 + std::fabs(std::sin(x / 5))); }); }},
+    // Everything cut down to the floor and below: a top of no thickness.
+    {"CutThrough", {0, 0, -2}, {10, 8, 0}, 0.1, 100, 80,
+     [](TStock& s) { Shape(s, [](double x, double) { return float(-2.5 - x / 10); }); }},
 };
 
 const double kTolerances[] = {0.001, 0.01, 0.1};
@@ -131,11 +139,13 @@ TEST_P(SimplifiedMeshTest, IsClosedWithinTheToleranceAndKeepsTheVolume) {
   const TSimplifiedStockMesh simplified(*stock, Tolerance(), 4);
   const auto mesh = MeshOf(simplified);
   EXPECT_EQ(UnpairedEdges(mesh), 0) << "of " << 3 * mesh.size() << " directed edges";
-  // A little above the tolerance for the rounding of the distance itself.
-  EXPECT_LE(FarthestSample(*stock, mesh), Tolerance() * (1 + 1e-6));
+  // The tolerance kept is the one asked for, or less where the volume
+  // needed it (the strip's ridge at 0.1); a little above it for the
+  // rounding of the distance itself.
+  EXPECT_LE(simplified.Tolerance(), Tolerance());
+  EXPECT_LE(FarthestSample(*stock, mesh), simplified.Tolerance() * (1 + 1e-6));
   const double grid = GridVolume(*stock);
   EXPECT_NEAR(EnclosedVolume(mesh), grid, grid * TSimplifiedStockMesh::kVolumeShare);
-  EXPECT_EQ(simplified.Tolerance(), Tolerance());
   EXPECT_LE(mesh.size(), ExactMeshOf(*stock).size() * 2) << "never far more than the exact mesh";
 }
 
