@@ -115,6 +115,9 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
                                const TReadLimits& limits, const TMachineSetup& machine) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
+  // Editors on other systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   try {
     TToolComments toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments);

@@ -7,11 +7,13 @@
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "overlay.h"
+#include "stock_pick.h"
 
 namespace simhost {
 
@@ -94,6 +96,61 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   update();
 }
 
+void StockView::SetPath(std::vector<PathSegment> path) {
+  path_ = std::move(path);
+  update();
+}
+
+void StockView::SetPathDone(int64_t done) {
+  pathDone_ = done;
+  update();
+}
+
+void StockView::ShowPath(bool shown) {
+  pathShown_ = shown;
+  update();
+}
+
+void StockView::LimitPathToTool(int32_t tool) {
+  pathTool_ = tool;
+  update();
+}
+
+void StockView::DrawPath() const {
+  // The opacity a done motion keeps, and a stretch behind the stock: over
+  // the stock they tint it rather than hide it.
+  constexpr float kDone = 0.22f, kHidden = 0.3f;
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+  glLineWidth(1.5f);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // What the stock hides shows faintly first, then what is in sight.
+  for (const bool hidden : {true, false}) {
+    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
+    for (const bool rapids : {false, true}) {
+      if (rapids) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(2, 0x3333);
+      } else {
+        glDisable(GL_LINE_STIPPLE);
+      }
+      glBegin(GL_LINES);
+      for (const PathSegment& segment : path_) {
+        if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_)) continue;
+        const std::array<float, 3> colour =
+            rapids ? std::array<float, 3>{0.3f, 0.32f, 0.36f} : ToolColour(segment.tool);
+        const float opacity = (segment.motion <= pathDone_ ? kDone : 1.0f) * (hidden ? kHidden : 1.0f);
+        glColor4f(colour[0], colour[1], colour[2], opacity);
+        glVertex3fv(segment.from);
+        glVertex3fv(segment.to);
+      }
+      glEnd();
+    }
+  }
+  glPopAttrib();
+}
+
 void StockView::ShowTool(const ShownTool& tool) {
   tool_ = tool;
   toolShown_ = tool.diameter > 0;
@@ -121,7 +178,7 @@ void StockView::FitAll() {
   constexpr int kTextReserve = 70;
   const int w = width(), h = height();
   camera_.Fit(grid_.Box(), w, h);
-  const double factor = std::max(double(w) / FitWidth(w),
+  const double factor = std::max(double(w) / FitWidth(w, h),
                                  double(h) / std::max(h / 2, h - 2 * kTextReserve));
   camera_.ZoomAbout(factor, w / 2.0, h / 2.0, w, h);
   update();
@@ -164,6 +221,7 @@ void StockView::paintGL() {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   DrawStockOutline(box);
+  if (pathShown_ && !path_.empty()) DrawPath();
   if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
@@ -178,6 +236,7 @@ void StockView::paintGL() {
 
 void StockView::mousePressEvent(QMouseEvent* event) {
   lastPointer_ = event->position().toPoint();
+  pressedAt_ = lastPointer_;
   dragging_ = event->button();
 }
 
@@ -198,6 +257,14 @@ void StockView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != dragging_) return;
   dragging_ = Qt::NoButton;
   settle_->start();
+  // A click, not a drag: what lies under it.
+  constexpr int kClickSlack = 3;
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && (at - pressedAt_).manhattanLength() <= kClickSlack &&
+      sampleClicked) {
+    int32_t column = 0, row = 0;
+    if (PickSample(grid_, camera_, width(), height(), at.x(), at.y(), column, row)) sampleClicked(column, row);
+  }
 }
 
 void StockView::wheelEvent(QWheelEvent* event) {

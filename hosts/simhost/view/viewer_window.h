@@ -12,6 +12,7 @@
 #include "program_input.h"
 #include "simulation_arguments.h"
 #include "height_grid.h"
+#include "simulation/rapid_check.h"
 #include "toolpath_survey.h"
 
 class QDoubleSpinBox;
@@ -68,6 +69,10 @@ class ViewerWindow : public QMainWindow {
   int64_t MomentMotion() const;
   int32_t MomentLine() const;
   const PlaybackProgram* Playback() const { return playback_.get(); }
+  // Selects the program line that last cut that sample (the earliest
+  // motion that reached its final height) and scrolls to it; that line,
+  // or 0 when the sample is uncut or not yet at that depth at the moment.
+  int32_t SelectLineThatCut(int32_t column, int32_t row);
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
@@ -84,6 +89,8 @@ class ViewerWindow : public QMainWindow {
   void UseAutomaticStock();
   // Reads the program again for its lines and times, after a run.
   void LoadPlayback();
+  // The rapids that cut material, as marks on the timeline.
+  void MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts);
   void ShowMoment();
   void TakeHeights();
   void Tick();
@@ -98,6 +105,7 @@ class ViewerWindow : public QMainWindow {
   StockView* view_;
   QDoubleSpinBox* cellEdit_;
   QAction* perspective_;
+  QAction* toolPathOnly_;
   // The warning above the view, with its offer of --stock auto.
   QFrame* stockWarning_;
   QLabel* stockWarningText_;
@@ -110,6 +118,9 @@ class ViewerWindow : public QMainWindow {
   std::unique_ptr<PlaybackCut> cut_;
   // The heights the playback shows, the size of the stock's grid.
   HeightGrid played_;
+  // Per sample of the whole run: the motion that left its final height
+  // (simulation::TLineRecord::kUncut where none cut it).
+  std::vector<uint32_t> lastCut_;
   double moment_ = 0;
   // When the clock last moved the moment, in seconds of a steady clock.
   double lastTick_ = 0;
