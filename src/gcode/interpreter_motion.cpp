@@ -58,6 +58,8 @@ void TInterpreter::RequireFeed(TGCode code) const {
 }
 
 void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
+  if (state_.MotionMode != kG5_2 && state_.MotionMode != kG5_3) DropOpenNurbs();
+  if (state_.MotionMode != kG5) lastCubicArrival_.reset();
   switch (state_.MotionMode) {
     case kG80:
       if (HasAxisWords(block)) Fail("axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)");
@@ -77,6 +79,7 @@ void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
     default:
       if (IsCannedCycle(state_.MotionMode)) RunCannedCycle(block);
       if (IsProbe(state_.MotionMode)) RunProbe(block);
+      if (IsSpline(state_.MotionMode)) RunSpline(block);
       return;
   }
 }
