@@ -76,6 +76,7 @@ class TSilent : public simulation::TSimulationProgress {
   void Finish() override {}
 };
 
+// range(0): 1 keeps the line record, as `heights --lines` does.
 void BM_CameoHeights(benchmark::State& state) {
   shared::SetEpsilon(1e-6);
   TSilent progress;
@@ -83,15 +84,17 @@ void BM_CameoHeights(benchmark::State& state) {
     state.PauseTiming();
     auto galaxy = CameoGalaxy();
     state.ResumeTiming();
+    simulation::TLineRecord record;
     simulation::TRunOptions options;
     options.Drawing = simulation::TDrawing::Skip;
+    if (state.range(0) == 1) options.LineRecord = &record;
     float top = 0;
     options.Finished = [&](const simulation::TStock& stock) { top = stock.GetHeights()[0]; };
     simulation::RunSimulation(std::move(galaxy), CameoRequest(), progress, options);
     benchmark::DoNotOptimize(top);
   }
 }
-BENCHMARK(BM_CameoHeights)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CameoHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CameoVerify(benchmark::State& state) {
   shared::SetEpsilon(1e-6);
