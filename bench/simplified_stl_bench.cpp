@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "cameo_relief.h"
 #include "shared/numerics.h"
 #include "simulation/cut_session.h"
 #include "simulation/simplified_stock_mesh.h"
@@ -23,21 +24,6 @@ namespace {
 using simulation::TStock;
 
 constexpr double kCell = 0.05;
-constexpr int kRows = 600;
-constexpr int kPointsPerRow = 57;
-
-// The relief's height under the tool tip at (x, y), the plaque centred on
-// the origin.
-double CameoHeight(double x, double y) {
-  const double e = (x / 65) * (x / 65) + (y / 80) * (y / 80);
-  if (e > 1) return -6;
-  if (e > 0.88) return -1;
-  const double head = 3.2 * std::exp(-((x + 8) * (x + 8) / 900 + (y - 5) * (y - 5) / 1500));
-  const double nose = 1.3 * std::exp(-((x - 20) * (x - 20) / 25 + (y - 8) * (y - 8) / 50));
-  const double hair = 0.5 * std::sin(x / 2.5) * std::cos(y / 3.5) *
-                      std::exp(-((x + 25) * (x + 25) / 300 + (y - 30) * (y - 30) / 400));
-  return -4.5 + head + nose + hair;
-}
 
 const TStock& CameoStock() {
   static const std::unique_ptr<TStock> stock = [] {
@@ -46,14 +32,13 @@ const TStock& CameoStock() {
     static const simulation::TToolGeometry ball(1, 30, 0, 2, 4, 2, "", "");
     simulation::TCutSession cuts(*s, simulation::CutThreadsFromEnvironment(), [](float) {});
     cuts.SetTool(ball);
-    for (int row = 0; row < kRows; ++row) {
-      const double y = -90 + row * 0.3;
-      cuts.Stamp(-80, float(y), float(CameoHeight(-80, y)));
-      for (int i = 1; i <= kPointsPerRow; ++i) {
-        const double x = -80 + i * (160.0 / kPointsPerRow);
-        cuts.MoveTo(float(x), float(y), float(CameoHeight(x, y)));
+    bench::ForEachCameoPoint([&](int, int point, double x, double y, double z) {
+      if (point == 0) {
+        cuts.Stamp(float(x), float(y), float(z));
+      } else {
+        cuts.MoveTo(float(x), float(y), float(z));
       }
-    }
+    });
     cuts.Finish();
     return s;
   }();
@@ -70,8 +55,10 @@ void BM_SimplifiedStl(benchmark::State& state) {
   constexpr size_t kBuffer = size_t(1) << 20;
   const auto buffer = std::make_unique<char[]>(kBuffer);
   uint64_t bytes = 0;
+  double kept = 0;
   for (auto _ : state) {
     const simulation::TSimplifiedStockMesh mesh(stock, tolerance, threads);
+    kept = mesh.Tolerance();
     std::ofstream out;
     out.rdbuf()->pubsetbuf(buffer.get(), kBuffer);
     out.open(path, std::ios::binary | std::ios::trunc);
@@ -85,6 +72,7 @@ void BM_SimplifiedStl(benchmark::State& state) {
   state.counters["MB"] = double(bytes) / 1e6;
   state.counters["triangles"] = double((bytes - 84) / 50);
   state.counters["samples"] = stock.GetSampleCount();
+  state.counters["kept_um"] = kept * 1000;
 }
 BENCHMARK(BM_SimplifiedStl)
     ->ArgNames({"tolerance_um", "threads"})

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "gcode/interpreter.h"
+#include "gcode/whole_number.h"
 #include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
@@ -15,6 +16,7 @@ namespace gcode {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kMaxLikelyFeed = 50000;  // mm/min
 constexpr char kAxisLetters[3] = {'x', 'y', 'z'};
 
 bool Contains(const std::vector<TGCode>& codes, TGCode code) {
@@ -35,7 +37,7 @@ bool StopsProgram(const TBlock& block) {
 }  // namespace
 
 double TInterpreter::WorkOffset(int axis) const {
-  const int system = int(parameters_.Numbered(kActiveCoordinateSystem));
+  const int system = parameters_.ActiveCoordinateSystem();
   double offset = parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
   if (parameters_.Numbered(kG92Enabled) != 0) offset += parameters_.Numbered(kG92Offset + axis);
   return offset;
@@ -45,7 +47,7 @@ std::array<double, 3> TInterpreter::WorkOffsets() const { return {WorkOffset(0),
 
 TPoint3D TInterpreter::Tip() const { return {state_.Position[0], state_.Position[1], state_.Position[2]}; }
 
-TPoint3D TInterpreter::Target(const TBlock& block) const {
+TPoint3D TInterpreter::Target(const TBlock& block) {
   TPoint3D target = Tip();
   for (int axis = 0; axis < 3; ++axis) {
     const auto& word = block.Word(kAxisLetters[axis]);
@@ -53,8 +55,25 @@ TPoint3D TInterpreter::Target(const TBlock& block) const {
     Coordinate(target, axis) = state_.Distance == TDistanceMode::Incremental
                                    ? state_.Position[size_t(axis)] + Length(*word)
                                    : Length(*word) + WorkOffset(axis);
+    NoteReach(axis, Coordinate(target, axis));
   }
   return target;
+}
+
+void TInterpreter::NoteReach(int axis, double tip) {
+  if (axis == 0 && !reach_.FirstX) reach_.FirstX = tip;
+  if (axis == 1 && !reach_.FirstY) reach_.FirstY = tip;
+  if (axis == 2 && !(reach_.TopZ >= tip)) reach_.TopZ = tip;
+}
+
+// The tool length lifts the controlled point above the tip; machine Z is
+// measured down from the safe height.
+double TInterpreter::MachineOf(int axis, double tip) const {
+  return tip + state_.ToolLength[size_t(axis)] - (axis == 2 ? safeHeight_ : 0);
+}
+
+double TInterpreter::TipOfMachine(int axis, double machine) const {
+  return machine - state_.ToolLength[size_t(axis)] + (axis == 2 ? safeHeight_ : 0);
 }
 
 void TInterpreter::RunBlock(const TBlock& block) {
@@ -64,7 +83,7 @@ void TInterpreter::RunBlock(const TBlock& block) {
   CheckModalGroups(block);
   if (compensation_.On()) {
     const std::string refused =
-        RefusedWhileCompensating(block, state_, int(parameters_.Numbered(kActiveCoordinateSystem)));
+        RefusedWhileCompensating(block, state_, parameters_.ActiveCoordinateSystem());
     if (!refused.empty()) Fail(refused);
   }
   SetFeedAndTool(block);
@@ -197,6 +216,11 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
   if (const auto& f = block.Word('f')) {
     if (*f < 0) Fail("negative feed rate F" + shared::FormatShortest(*f));
     state_.Feed = state_.FeedMode == TFeedMode::InverseTime ? *f : Length(*f);
+    // Faster than any milling machine feeds: most often a rapid rate or
+    // units mistaken.
+    if (state_.FeedMode == TFeedMode::UnitsPerMinute && state_.Feed > kMaxLikelyFeed)
+      Warn("feed rate F" + shared::FormatShortest(*f) + " is above " + shared::FormatShortest(kMaxLikelyFeed) +
+           " mm/min");
   }
   if (const auto& s = block.Word('s')) {
     if (*s < 0) Fail("negative spindle speed S" + shared::FormatShortest(*s));
@@ -249,6 +273,7 @@ void TInterpreter::RunModes(const TBlock& block) {
   if (Contains(codes, kG19)) state_.Plane = TPlane::YZ;
   if (Contains(codes, kG20)) state_.UnitFactor = kMillimetresPerInch;
   if (Contains(codes, kG21)) state_.UnitFactor = 1.0;
+  if (!firstUnitsInch_ && (Contains(codes, kG20) || Contains(codes, kG21))) firstUnitsInch_ = Contains(codes, kG20);
   if (Contains(codes, kG40)) compensation_.Stop(cursor_.Current + 1);
   for (const TGCode code : {kG41, kG42, kG41_1, kG42_1}) {
     if (Contains(codes, code)) StartCompensation(block, code);
@@ -304,7 +329,8 @@ void TInterpreter::SetToolLength(const TBlock& block) {
 void TInterpreter::RunG10(const TBlock& block) {
   const auto& l = block.Word('l');
   if (!l) Fail("G10 needs an L word");
-  const int32_t kind = int32_t(std::round(*l));
+  // Beyond the kinds there are, L names none (and is never converted).
+  const int64_t kind = RoundedWithin(*l, 0, 100).value_or(-1);
   if (kind == 1 || kind == 10 || kind == 11) {
     Warn("G10 L" + std::to_string(kind) + " (tool table) is not used by the simulation; skipped");
     return;
@@ -314,8 +340,8 @@ void TInterpreter::RunG10(const TBlock& block) {
   if (!p || std::fabs(*p - std::round(*p)) > 1e-6 || *p < 0 || *p > 9)
     Fail("G10 L" + std::to_string(kind) + " needs P from 0 to 9");
   if (block.Has('r') && *block.Word('r') != 0) Fail("G10 L2 rotation R is not supported");
-  int system = int(std::round(*p));
-  if (system == 0) system = int(parameters_.Numbered(kActiveCoordinateSystem));
+  int32_t system = int32_t(std::round(*p));
+  if (system == 0) system = parameters_.ActiveCoordinateSystem();
   const int32_t base = kCoordinateSystemBase + kCoordinateSystemStride * (system - 1);
   for (int axis = 0; axis < 3; ++axis) {
     const auto& word = block.Word(kAxisLetters[axis]);
@@ -332,8 +358,7 @@ void TInterpreter::RunG10(const TBlock& block) {
 void TInterpreter::RunHome(const TBlock& block, TGCode code) {
   const int32_t stored = code == kG28 || code == kG28_1 ? kG28Position : kG30Position;
   if (code == kG28_1 || code == kG30_1) {
-    for (int axis = 0; axis < 3; ++axis)
-      parameters_.SetNumbered(stored + axis, state_.Position[size_t(axis)] + state_.ToolLength[size_t(axis)]);
+    for (int axis = 0; axis < 3; ++axis) parameters_.SetNumbered(stored + axis, MachineOf(axis, state_.Position[size_t(axis)]));
     return;
   }
   const bool some = HasAxisWords(block);
@@ -341,7 +366,7 @@ void TInterpreter::RunHome(const TBlock& block, TGCode code) {
   TPoint3D home = Tip();
   for (int axis = 0; axis < 3; ++axis) {
     if (some && !block.Has(kAxisLetters[axis])) continue;
-    Coordinate(home, axis) = parameters_.Numbered(stored + axis) - state_.ToolLength[size_t(axis)];
+    Coordinate(home, axis) = TipOfMachine(axis, parameters_.Numbered(stored + axis));
   }
   Traverse(home);
 }
@@ -350,7 +375,7 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
   switch (code) {
     case kG92: {
       if (!HasAxisWords(block)) Fail("G92 needs an axis word");
-      const int system = int(parameters_.Numbered(kActiveCoordinateSystem));
+      const int system = parameters_.ActiveCoordinateSystem();
       for (int axis = 0; axis < 3; ++axis) {
         const double g5x = parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
         const double current = parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;

@@ -37,6 +37,7 @@
 #include "program_input.h"
 #include "report.h"
 #include "simulation/line_record.h"
+#include "simulation/rapid_check.h"
 #include "stock_view.h"
 #include "window_progress.h"
 
@@ -228,20 +229,28 @@ int ViewerWindow::Simulate(std::string& error) {
   CheckStockCovers(SurveyToolpath(*galaxy));
   QElapsedTimer clock;
   clock.start();
+  LoadPlayback();
   HeightGrid cut;
+  std::vector<simulation::TRapidCut> rapidCuts;
   simulation::TSimulationOutcome outcome = simulation::TSimulationOutcome::NoGrid;
   {
     WindowProgress progress(this);
     simulation::TLineRecord record;
+    simulation::TRapidCheck rapidCheck(request.StockMax.z);
     simulation::TRunOptions options;
     options.Drawing = simulation::TDrawing::Skip;
-    if (DetectInput(shownName_) == InputKind::Program) options.LineRecord = &record;
+    if (playback_) {
+      options.LineRecord = &record;
+      options.Observer = &rapidCheck;
+      options.Rapids = playback_->Rapids();
+    }
     options.Finished = [&](const simulation::TStock& stock) {
       cut = GridOf(stock);
       const auto motions = record.Motions();
       lastCut_.assign(motions.begin(), motions.end());
     };
     outcome = simulation::RunSimulation(std::move(galaxy), request, progress, options);
+    rapidCuts = rapidCheck.Cuts();
   }
   const qint64 milliseconds = clock.elapsed();
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
@@ -250,7 +259,9 @@ int ViewerWindow::Simulate(std::string& error) {
   }
   if (outcome == simulation::TSimulationOutcome::Simulated) {
     played_ = std::move(cut);
-    LoadPlayback();
+    MarkFindings(rapidCuts);
+  } else {
+    playback_.reset();
   }
   if (gridDefined) cellEdit_->setValue(grid.Cell);
 
@@ -330,7 +341,10 @@ int ViewerWindow::Open(const std::string& file, std::string& error) {
   next.toolpath = file;
   next.autoStock = autoStock_ && DetectInput(file) == InputKind::Program;
   // The cell shown in the window stays, in place of the command line's.
-  if (cellEdit_->value() > 0) next.cell = cellEdit_->value();
+  if (cellEdit_->value() > 0) {
+    next.cell = cellEdit_->value();
+    next.cellInMillimetres = true;
+  }
   auto converted = std::make_unique<TemporaryToolpath>();
   if (const int status = PrepareToolpath(Command::View, next, *converted); status != kExitDone) {
     error = file + (status == kExitProgramError
@@ -417,6 +431,19 @@ int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
   return line;
 }
 
+void ViewerWindow::MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts) {
+  if (!playback_) return;
+  std::vector<PlaybackBar::Mark> marks;
+  for (const simulation::TRapidCut& cut : rapidCuts) {
+    if (cut.Motion < 0 || cut.Motion >= playback_->Count()) continue;
+    const PlaybackMotion& motion = playback_->Motions()[size_t(cut.Motion)];
+    marks.push_back({motion.end, QStringLiteral("line %1: rapid cuts %2 mm deep")
+                                     .arg(motion.line)
+                                     .arg(FormatLength(cut.Depth))});
+  }
+  bar_->SetMarks(std::move(marks));
+}
+
 bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
 
 int64_t ViewerWindow::MomentMotion() const { return playback_ ? playback_->LastDoneAt(moment_) : -1; }
@@ -496,9 +523,17 @@ void ViewerWindow::Tick() {
   lastTick_ = now;
   const double speed = bar_->Speed();
   if (speed == PlaybackBar::kAsFastAsItCuts) {
-    // One motion further than the stock has been cut, each tick.
-    const int64_t next = std::min(std::max(cut_ ? cut_->Published() : -1, MomentMotion()) + 1,
-                                  playback_->Count() - 1);
+    // Further as soon as the stock has caught up with the moment, by twice
+    // as many motions each time it has (fewer when it lags), so that the
+    // cut runs in batches and the picture still moves on every tick.
+    constexpr int64_t kLargestLeap = int64_t(1) << 20;
+    const int64_t done = MomentMotion();
+    if (cut_ && cut_->Published() < done) {
+      leap_ = std::max<int64_t>(1, leap_ / 2);
+      return;
+    }
+    leap_ = std::min(kLargestLeap, leap_ * 2);
+    const int64_t next = std::min(done + leap_, playback_->Count() - 1);
     SeekTo(playback_->Motions()[size_t(next)].end);
   } else {
     SeekTo(moment_ + elapsed * speed);

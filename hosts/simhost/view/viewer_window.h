@@ -12,6 +12,7 @@
 #include "program_input.h"
 #include "simulation_arguments.h"
 #include "height_grid.h"
+#include "simulation/rapid_check.h"
 #include "toolpath_survey.h"
 
 class QDoubleSpinBox;
@@ -88,6 +89,8 @@ class ViewerWindow : public QMainWindow {
   void UseAutomaticStock();
   // Reads the program again for its lines and times, after a run.
   void LoadPlayback();
+  // The rapids that cut material, as marks on the timeline.
+  void MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts);
   void ShowMoment();
   void TakeHeights();
   void Tick();
@@ -121,6 +124,8 @@ class ViewerWindow : public QMainWindow {
   double moment_ = 0;
   // When the clock last moved the moment, in seconds of a steady clock.
   double lastTick_ = 0;
+  // Motions a tick moves on by when playing as fast as it cuts.
+  int64_t leap_ = 1;
 };
 
 // Whether the motions of the survey leave the stock of the request (in x or
