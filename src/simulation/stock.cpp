@@ -109,6 +109,10 @@ TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
   return TMoveCut::StampOnly;
 }
 
+void TStock::Place(float x, float y, float z) {
+  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) LastPos = {x, y, z};
+}
+
 void TStock::Stamp(float x, float y, float z) {
   if (!StampCuts(x, y, z)) return;
   TPlainLowering lower = PlainLowering();
