@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "cameo_relief.h"
 #include "shared/numerics.h"
 #include "simulation/cut_session.h"
 #include "simulation/simplified_stock_mesh.h"
@@ -22,22 +23,11 @@ namespace {
 
 using simulation::TStock;
 
-constexpr double kCell = 0.05;
-constexpr int kRows = 600;
-constexpr int kPointsPerRow = 57;
+using bench::CameoHeight;
 
-// The relief's height under the tool tip at (x, y), the plaque centred on
-// the origin.
-double CameoHeight(double x, double y) {
-  const double e = (x / 65) * (x / 65) + (y / 80) * (y / 80);
-  if (e > 1) return -6;
-  if (e > 0.88) return -1;
-  const double head = 3.2 * std::exp(-((x + 8) * (x + 8) / 900 + (y - 5) * (y - 5) / 1500));
-  const double nose = 1.3 * std::exp(-((x - 20) * (x - 20) / 25 + (y - 8) * (y - 8) / 50));
-  const double hair = 0.5 * std::sin(x / 2.5) * std::cos(y / 3.5) *
-                      std::exp(-((x + 25) * (x + 25) / 300 + (y - 30) * (y - 30) / 400));
-  return -4.5 + head + nose + hair;
-}
+constexpr double kCell = 0.05;
+constexpr int kRows = bench::kCameoRows;
+constexpr int kPointsPerRow = bench::kCameoPointsPerRow;
 
 const TStock& CameoStock() {
   static const std::unique_ptr<TStock> stock = [] {
