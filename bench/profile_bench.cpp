@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/profile_file.h"
 #include "platform/core/profile_save_scope.h"
+#include "platform/core/profile_text.h"
 
 namespace {
 
@@ -113,9 +115,17 @@ BENCHMARK_DEFINE_F(SettingsFile, SingleReads)(benchmark::State& state) {
   }
 }
 
+// Parsing the file's text, the step that every read of a changed file takes.
+BENCHMARK_DEFINE_F(SettingsFile, Parse)(benchmark::State& state) {
+  std::ifstream in(file_, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ProfileText(text).LineCount());
+}
+
 // Argument 0: a normal file of 70 keys; 1: the same after 15 MB of other keys.
 BENCHMARK_REGISTER_F(SettingsFile, OkSaveGrouped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(SettingsFile, SingleWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(SettingsFile, Parse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(SettingsFile, SingleReads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

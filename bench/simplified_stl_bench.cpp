@@ -60,8 +60,10 @@ void BM_SimplifiedStl(benchmark::State& state) {
   constexpr size_t kBuffer = size_t(1) << 20;
   const auto buffer = std::make_unique<char[]>(kBuffer);
   uint64_t bytes = 0;
+  double kept = 0;
   for (auto _ : state) {
     const simulation::TSimplifiedStockMesh mesh(stock, tolerance, threads);
+    kept = mesh.Tolerance();
     std::ofstream out;
     out.rdbuf()->pubsetbuf(buffer.get(), kBuffer);
     out.open(path, std::ios::binary | std::ios::trunc);
@@ -75,6 +77,7 @@ void BM_SimplifiedStl(benchmark::State& state) {
   state.counters["MB"] = double(bytes) / 1e6;
   state.counters["triangles"] = double((bytes - 84) / 50);
   state.counters["samples"] = stock.GetSampleCount();
+  state.counters["kept_um"] = kept * 1000;
 }
 BENCHMARK(BM_SimplifiedStl)
     ->ArgNames({"tolerance_um", "threads"})

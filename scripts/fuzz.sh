@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer programs with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/ and runs each for SECONDS
+# UndefinedBehaviorSanitizer (float-cast-overflow included, see the root
+# CMakeLists.txt) in build-fuzz/ and runs each for SECONDS
 # (default 30), starting from its seed corpus in fuzz/corpus/NAME/.
 # New inputs the fuzzer finds go to build-fuzz/corpus/NAME/, never into the
 # repository; a failing input is written to build-fuzz/findings/NAME/.

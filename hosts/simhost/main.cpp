@@ -1,5 +1,6 @@
 // simhost: stands in for the host's simulation call. One subcommand per file.
 #include <cstdio>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,5 +59,11 @@ int main(int argc, char** argv) {
     case ParseResult::Run: break;
   }
   HandleInterrupts(std::string(info->name));
-  return Run(info->command, arguments);
+  try {
+    return Run(info->command, arguments);
+  } catch (const std::bad_alloc&) {
+    // A program or a grid beyond the memory there is: a clear error, not an abort.
+    return Fail(info->command, kExitReadError,
+                "not enough memory for " + arguments.toolpath + "; free memory or use a smaller input or --count");
+  }
 }

@@ -46,7 +46,7 @@ std::string_view CloserOf(TOKeyword keyword) {
 }  // namespace
 
 std::string StatementName(const TOStatement& statement) {
-  return statement.Label + " " + std::string(KeywordName(statement.Keyword));
+  return QuotedInput(statement.Label) + " " + std::string(KeywordName(statement.Keyword));
 }
 
 TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
@@ -75,7 +75,7 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
           if (lines_[o].Statement.Keyword == TOKeyword::Sub)
             fail(index, StatementName(statement) + " inside " + StatementName(lines_[o].Statement));
         }
-        if (subs_.count(statement.Label)) fail(index, "subroutine " + statement.Label + " is defined twice");
+        if (subs_.count(statement.Label)) fail(index, "subroutine " + QuotedInput(statement.Label) + " is defined twice");
         subs_[statement.Label] = index;
         open.push_back(index);
         break;
@@ -113,7 +113,7 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
       case TOKeyword::Else: {
         TFlowLine& top = innermost(index, statement, TOKeyword::If);
         if (!top.Branches.empty() && lines_[top.Branches.back()].Statement.Keyword == TOKeyword::Else)
-          fail(index, StatementName(statement) + " after " + statement.Label + " else");
+          fail(index, StatementName(statement) + " after " + QuotedInput(statement.Label) + " else");
         top.Branches.push_back(index);
         flow.Partner = open.back();
         break;

@@ -5,6 +5,7 @@
 
 #include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
+#include "gcode/whole_number.h"
 #include "shared/number_text.h"
 #include "gcode/tool_shapes.h"
 
@@ -91,8 +92,8 @@ std::string RefusedWhileCompensating(const TBlock& block, const TModalState& sta
   if (Contains(block.GCodes, kG10)) {
     const std::optional<double>& l = block.Word('l');
     const std::optional<double>& p = block.Word('p');
-    const int32_t kind = l ? int32_t(std::round(*l)) : kToolTableL;
-    const int system = p ? int(std::round(*p)) : -1;
+    const int64_t kind = l ? RoundedWithin(*l, 0, 100).value_or(-1) : kToolTableL;
+    const int64_t system = p ? RoundedWithin(*p, 0, 9).value_or(-1) : -1;
     if ((kind == kOffsetL || kind == kOffsetHereL) && (system == 0 || system == activeSystem))
       return "G10 L" + std::to_string(kind) + " cannot change the coordinate system in use" + kWhileOn;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace gcode {
 
@@ -18,8 +19,16 @@ struct TGcodeDiagnostic {
 };
 
 // "FILE:LINE: message" ("FILE: message" without a line); warnings and notes
-// carry "warning: " or "note: " before the message.
+// carry "warning: " or "note: " before the message. Control bytes and bytes
+// that are not UTF-8 are shown as \xNN, so that no message can drive the
+// terminal it is printed on.
 std::string FormatDiagnostic(const std::string& fileName, const TGcodeDiagnostic& diagnostic);
+
+// Text of the program as a message quotes it: bytes shown as
+// FormatDiagnostic shows them, and cut after kQuotedCharacters characters
+// with "…", so that a 10 MB token makes a line, not a screenful.
+inline constexpr size_t kQuotedCharacters = 40;
+std::string QuotedInput(std::string_view text);
 
 struct EGcodeError {
   int32_t Line = 0;

@@ -72,14 +72,15 @@ void BuildGalaxy(TGcodeProgram& program) {
     const std::string groupName = "T" + std::to_string(tool.Number);
     builder.BeginGroup(groupName.c_str(), int16_t(g % kColours + 1), record);
     builder.BeginChain();
-    for (const TMotion& motion : program.Motions) {
+    for (size_t m = 0; m < program.Motions.size(); ++m) {
+      const TMotion& motion = program.Motions[m];
       if (motion.Tool != tool.Number) continue;
       if (motion.Kind == TMotion::TKind::Arc) {
         builder.Arc(Single(motion.From), Single(motion.To), float(motion.Bulge));
       } else {
         builder.Line(Single(motion.From), Single(motion.To));
       }
-      program.Origins.push_back({motion.Line, motion.Rapid});
+      program.Origins.push_back({motion.Line, motion.Rapid, m});
     }
     builder.EndChain();
   }
@@ -92,6 +93,9 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
                                const TReadLimits& limits) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
+  // Editors on other systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   try {
     TToolComments toolComments;
     const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);

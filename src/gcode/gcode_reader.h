@@ -24,6 +24,8 @@ namespace gcode {
 struct TEntityOrigin {
   int32_t Line = 0;
   bool Rapid = false;
+  // The entity's motion in TGcodeProgram::Motions (its tool, time, bulge).
+  size_t Motion = 0;
 };
 
 struct TGcodeProgram {

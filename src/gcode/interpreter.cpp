@@ -76,7 +76,7 @@ void TInterpreter::Run() {
     CountBlock();
     if (const TFlowLine* flow = flow_.At(cursor_.Current)) {
       if (flow->Statement.Keyword == TOKeyword::None) {
-        Warn("program number " + platform::AsciiUpperCase(flow->Statement.Label) + " skipped");
+        Warn("program number " + QuotedInput(platform::AsciiUpperCase(flow->Statement.Label)) + " skipped");
         continue;
       }
       oWords_.Run(*flow);
@@ -86,7 +86,7 @@ void TInterpreter::Run() {
   }
   if (const int32_t sub = oWords_.OpenSub(); sub >= 0) {
     cursor_.Current = sub;
-    Fail("the program ends inside the subroutine " + flow_.At(sub)->Statement.Label);
+    Fail("the program ends inside the subroutine " + QuotedInput(flow_.At(sub)->Statement.Label));
   }
   compensation_.Flush();
 }
@@ -135,7 +135,7 @@ double TInterpreter::NamedParameter(const std::string& name) {
       {"_plane", [](const I& i) { return double(PlaneCode(i.state_.Plane)); }},
       {"_coord_system",
        [](const I& i) {
-         const int system = int(i.parameters_.Numbered(kActiveCoordinateSystem));
+         const int system = i.parameters_.ActiveCoordinateSystem();
          return double(system <= 6 ? kG54 + (system - 1) * 10 : kG59 + (system - 6));
        }},
       {"_tool_offset", [](const I& i) { return i.state_.ToolLengthOn ? 1.0 : 0.0; }},
@@ -150,7 +150,7 @@ double TInterpreter::NamedParameter(const std::string& name) {
   for (const TPredefined& p : kPredefined) {
     if (name == p.Name) return p.Read(*this);
   }
-  Fail("undefined parameter #<" + name + ">");
+  Fail("undefined parameter #<" + QuotedInput(name) + ">");
 }
 
 bool TInterpreter::NamedParameterExists(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "gcode/interpreter.h"
+#include "gcode/whole_number.h"
 #include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
 
@@ -35,7 +36,7 @@ bool StopsProgram(const TBlock& block) {
 }  // namespace
 
 double TInterpreter::WorkOffset(int axis) const {
-  const int system = int(parameters_.Numbered(kActiveCoordinateSystem));
+  const int system = parameters_.ActiveCoordinateSystem();
   double offset = parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
   if (parameters_.Numbered(kG92Enabled) != 0) offset += parameters_.Numbered(kG92Offset + axis);
   return offset;
@@ -64,7 +65,7 @@ void TInterpreter::RunBlock(const TBlock& block) {
   CheckModalGroups(block);
   if (compensation_.On()) {
     const std::string refused =
-        RefusedWhileCompensating(block, state_, int(parameters_.Numbered(kActiveCoordinateSystem)));
+        RefusedWhileCompensating(block, state_, parameters_.ActiveCoordinateSystem());
     if (!refused.empty()) Fail(refused);
   }
   SetFeedAndTool(block);
@@ -306,7 +307,8 @@ void TInterpreter::SetToolLength(const TBlock& block) {
 void TInterpreter::RunG10(const TBlock& block) {
   const auto& l = block.Word('l');
   if (!l) Fail("G10 needs an L word");
-  const int32_t kind = int32_t(std::round(*l));
+  // Beyond the kinds there are, L names none (and is never converted).
+  const int64_t kind = RoundedWithin(*l, 0, 100).value_or(-1);
   if (kind == 1 || kind == 10 || kind == 11) {
     Warn("G10 L" + std::to_string(kind) + " (tool table) is not used by the simulation; skipped");
     return;
@@ -316,8 +318,8 @@ void TInterpreter::RunG10(const TBlock& block) {
   if (!p || std::fabs(*p - std::round(*p)) > 1e-6 || *p < 0 || *p > 9)
     Fail("G10 L" + std::to_string(kind) + " needs P from 0 to 9");
   if (block.Has('r') && *block.Word('r') != 0) Fail("G10 L2 rotation R is not supported");
-  int system = int(std::round(*p));
-  if (system == 0) system = int(parameters_.Numbered(kActiveCoordinateSystem));
+  int32_t system = int32_t(std::round(*p));
+  if (system == 0) system = parameters_.ActiveCoordinateSystem();
   const int32_t base = kCoordinateSystemBase + kCoordinateSystemStride * (system - 1);
   for (int axis = 0; axis < 3; ++axis) {
     const auto& word = block.Word(kAxisLetters[axis]);
@@ -352,7 +354,7 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
   switch (code) {
     case kG92: {
       if (!HasAxisWords(block)) Fail("G92 needs an axis word");
-      const int system = int(parameters_.Numbered(kActiveCoordinateSystem));
+      const int system = parameters_.ActiveCoordinateSystem();
       for (int axis = 0; axis < 3; ++axis) {
         const double g5x = parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
         const double current = parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;

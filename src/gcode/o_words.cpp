@@ -66,12 +66,12 @@ void TOWordRunner::RunReturn(const TFlowLine& flow) {
 void TOWordRunner::RunCall(const TFlowLine& flow) {
   const TOStatement& statement = flow.Statement;
   const int32_t sub = flow_.FindSub(statement.Label);
-  if (sub < 0) Fail("subroutine " + statement.Label + " is not defined");
+  if (sub < 0) Fail("subroutine " + QuotedInput(statement.Label) + " is not defined");
   const std::vector<double> values = Arguments(cursor_.Current, statement);
   if (values.size() > size_t(kCallArguments))
     Fail(StatementName(statement) + " has more than " + std::to_string(kCallArguments) + " arguments");
   if (int32_t(calls_.size()) >= kMaxCallDepth)
-    Fail("calls of " + statement.Label + " nest deeper than " + std::to_string(kMaxCallDepth));
+    Fail("calls of " + QuotedInput(statement.Label) + " nest deeper than " + std::to_string(kMaxCallDepth));
   calls_.push_back({cursor_.Next, sub, {}});
   parameters_.BeginCall(values);
   valueReturned_ = false;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gcode/whole_number.h"
+
 namespace gcode {
 
 inline constexpr int32_t kLastNumberedParameter = 5602;
@@ -32,6 +34,11 @@ class TParameters {
 
   // Index must lie in 1..kLastNumberedParameter.
   double Numbered(int32_t index) const { return numbered_[size_t(index)]; }
+  // The coordinate system in use, 1 (G54) to 9 (G59.3), from #5220; a value
+  // that a program wrote there and that names none counts as G54.
+  int32_t ActiveCoordinateSystem() const {
+    return int32_t(RoundedWithin(Numbered(kActiveCoordinateSystem), 1, 9).value_or(1));
+  }
   void SetNumbered(int32_t index, double value) { numbered_[size_t(index)] = value; }
 
   // Name as read: lower case, without blanks; a leading "_" makes it global.

@@ -66,7 +66,7 @@ double TValueReader::ReadValue(int32_t depth) {
   } else if (c == '\0') {
     Fail(what_ + " has no value");
   } else {
-    Fail(std::string("malformed value of ") + what_ + " at '" + c + "'");
+    Fail(std::string("malformed value of ") + what_ + " at '" + QuotedInput(std::string(1, c)) + "'");
   }
   if (!std::isfinite(value)) Fail("the value of " + what_ + " is out of range");
   return negative ? -value : value;
@@ -80,9 +80,9 @@ double TValueReader::ReadNumber() {
     ++pos_;
   }
   const std::string_view number = text_.substr(start, pos_ - start);
-  if (dots > 1 || digits == 0) Fail("malformed number '" + std::string(number) + "' in " + what_);
+  if (dots > 1 || digits == 0) Fail("malformed number '" + QuotedInput(number) + "' in " + what_);
   double value = 0;
-  if (!shared::ParseDecimal(number, value)) Fail("malformed number '" + std::string(number) + "' in " + what_);
+  if (!shared::ParseDecimal(number, value)) Fail("malformed number '" + QuotedInput(number) + "' in " + what_);
   return value;
 }
 
@@ -91,7 +91,7 @@ double TValueReader::ReadBracketed(int32_t depth) {
   const double value = ReadExpression(depth);
   if (!Accept("]")) {
     if (AtEnd()) Fail("expression in " + what_ + " has no closing ']'");
-    Fail(std::string("unexpected '") + Peek() + "' in the expression of " + what_);
+    Fail("unexpected '" + QuotedInput(std::string(1, Peek())) + "' in the expression of " + what_);
   }
   return value;
 }
@@ -175,7 +175,9 @@ double TValueReader::ReadExpression(int32_t depth) {
     values.back() = result;
   };
   for (;;) {
-    values.push_back(ReadValue(depth + 1));
+    // The operands are at the expression's own depth: only brackets,
+    // functions and parameter indices nest.
+    values.push_back(ReadValue(depth));
     TOperator op = TOperator::None;
     int level = kLevels - 1;
     for (; level >= 0; --level) {
@@ -199,7 +201,7 @@ double TValueReader::ReadFunction(int32_t depth) {
     if (!Accept("]")) Fail("EXISTS takes one named parameter in " + what_);
     return exists ? 1 : 0;
   }
-  if (Peek() != '[') Fail("unknown word or function '" + name + "' in " + what_);
+  if (Peek() != '[') Fail("unknown word or function '" + QuotedInput(name) + "' in " + what_);
   const double a = ReadBracketed(depth);
   if (name == "atan") {
     if (!Accept("/")) Fail("ATAN takes [y]/[x] in " + what_);
@@ -226,7 +228,7 @@ double TValueReader::ReadFunction(int32_t depth) {
     if (a < 0) Fail("SQRT of a negative value in " + what_);
     return std::sqrt(a);
   }
-  Fail("unknown function '" + name + "' in " + what_);
+  Fail("unknown function '" + QuotedInput(name) + "' in " + what_);
 }
 
 std::string TValueReader::ReadParameterName() {

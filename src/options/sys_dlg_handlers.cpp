@@ -39,12 +39,17 @@ void TSysDlg::FormCreate() {
 void TSysDlg::FormShow() {
   if (!FirstShow) return;
   SavedCurrentDir = platform::GetCurrentDirectory();
-  LoadGeneralPage();
-  LoadDraftorPage();
-  LoadMillPage();
-  FillMaterialList();
-  LoadIMCPage();
-  LoadTracePage();
+  {
+    // The pages write back what they read: all of it in one locked read,
+    // edit and rename of the settings file, as the start-up's write-backs.
+    const shared::TSettingsSave writeBacks;
+    LoadGeneralPage();
+    LoadDraftorPage();
+    LoadMillPage();
+    FillMaterialList();
+    LoadIMCPage();
+    LoadTracePage();
+  }
   // Kept whole however long the system directory is: a cut name would name
   // another file.
   platform::SetApplicationHelpFile(platform::JoinFileName(shared::SystemDir, kHelpFileName));

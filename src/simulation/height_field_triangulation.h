@@ -34,6 +34,7 @@ struct TGridXY {
 struct THeightGrid {
   const float* heights = nullptr;
   size_t rowStride = 0;  // samples per grid row
+  int32_t rows = 0;      // grid rows
   float floor = 0;
   float At(int32_t x, int32_t y) const {
     const float h = heights[size_t(y) * rowStride + size_t(x)];

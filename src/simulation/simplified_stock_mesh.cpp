@@ -118,27 +118,57 @@ TParallelFor ParallelFor(TCutPool* pool) {
   };
 }
 
+// The vertices that tile (i, j) chooses inside itself, triangulated with a
+// margin of its neighbours around it, in the order of a Hilbert curve.
+std::vector<TGridXY> TileVertices(const THeightGrid& grid, int32_t i, int32_t j, double tolerance) {
+  constexpr int32_t kTile = TSimplifiedStockMesh::kTileCells;
+  const int32_t cellsX = int32_t(grid.rowStride) - 1, cellsY = grid.rows - 1;
+  const TGridXY low{i * kTile, j * kTile};
+  const TGridXY high{std::min(low.x + kTile, cellsX), std::min(low.y + kTile, cellsY)};
+  const TGridXY windowLow{std::max(low.x - kTileMargin, 0), std::max(low.y - kTileMargin, 0)};
+  const TGridXY windowHigh{std::min(high.x + kTileMargin, cellsX), std::min(high.y + kTileMargin, cellsY)};
+  THeightFieldTriangulation window(grid, windowLow, windowHigh,
+                                   SimplifiedSides(grid, windowLow, windowHigh, tolerance), tolerance);
+  window.Refine(ParallelFor(nullptr));
+  std::vector<TGridXY> points;
+  for (const TGridXY& p : window.InnerVertices()) {
+    if (p.x >= low.x && p.x < high.x && p.y >= low.y && p.y < high.y) points.push_back(p);
+  }
+  // The tile's far corner as well, which keeps the triangles of flat
+  // regions within about a tile, and so the cost of scanning them.
+  if (high.x < cellsX && high.y < cellsY) points.push_back(high);
+  SortAlongHilbertCurve(low, points);
+  return points;
+}
+
 }  // namespace
 
 TSimplifiedStockMesh::TSimplifiedStockMesh(const TStock& stock, double tolerance, int32_t threads)
     : stock_(stock) {
-  const int32_t cellsX = stock.GetCellsX(), cellsY = stock.GetCellsY();
-  // The grid's volume over the floor: each cell's area times the mean of
-  // its four samples.
-  const TStockMeshVertices v(stock);
-  double gridVolume = 0;
-  for (int32_t r = 0; r < cellsY; ++r) {
-    for (int32_t c = 0; c < cellsX; ++c) {
-      gridVolume += double(v.H(c, r)) + v.H(c + 1, r) + v.H(c + 1, r + 1) + v.H(c, r + 1) - 4.0 * v.Floor();
-    }
-  }
-  gridVolume *= stock.GetCell() * stock.GetCell() / 4;
   std::optional<TCutPool> pool;
   if (threads > 1) pool.emplace(size_t(threads));
   const TParallelFor parallelFor = ParallelFor(pool ? &*pool : nullptr);
+  // The grid's volume over the floor: each cell's area times the mean of
+  // its four samples, summed row by row (in the same order on any number
+  // of threads).
+  const TStockMeshVertices v(stock);
+  std::vector<double> rowVolumes(size_t(stock.GetCellsY()), 0);
+  parallelFor(rowVolumes.size(), [&](size_t begin, size_t end) {
+    for (size_t row = begin; row < end; ++row) {
+      const int32_t r = int32_t(row);
+      double sum = 0;
+      for (int32_t c = 0; c < stock.GetCellsX(); ++c) {
+        sum += double(v.H(c, r)) + v.H(c + 1, r) + v.H(c + 1, r + 1) + v.H(c, r + 1) - 4.0 * v.Floor();
+      }
+      rowVolumes[row] = sum;
+    }
+  });
+  double gridVolume = 0;
+  for (const double rowVolume : rowVolumes) gridVolume += rowVolume;
+  gridVolume *= stock.GetCell() * stock.GetCell() / 4;
   tolerance_ = std::max(tolerance, kMinTolerance);
   for (int halvings = 0;; ++halvings) {
-    const double volume = BuildAt(tolerance_, parallelFor);
+    const double volume = BuildAt(tolerance_, pool ? &*pool : nullptr);
     if (std::fabs(volume - gridVolume) <= kVolumeShare * gridVolume || halvings == kMaxHalvings) break;
     tolerance_ /= 2;
   }
@@ -146,40 +176,44 @@ TSimplifiedStockMesh::TSimplifiedStockMesh(const TStock& stock, double tolerance
 
 TSimplifiedStockMesh::~TSimplifiedStockMesh() = default;
 
-double TSimplifiedStockMesh::BuildAt(double tolerance, const TParallelFor& parallelFor) {
+double TSimplifiedStockMesh::BuildAt(double tolerance, TCutPool* pool) {
   const int32_t cellsX = stock_.GetCellsX(), cellsY = stock_.GetCellsY();
-  const THeightGrid grid{stock_.GetHeights().data(), size_t(cellsX) + 1, float(stock_.GetStockMin().z)};
-  // The first pass: the vertices each tile needs inside itself.
-  const int32_t tilesX = (cellsX + kTileCells - 1) / kTileCells, tilesY = (cellsY + kTileCells - 1) / kTileCells;
-  std::vector<std::vector<TGridXY>> chosen(size_t(tilesX) * size_t(tilesY));
-  parallelFor(chosen.size(), [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      const int32_t i = int32_t(k % size_t(tilesX)), j = int32_t(k / size_t(tilesX));
-      const TGridXY low{i * kTileCells, j * kTileCells};
-      const TGridXY high{std::min(low.x + kTileCells, cellsX), std::min(low.y + kTileCells, cellsY)};
-      const TGridXY windowLow{std::max(low.x - kTileMargin, 0), std::max(low.y - kTileMargin, 0)};
-      const TGridXY windowHigh{std::min(high.x + kTileMargin, cellsX), std::min(high.y + kTileMargin, cellsY)};
-      THeightFieldTriangulation window(grid, windowLow, windowHigh,
-                                       SimplifiedSides(grid, windowLow, windowHigh, tolerance), tolerance);
-      window.Refine([](size_t count, const std::function<void(size_t, size_t)>& job) { job(0, count); });
-      std::vector<TGridXY>& points = chosen[k];
-      for (const TGridXY& p : window.InnerVertices()) {
-        if (p.x >= low.x && p.x < high.x && p.y >= low.y && p.y < high.y) points.push_back(p);
-      }
-      // The tile's far corner as well, which keeps the triangles of flat
-      // regions within about a tile, and so the cost of scanning them.
-      if (high.x < cellsX && high.y < cellsY) points.push_back(high);
-      SortAlongHilbertCurve(low, points);
-    }
-  });
-  // The second: all of them in one triangulation, refined where the tiles
-  // met.
+  const THeightGrid grid{stock_.GetHeights().data(), size_t(cellsX) + 1, cellsY + 1,
+                         float(stock_.GetStockMin().z)};
   const auto sides = SimplifiedSides(grid, {0, 0}, {cellsX, cellsY}, tolerance);
   top_ = std::make_unique<THeightFieldTriangulation>(grid, TGridXY{0, 0}, TGridXY{cellsX, cellsY}, sides,
                                                      tolerance);
-  for (const auto& vertices : chosen) top_->Insert(vertices);
-  chosen.clear();
-  top_->Refine(parallelFor);
+  // The first pass on the workers, tile after tile; this thread puts each
+  // tile's vertices into the whole top's triangulation as soon as the tiles
+  // before it are in, so that the insertion order, and with it the mesh, is
+  // the same on any number of threads.
+  const int32_t tilesX = (cellsX + kTileCells - 1) / kTileCells, tilesY = (cellsY + kTileCells - 1) / kTileCells;
+  const size_t tileCount = size_t(tilesX) * size_t(tilesY);
+  std::vector<std::vector<TGridXY>> chosen(tileCount);
+  std::vector<std::atomic<bool>> done(tileCount);
+  size_t inserted = 0;
+  auto insertDone = [&] {
+    for (; inserted < tileCount && done[inserted].load(std::memory_order_acquire); ++inserted) {
+      top_->Insert(chosen[inserted]);
+      chosen[inserted] = {};
+    }
+  };
+  std::atomic<size_t> next{0};
+  auto work = [&](size_t) {
+    for (size_t k = next++; k < tileCount; k = next++) {
+      chosen[k] = TileVertices(grid, int32_t(k % size_t(tilesX)), int32_t(k / size_t(tilesX)), tolerance);
+      done[k].store(true, std::memory_order_release);
+      if (pool == nullptr) insertDone();
+    }
+  };
+  if (pool == nullptr) {
+    work(0);
+  } else {
+    pool->Run(work, insertDone);
+  }
+  insertDone();
+  // The second: refined where the tiles met.
+  top_->Refine(ParallelFor(pool));
 
   border_.clear();
   for (const auto& side : sides) {

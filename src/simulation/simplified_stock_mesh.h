@@ -31,6 +31,8 @@
 
 namespace simulation {
 
+class TCutPool;
+
 class TSimplifiedStockMesh {
  public:
   // Largest share of the grid's volume by which the mesh's may differ.
@@ -56,7 +58,7 @@ class TSimplifiedStockMesh {
  private:
   // Triangulates at the tolerance; returns the volume of the top over the
   // floor.
-  double BuildAt(double tolerance, const TParallelFor& parallelFor);
+  double BuildAt(double tolerance, TCutPool* pool);
 
   const TStock& stock_;
   std::unique_ptr<THeightFieldTriangulation> top_;

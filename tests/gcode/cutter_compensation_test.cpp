@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gcode_test_support.h"
+#include "support/program_run.h"
 #include "support/rs274_run.h"
 
 namespace {
@@ -206,5 +207,21 @@ const TOracleCase kOracleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Gcode, CompensationOracleTest, testing::ValuesIn(kOracleCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The hand-written profile of the examples, its tool from its own comment.
+TEST(CompensationOracle, ExampleProfileAgrees) {
+  if (const auto missing = host_test::Rs274Missing()) GTEST_SKIP() << *missing;
+  const std::string program =
+      host_test::ReadText(std::string(TORVIX_FIXTURES) + "/../../examples/gcode/profile-compensated.ngc");
+  ASSERT_FALSE(program.empty());
+  const host_test::Rs274Result theirs = host_test::RunRs274(program, {{1, 6.0}});
+  ASSERT_EQ(theirs.status, 0) << theirs.err;
+  const gcode::TGcodeProgram ours = gcode_test::Run(program);
+  ASSERT_FALSE(ours.Failed) << gcode_test::ErrorOf(ours);
+  ASSERT_EQ(ours.Compensations.size(), 2u);
+  EXPECT_EQ(ours.Compensations[0].Radius, 3);
+  SCOPED_TRACE("ours:\n" + Describe(ours.Motions) + "rs274:\n" + theirs.canon);
+  ExpectSameMotions(ours.Motions, theirs.motions);
+}
 
 }  // namespace

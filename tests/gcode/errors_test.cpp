@@ -59,6 +59,14 @@ const TErrorCase kErrorCases[] = {
     {"no_motion_mode", "X1\n", "p.ngc:1: axis words without a motion mode"},
     {"same_modal_group", "G0 G1 X1\n", "p.ngc:1: G0 and G1 are of the same modal group"},
     {"expression_too_deep", Nested(1000), "p.ngc:1: expression in #1 is nested too deeply"},
+    // Brackets nest 64 deep, as the documentation says; the 65th is refused.
+    {"expression_65_brackets", Nested(65), "p.ngc:1: expression in #1 is nested too deeply"},
+    // Numbers far beyond any integer in words that select by number: an
+    // error, never a conversion out of range.
+    {"g10_huge_l", "l555555555555555555555555555555555558G10\n", "p.ngc:1: G10 L5.555555555555556e+35 is not supported"},
+    {"g10_huge_p", "G10 L2 P1000000000000000000000000 X1\n", "p.ngc:1: G10 L2 needs P from 0 to 9"},
+    {"arc_huge_turns", "F100 G2 I5 P1000000000000000000000000\n", "p.ngc:1: G2 turns P1e+24 is out of range"},
+    {"cycle_huge_repeats", "F100 G81 X1 Z-1 R1 L1000000000000000000000000\n", "p.ngc:1: G81 repeats L1e+24 is out of range"},
     {"recursion_too_deep", "o1 sub\no1 call\no1 endsub\no1 call\n", "p.ngc:2: calls of o1 nest deeper than 64"},
     {"endless_while", "G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n",
      "p.ngc:2: the program runs more than 10000000 blocks: the loop o7 while on line 2 does not end"},
@@ -73,6 +81,46 @@ const TErrorCase kErrorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Gcode, ErrorsTest, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The deepest nesting allowed reads, and a program that wrote a number
+// naming no coordinate system into #5220 still runs, in G54.
+TEST(Limits, SixtyFourBracketsAndAStrayCoordinateSystemRead) {
+  const gcode::TGcodeProgram nested = gcode_test::Run(Nested(64) + "G0 X#1\n");
+  EXPECT_FALSE(nested.Failed) << gcode_test::ErrorOf(nested);
+  for (const char* value : {"1000000000000000000000000", "-1000000000000000000000000", "0.4", "12"}) {
+    const gcode::TGcodeProgram program = gcode_test::Run(std::string("#5220 = ") + value + "\nG0 X1\n");
+    EXPECT_FALSE(program.Failed) << value << ": " << gcode_test::ErrorOf(program);
+  }
+}
+
+// A UTF-8 byte-order mark, as editors on other systems write one, is no part
+// of the program.
+TEST(Limits, AByteOrderMarkIsSkipped) {
+  const gcode::TGcodeProgram program = gcode_test::Run("\xEF\xBB\xBFG0 X1\nG1 X2 F100\n");
+  EXPECT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
+  EXPECT_EQ(program.Motions.size(), 2u);
+}
+
+// Bad input is quoted, not echoed: control bytes and stray bytes as \xNN,
+// a long token cut after 40 characters with "…".
+TEST(Limits, MessagesQuoteBadInput) {
+  const struct {
+    std::string program;
+    std::string expected;
+  } cases[] = {
+      {"G0 X\x1b[2J\n", "p.ngc:1: malformed value of X at '\\x1B'"},
+      {"G0 \x07X1\n", "p.ngc:1: unexpected character '\\x07'"},
+      {"G0 X[" + std::string(10'000'000, 'a') + "[1]]\n",
+       "p.ngc:1: unknown function '" + std::string(40, 'a') + "\u2026' in X"},
+      {"G0 X1.2." + std::string(100, '5') + "\n", "p.ngc:1: malformed number '1.2." + std::string(36, '5') + "\u2026' in X"},
+      {"#1 = #<\xff\xfe>\n", "p.ngc:1: undefined parameter #<\\xFF\\xFE>"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = gcode_test::ErrorOf(gcode_test::Run(c.program));
+    EXPECT_EQ(error, c.expected);
+    EXPECT_LT(error.size(), 200u);
+  }
+}
 
 TEST(Warnings, UnknownCodesAreWarnedAndSkipped) {
   const gcode::TGcodeProgram program = gcode_test::Run("G0 X1\nG12.5 M123 Y2\n");

@@ -65,10 +65,10 @@ TEST(GcodeGalaxy, DefaultToolIsNoted) {
 
 TEST(GcodeGalaxy, ShapesFollowTheirOrderOfPrecedence) {
   gcode::TToolChoices choices;
-  choices.ByNumber[1] = {8, 0, 0, 30, ""};
-  choices.FromFile[1] = {9, 0, 0, {}, ""};
-  choices.FromFile[2] = {10, 1, 0, {}, ""};
-  choices.ForEvery = gcode::TToolShape{4, 2, 0, {}, ""};
+  choices.ByNumber[1] = {8, 0, 0, 30, "", {}};
+  choices.FromFile[1] = {9, 0, 0, {}, "", {}};
+  choices.FromFile[2] = {10, 1, 0, {}, "", {}};
+  choices.ForEvery = gcode::TToolShape{4, 2, 0, {}, "", {}};
   const gcode::TGcodeProgram program = gcode_test::Run(
       "(T3 D=5 CR=0)\n(T4 D=5 CR=0)\nT1 M6\nG0 X1\nT2 M6\nG0 X2\nT3 M6\nG0 X3\n", choices);
   ASSERT_FALSE(program.Failed);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/heights_file.h"
 #include "support/program_run.h"
 
 namespace {
@@ -50,6 +51,28 @@ TEST_F(SimhostProgramUnits, AnInchProgramsOptionsAreInInches) {
                                " --stock 0,0,-0.2,1,1,0 --cell 0.02 --tool 1:D=1/4,C=0 -o d.bin");
   ASSERT_EQ(tool.status, 0) << tool.err;
   EXPECT_EQ(Read("a.bin"), Read("d.bin"));
+}
+
+// A sharp 90° V bit (D=0, A=45) 2.54 mm deep along Y 12.7: the groove's
+// floor is -2.54 on the line and rises 1 for 1 beside it, up to the top at
+// 2.54 from the line; the stock's sweep in half-cell steps may cut a
+// sample about half a cell (0.254) deeper than the flank. A flat tool of
+// any width would leave the floor at -2.54 beside the line.
+TEST_F(SimhostProgramUnits, ASharpVBitCutsAVGroove) {
+  const HostRun run = Simhost("heights " + Fixture("inch_slot.ngc") +
+                              " --stock 0,0,-0.2,1,1,0 --cell 0.02 --tool 1:D=0,A=45 -o v.bin");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::optional<test_support::THeightsFile> grid = test_support::ReadHeightsFile(folder_.Work() / "v.bin");
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->Cell, 0.508);
+  for (const double offset : {0.0, 0.508, 1.016, 2.032}) {
+    for (const double y : {12.7 + offset, 12.7 - offset}) {
+      const float height = grid->Nearest(12.7, y, 0, 0);
+      EXPECT_LE(height, -2.54 + offset + 1e-4) << y;
+      EXPECT_GE(height, -2.54 + offset - 0.27) << y;
+    }
+  }
+  EXPECT_EQ(grid->Nearest(12.7, 12.7 + 3.048, 0, 0), 0.0f);
 }
 
 TEST_F(SimhostProgramUnits, AutoStockIsPrintedInTheOptionsUnits) {

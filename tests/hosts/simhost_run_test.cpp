@@ -179,3 +179,25 @@ TEST(SimhostRun, MailDirectoryThatCannotBeMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program that needs more memory than the process may have ends with exit
+// 4 and the reason, not with an abort. (Under AddressSanitizer an address
+// space limit cannot be set: its shadow memory alone exceeds it.)
+TEST(SimhostMemory, AnAllocationFailureIsExitFourWithTheReason) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address space limit and AddressSanitizer exclude each other";
+#else
+  host_test::ScratchFolder folder;
+  std::string program(20'000'000, '\n');
+  program += "G0 X1\n";
+  host_test::WriteText(folder.Work() / "lines.ngc", program);
+  const host_test::ProgramRun run = folder.Run(
+      "/bin/sh", {"-c", std::string("ulimit -v 400000; exec '") + SIMHOST_PATH + "' describe lines.ngc"}, {});
+  EXPECT_EQ(run.status, 4) << run.err;
+  EXPECT_NE(run.err.find("simhost describe: not enough memory for lines.ngc"), std::string::npos) << run.err;
+#endif
+}
+
+}  // namespace

@@ -20,7 +20,9 @@
 #include <gp_Pnt.hxx>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -135,6 +137,81 @@ TEST_F(SimhostVerify, FailOnTurnsNamedFindingsIntoStatusEight) {
   // Kinds that are not found, or no --fail-on: findings do not change the status.
   EXPECT_EQ(Simhost(PocketRun("part.stl") + " --fail-on rapid,collision").status, 0);
   EXPECT_EQ(Simhost(PocketRun("part.stl")).status, 0);
+}
+
+struct CollisionCase {
+  const char* program;
+  const char* options;
+  const char* kind;
+  std::vector<int> lines;  // every line that collides, in the program's order
+  double depth;            // of each, worked out by hand
+};
+
+// Each fixture's collisions with its lines and depths: the depth is how far
+// the stock (or the fixture's top) reaches above the bottom of the part of
+// the tool that hits it.
+TEST_F(SimhostVerify, CollisionsNameTheirLineKindAndDepth) {
+  const CollisionCase kCases[] = {
+      // Flutes 5 long, slot 8 deep: the stock top stands 3 above them, on the
+      // plunge (line 7) and along the slot (line 8).
+      {"deep-slot.ngc", "--tool 1:D=6,C=0,H=5 --stock 0,0,-20,40,20,0", "shank", {7, 8}, 3},
+      // The holder's ring from 8 above the tip, 15 in radius, with the tip 10
+      // deep: the top stands 2 inside it on the plunge, the pass and the
+      // retract out of the pocket.
+      {"holder-wall.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,0,-20,40,30,0 --holder D=30,L=8", "holder",
+       {7, 8, 9}, 2},
+      // The clamp's top at z 5, the rapid at z 2: 3 deep.
+      {"rapid-fixture.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,0,-10,50,40,0 --fixture 20,0,-5,30,40,5", "fixture",
+       {7}, 3},
+      // Two rapids 1 mm into the stock (the G-code tests' plunge program).
+      {"../gcode/plunge.ngc", "--stock 0,0,-5,20,20,0", "rapid", {10, 11}, 1},
+  };
+  for (const CollisionCase& c : kCases) {
+    const HostRun run = Simhost("verify '" + kFixtures + c.program + "' --cell 0.25 --report r.json " + c.options);
+    ASSERT_EQ(run.status, 0) << c.program << ": " << run.err;
+    const nlohmann::json collisions = Report("r.json")["collisions"];
+    std::vector<int> lines;
+    for (const nlohmann::json& collision : collisions) {
+      EXPECT_EQ(collision["kind"], c.kind) << c.program;
+      EXPECT_NEAR(collision["depth"].get<double>(), c.depth, 0.25) << c.program;
+      lines.push_back(collision["line"].get<int>());
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, c.lines) << c.program << ": " << collisions.dump();
+    const std::string first = kFixtures + c.program + ":" + std::to_string(c.lines[0]) + ": " + c.kind +
+                              " collision ";
+    EXPECT_NE(run.out.find(first), std::string::npos) << run.out;
+    // --fail-on names rapids apart from the other collisions.
+    const bool rapid = std::string(c.kind) == "rapid";
+    const std::string again = "verify '" + kFixtures + c.program + "' --cell 0.25 " + c.options;
+    EXPECT_EQ(Simhost(again + " --fail-on collision").status, rapid ? 0 : 8) << c.program;
+    EXPECT_EQ(Simhost(again + " --fail-on rapid").status, rapid ? 8 : 0) << c.program;
+  }
+}
+
+TEST_F(SimhostVerify, AirCutsAreCountedWithTheirLengthAndTime) {
+  const HostRun run = Simhost("verify '" + kFixtures +
+                              "air-cuts.ngc' --tool 1:D=6,C=0,H=25 --stock 0,0,-10,40,20,0 --cell 0.25 --report r.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json report = Report("r.json");
+  // X5 to X35 and Y5 to Y15 at F600 above the stock; then 2 down and 30
+  // back through it.
+  EXPECT_EQ(report["air"]["moves"], 2);
+  EXPECT_NEAR(report["air"]["length"].get<double>(), 40, 1e-9);
+  EXPECT_NEAR(report["air"]["minutes"].get<double>(), 40.0 / 600, 1e-12);
+  EXPECT_NEAR(report["air"]["share"].get<double>(), 40.0 / 72, 1e-12);
+  EXPECT_TRUE(report["collisions"].empty());
+  ASSERT_EQ(report["tools"].size(), 1u);
+  EXPECT_EQ(report["tools"][0]["tool"], 1);
+  // The cut X35..X5 at 1 deep with a 6 mm tool: about 30 x 6 plus the ends.
+  EXPECT_NEAR(report["tools"][0]["removed"].get<double>(), 30 * 6 + 3.14159 * 9, 10);
+  // The plunge of line 8 takes a disc 1 deep (of radius 3) in 2 / 600 min,
+  // faster than the cut along X (6 wide, 1 deep, at 600 mm/min).
+  EXPECT_EQ(report["tools"][0]["max_rate_line"], 8);
+  EXPECT_NEAR(report["tools"][0]["max_rate"].get<double>(), 3.14159 * 9 / (2.0 / 600), 0.05 * 8482);
+  EXPECT_NE(run.out.find("air: 2 feed moves cut nothing, 40.000 mm, 0.067 min, 55.6 % of the feed time"),
+            std::string::npos)
+      << run.out;
 }
 
 // The line that left each sample, read from a --lines file.

@@ -433,6 +433,57 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   for (int64_t i = 0; i <= before; ++i) EXPECT_LT(playback.Motions()[size_t(i)].line, 6) << i;
 }
 
+TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  // A plunge to 2 deep at (10, 10) on line 6, a slot to x 40 on line 7, a
+  // plunge to 4 deep there on line 8.
+  simhost::SimulationArguments arguments;
+  arguments.toolpath = std::string(TORVIX_FIXTURES_DIR) + "/viewer/slot-lines.ngc";
+  arguments.autoStock = true;
+  arguments.cell = 0.25;
+  arguments.width = 800;
+  arguments.height = 600;
+  simhost::SimulationArguments prepared = arguments;
+  simhost::TemporaryToolpath stream;
+  ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, prepared, stream), 0);
+  simhost::ViewerWindow window(arguments, prepared);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  std::string error;
+  ASSERT_EQ(window.Simulate(error), 0) << error;
+  StockView* view = window.StockViewWidget();
+  auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
+  ASSERT_NE(pane, nullptr);
+  view->SetView(simhost::View::Top);
+  auto click = [&](double x, double y, double z) {
+    double px = 0, py = 0;
+    EXPECT_TRUE(view->ViewCamera().Project({x, y, z}, view->width(), view->height(), px, py));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(std::lround(px)), int(std::lround(py))));
+    return pane->ShownLine();
+  };
+  EXPECT_EQ(click(25, 10, -2), 7);
+  EXPECT_EQ(click(40, 10, -4), 8);
+  EXPECT_EQ(click(10, 10, -2), 6);
+  // The path shows over the stock and hides with its button.
+  QAction* path = window.findChild<QAction*>(QStringLiteral("PathAction"));
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(path->isChecked());
+  const QImage withPath = view->grabFramebuffer();
+  path->trigger();
+  EXPECT_FALSE(view->PathShown());
+  const QImage withoutPath = view->grabFramebuffer();
+  EXPECT_NE(withPath, withoutPath);
+  path->trigger();
+  EXPECT_TRUE(view->PathShown());
+
+  // Before line 7 ran, the slot's middle is not yet cut: nothing is selected.
+  window.SeekToLine(6);
+  ASSERT_TRUE(window.WaitForStock(60000));
+  pane->ShowLine(0);
+  EXPECT_EQ(click(25, 10, 0), 0);
+}
+
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   App();

@@ -1,4 +1,7 @@
 // What the first show reads, shows and leaves in the settings file.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +19,7 @@
 #include "options/lower_case_edit.h"
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
+#include "platform/core/windows_dir.h"
 #include "shared/settings.h"
 
 namespace options {
@@ -41,6 +45,31 @@ TEST_F(DialogTest, ShowAndCancelOnAnEmptyFileLeavesEveryKeyWithItsDefault) {
       expected.push_back(line);
   }
   EXPECT_EQ(SettingsLines(), expected);
+}
+
+// The pages' write-backs on a file that lacks every key of theirs go to the
+// file as one replacement, as the start-up's do, not one per key: on a large
+// file each replacement costs a parse, a write and an fsync of all of it.
+TEST_F(DialogTest, TheFirstShowReplacesTheFileOnceForAllItsWriteBacks) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Both halves of each rename, so that the kernel cannot merge the events of
+  // two renames into one.
+  ASSERT_GE(::inotify_add_watch(watch, platform::WindowsDirectory().c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+  const auto dialog = ShownDialog();
+  int replacements = 0;
+  alignas(inotify_event) char events[64 * 1024];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && std::string(event->name) == "torvix5.ini")
+        ++replacements;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(replacements, 1);
+  dialog->CancelBitBtn->click();
 }
 
 TEST_F(DialogTest, FirstShowFillsTheControlsAndCreatesTheDirectories) {

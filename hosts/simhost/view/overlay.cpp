@@ -29,13 +29,27 @@ void PaintBacking(QPainter& painter, const QRectF& area) {
   painter.restore();
 }
 
+const QString kLegendTitle = QStringLiteral("depth below top, mm");
+
+// From the legend's left edge to the picture's right edge.
+int LegendWidth(const QFontMetrics& metrics) {
+  const int labelWidth = metrics.horizontalAdvance(QStringLiteral("-000.00")) + 6;
+  return kMargin + std::max(metrics.horizontalAdvance(kLegendTitle), labelWidth + kLegendWidth);
+}
+
+QFont OverlayFont(int height) {
+  QFont font;
+  font.setPixelSize(std::clamp(height / 48, 11, 16));
+  return font;
+}
+
 void PaintLegend(QPainter& painter, const DepthScale& scale, int width, int height) {
   const QFontMetrics metrics(painter.font());
   const int barHeight = std::clamp(height / 2, 60, 320);
   const int labelWidth = metrics.horizontalAdvance(QStringLiteral("-000.00")) + 6;
   const int x = width - kMargin - labelWidth - kLegendWidth;
   const int y = kMargin + metrics.height() + 4;
-  const QString title = QStringLiteral("depth below top, mm");
+  const QString& title = kLegendTitle;
   {
     const int swatch = metrics.height(), gap = metrics.ascent() / 2 + 3;
     const int left = std::min(x, width - kMargin - metrics.horizontalAdvance(title));
@@ -151,10 +165,15 @@ void PaintBoxSize(QPainter& painter, const Camera& camera, const StockBox& box, 
 
 }  // namespace
 
-int FitWidth(int width) {
+int FitWidth(int width, int height) {
   // Small pictures are thumbnails: the stock takes them whole.
-  constexpr int kLegendReserve = 150, kThumbnailWidth = 480;
-  return width < kThumbnailWidth ? width : width - 2 * std::min(kLegendReserve, width / 6);
+  constexpr int kThumbnailWidth = 480, kGap = 10;
+  if (width < kThumbnailWidth) return width;
+  // The legend's width as PaintOverlay draws it, kept clear on the right
+  // and (for balance) on the left.
+  const QFontMetrics metrics(OverlayFont(height));
+  const int reserve = LegendWidth(metrics) + kGap;
+  return std::max(width / 3, width - 2 * reserve);
 }
 
 QString FormatLength(double value) {
@@ -166,7 +185,7 @@ void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, 
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   QFont font = painter.font();
-  font.setPixelSize(std::clamp(height / 48, 11, 16));
+  font.setPixelSize(OverlayFont(height).pixelSize());
   painter.setFont(font);
   if (content.legend) {
     content.legend(painter, width, height);

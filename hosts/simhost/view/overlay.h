@@ -24,7 +24,7 @@ struct OverlayContent {
 
 // The width to frame the stock in, so that it stays clear of the legend on
 // the right (and keeps the picture balanced on the left).
-int FitWidth(int width);
+int FitWidth(int width, int height);
 
 void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, int width,
                   int height, const OverlayContent& content);

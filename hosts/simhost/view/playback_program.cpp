@@ -14,6 +14,31 @@ double Distance(const gcode::TPoint3D& a, const gcode::TPoint3D& b) {
 
 }  // namespace
 
+std::vector<gcode::TPoint3D> PathOf(const PlaybackMotion& motion) {
+  if (!motion.arc || motion.bulge == 0 || !std::isfinite(motion.bulge)) return {motion.from, motion.to};
+  // Bulge b = tan(sweep / 4): the centre lies off the chord's middle by
+  // (1 - b^2) / (4 b) of the chord, to the left for a positive bulge.
+  const double b = motion.bulge;
+  const double dx = motion.to.x - motion.from.x, dy = motion.to.y - motion.from.y;
+  const double off = (1 - b * b) / (4 * b);
+  const double cx = (motion.from.x + motion.to.x) / 2 - dy * off;
+  const double cy = (motion.from.y + motion.to.y) / 2 + dx * off;
+  const double sweep = 4 * std::atan(b);
+  const double start = std::atan2(motion.from.y - cy, motion.from.x - cx);
+  const double radius = std::hypot(motion.from.x - cx, motion.from.y - cy);
+  constexpr double kStepRadians = 0.1;
+  const int steps = std::clamp(int(std::ceil(std::fabs(sweep) / kStepRadians)), 2, 256);
+  std::vector<gcode::TPoint3D> points;
+  points.reserve(size_t(steps) + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double f = double(i) / steps, a = start + sweep * f;
+    points.push_back(i == steps ? motion.to
+                                : gcode::TPoint3D{cx + radius * std::cos(a), cy + radius * std::sin(a),
+                                                  motion.from.z + (motion.to.z - motion.from.z) * f});
+  }
+  return points;
+}
+
 PlaybackProgram::PlaybackProgram(const gcode::TGcodeProgram& program, double rapidRate) {
   // The walk takes the tools in the order of first use, each with its own
   // motions in program order.

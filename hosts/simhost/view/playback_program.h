@@ -33,6 +33,10 @@ struct PlaybackTool {
   double fluteHeight = 0;
 };
 
+// The points of a motion's path: its two ends for a line, points along the
+// arc (in the XY plane, z going evenly from end to end) for an arc.
+std::vector<gcode::TPoint3D> PathOf(const PlaybackMotion& motion);
+
 class PlaybackProgram {
  public:
   PlaybackProgram() = default;

@@ -7,11 +7,13 @@
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "overlay.h"
+#include "stock_pick.h"
 
 namespace simhost {
 
@@ -94,6 +96,60 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   update();
 }
 
+void StockView::SetPath(std::vector<PathSegment> path) {
+  path_ = std::move(path);
+  update();
+}
+
+void StockView::SetPathDone(int64_t done) {
+  pathDone_ = done;
+  update();
+}
+
+void StockView::ShowPath(bool shown) {
+  pathShown_ = shown;
+  update();
+}
+
+void StockView::LimitPathToTool(int32_t tool) {
+  pathTool_ = tool;
+  update();
+}
+
+void StockView::DrawPath() const {
+  constexpr float kDimmed = 0.3f;  // share of its colour a done motion keeps
+  constexpr float kHidden = 0.35f;  // and a stretch behind the stock
+  const float background[3] = {0.93f, 0.94f, 0.96f};
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+  glLineWidth(1.5f);
+  glDepthMask(GL_FALSE);
+  // What the stock hides shows faintly first, then what is in sight.
+  for (const bool hidden : {true, false}) {
+    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
+    for (const bool rapids : {false, true}) {
+      if (rapids) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(2, 0x3333);
+      } else {
+        glDisable(GL_LINE_STIPPLE);
+      }
+      glBegin(GL_LINES);
+      for (const PathSegment& segment : path_) {
+        if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_)) continue;
+        std::array<float, 3> colour =
+            rapids ? std::array<float, 3>{0.35f, 0.37f, 0.42f} : ToolColour(segment.tool);
+        const float keep = (segment.motion <= pathDone_ ? kDimmed : 1.0f) * (hidden ? kHidden : 1.0f);
+        for (int k = 0; k < 3; ++k) colour[k] = colour[k] * keep + background[k] * (1 - keep);
+        glColor3f(colour[0], colour[1], colour[2]);
+        glVertex3fv(segment.from);
+        glVertex3fv(segment.to);
+      }
+      glEnd();
+    }
+  }
+  glPopAttrib();
+}
+
 void StockView::ShowTool(const ShownTool& tool) {
   tool_ = tool;
   toolShown_ = tool.diameter > 0;
@@ -121,7 +177,7 @@ void StockView::FitAll() {
   constexpr int kTextReserve = 70;
   const int w = width(), h = height();
   camera_.Fit(grid_.Box(), w, h);
-  const double factor = std::max(double(w) / FitWidth(w),
+  const double factor = std::max(double(w) / FitWidth(w, h),
                                  double(h) / std::max(h / 2, h - 2 * kTextReserve));
   camera_.ZoomAbout(factor, w / 2.0, h / 2.0, w, h);
   update();
@@ -164,6 +220,7 @@ void StockView::paintGL() {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   DrawStockOutline(box);
+  if (pathShown_ && !path_.empty()) DrawPath();
   if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
@@ -178,6 +235,7 @@ void StockView::paintGL() {
 
 void StockView::mousePressEvent(QMouseEvent* event) {
   lastPointer_ = event->position().toPoint();
+  pressedAt_ = lastPointer_;
   dragging_ = event->button();
 }
 
@@ -198,6 +256,14 @@ void StockView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != dragging_) return;
   dragging_ = Qt::NoButton;
   settle_->start();
+  // A click, not a drag: what lies under it.
+  constexpr int kClickSlack = 3;
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && (at - pressedAt_).manhattanLength() <= kClickSlack &&
+      sampleClicked) {
+    int32_t column = 0, row = 0;
+    if (PickSample(grid_, camera_, width(), height(), at.x(), at.y(), column, row)) sampleClicked(column, row);
+  }
 }
 
 void StockView::wheelEvent(QWheelEvent* event) {

@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "camera.h"
 #include "height_grid.h"
@@ -45,6 +47,24 @@ class StockView : public QOpenGLWidget {
   void ShowTool(const ShownTool& tool);
   void HideTool();
   bool ToolShown() const { return toolShown_; }
+  // The toolpath as lines: feeds in their tool's colour, rapids dashed;
+  // what is done at the moment dimmed. A segment belongs to a motion.
+  struct PathSegment {
+    float from[3];
+    float to[3];
+    int64_t motion;
+    int32_t tool;
+    bool rapid;
+  };
+  void SetPath(std::vector<PathSegment> path);
+  // Motions up to done are drawn dimmed.
+  void SetPathDone(int64_t done);
+  void ShowPath(bool shown);
+  bool PathShown() const { return pathShown_; }
+  // Only the motions of that tool (-1: of every tool).
+  void LimitPathToTool(int32_t tool);
+  // Called with the sample under a left click that did not drag.
+  std::function<void(int32_t column, int32_t row)> sampleClicked;
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
 
@@ -71,10 +91,15 @@ class StockView : public QOpenGLWidget {
   // The view moved: a large stock is drawn coarser until it has been still
   // a moment.
   void Moved();
+  void DrawPath() const;
 
   Camera camera_;
   DepthScale scale_;
   HeightGrid grid_;
+  std::vector<PathSegment> path_;
+  int64_t pathDone_ = -1;
+  bool pathShown_ = true;
+  int32_t pathTool_ = -1;
   ShownTool tool_;
   bool toolShown_ = false;
   std::unique_ptr<SurfaceDrawing> surface_;
@@ -82,6 +107,7 @@ class StockView : public QOpenGLWidget {
   QTimer* settle_;
   QStringList info_;
   QPoint lastPointer_;
+  QPoint pressedAt_;
   Qt::MouseButton dragging_ = Qt::NoButton;
 };
 

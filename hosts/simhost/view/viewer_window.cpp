@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QToolBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -33,9 +34,9 @@
 #include "playback_cut.h"
 #include "playback_program.h"
 #include "program_pane.h"
-#include "platform/core/gl_seam.h"
 #include "program_input.h"
 #include "report.h"
+#include "simulation/line_record.h"
 #include "stock_view.h"
 #include "window_progress.h"
 
@@ -119,6 +120,7 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   split->setObjectName(QStringLiteral("ViewSplit"));
   view_ = new StockView(split);
   view_->setObjectName(QStringLiteral("StockView"));
+  view_->sampleClicked = [this](int32_t column, int32_t row) { SelectLineThatCut(column, row); };
   pane_ = new ProgramPane(split);
   pane_->lineClicked = [this](int32_t line) { SeekToLine(line); };
   pane_->hide();
@@ -173,6 +175,19 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
       view_->ToggleProjection();
   });
   bar->addSeparator();
+  QAction* path = bar->addAction(QStringLiteral("Path"));
+  path->setObjectName(QStringLiteral("PathAction"));
+  path->setCheckable(true);
+  path->setChecked(true);
+  path->setShortcut(QKeySequence(QStringLiteral("L")));
+  path->setToolTip(QStringLiteral("Show the toolpath: feeds in their tool's colour, rapids dashed, what is done dimmed (L)"));
+  connect(path, &QAction::toggled, view_, &StockView::ShowPath);
+  toolPathOnly_ = bar->addAction(QStringLiteral("This tool only"));
+  toolPathOnly_->setObjectName(QStringLiteral("ToolPathOnlyAction"));
+  toolPathOnly_->setCheckable(true);
+  toolPathOnly_->setToolTip(QStringLiteral("Show only the path of the tool in the spindle at this moment"));
+  connect(toolPathOnly_, &QAction::toggled, this, [this] { ShowMoment(); });
+  bar->addSeparator();
   QAction* open = bar->addAction(QStringLiteral("Open..."));
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, &ViewerWindow::OpenFile);
@@ -217,10 +232,16 @@ int ViewerWindow::Simulate(std::string& error) {
   simulation::TSimulationOutcome outcome = simulation::TSimulationOutcome::NoGrid;
   {
     WindowProgress progress(this);
-    // The driver's own drawing has nowhere to go: the view draws the heights.
-    platform::gl::GlDiscarder noContext;
-    outcome = simulation::RunSimulation(std::move(galaxy), request, progress,
-                                        [&cut](const simulation::TStock& stock) { cut = GridOf(stock); });
+    simulation::TLineRecord record;
+    simulation::TRunOptions options;
+    options.Drawing = simulation::TDrawing::Skip;
+    if (DetectInput(shownName_) == InputKind::Program) options.LineRecord = &record;
+    options.Finished = [&](const simulation::TStock& stock) {
+      cut = GridOf(stock);
+      const auto motions = record.Motions();
+      lastCut_.assign(motions.begin(), motions.end());
+    };
+    outcome = simulation::RunSimulation(std::move(galaxy), request, progress, options);
   }
   const qint64 milliseconds = clock.elapsed();
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
@@ -340,6 +361,7 @@ void ViewerWindow::LoadPlayback() {
   cut_.reset();
   playback_.reset();
   view_->HideTool();
+  view_->SetPath({});
   pane_->hide();
   bar_->hide();
   if (DetectInput(shownName_) != InputKind::Program) return;
@@ -352,6 +374,17 @@ void ViewerWindow::LoadPlayback() {
     playback_.reset();
     return;
   }
+  std::vector<StockView::PathSegment> path;
+  for (int64_t i = 0; i < playback_->Count(); ++i) {
+    const PlaybackMotion& motion = playback_->Motions()[size_t(i)];
+    const std::vector<gcode::TPoint3D> points = PathOf(motion);
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+      path.push_back({{float(points[k].x), float(points[k].y), float(points[k].z)},
+                      {float(points[k + 1].x), float(points[k + 1].y), float(points[k + 1].z)},
+                      i, motion.tool, motion.rapid});
+    }
+  }
+  view_->SetPath(std::move(path));
   QFile text(QString::fromStdString(shownName_));
   if (text.open(QIODevice::ReadOnly)) pane_->setPlainText(QString::fromUtf8(text.readAll()));
   pane_->show();
@@ -359,6 +392,29 @@ void ViewerWindow::LoadPlayback() {
   bar_->show();
   moment_ = playback_->Seconds();
   ShowMoment();
+}
+
+int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
+  const HeightGrid& grid = view_->Grid();
+  const size_t sample = size_t(row) * size_t(grid.Columns()) + size_t(column);
+  if (!playback_ || sample >= lastCut_.size()) return 0;
+  const QString where = QStringLiteral("x %1, y %2, z %3: ")
+                            .arg(FormatLength(grid.minX + column * grid.cell), FormatLength(grid.minY + row * grid.cell),
+                                 FormatLength(grid.heights[sample]));
+  const uint32_t motion = lastCut_[sample];
+  if (motion == simulation::TLineRecord::kUncut || int64_t(motion) >= playback_->Count()) {
+    statusBar()->showMessage(where + QStringLiteral("uncut"));
+    return 0;
+  }
+  const int32_t line = playback_->Motions()[motion].line;
+  // At an earlier moment the sample may not be at its final depth yet.
+  if (int64_t(motion) > MomentMotion()) {
+    statusBar()->showMessage(where + QStringLiteral("not yet at its final depth; line %1 takes it there").arg(line));
+    return 0;
+  }
+  statusBar()->showMessage(where + QStringLiteral("cut last by line %1").arg(line));
+  pane_->ShowLine(line);
+  return line;
 }
 
 bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
@@ -425,6 +481,8 @@ void ViewerWindow::ShowMoment() {
   const gcode::TPoint3D tip = playback_->ToolAt(moment_);
   const PlaybackTool tool = playback_->ToolAtTime(moment_);
   view_->ShowTool({{tip.x, tip.y, tip.z}, tool.diameter, tool.fluteHeight, tool.number});
+  view_->SetPathDone(MomentMotion());
+  view_->LimitPathToTool(toolPathOnly_->isChecked() ? tool.number : -1);
 }
 
 void ViewerWindow::Tick() {

@@ -68,6 +68,10 @@ class ViewerWindow : public QMainWindow {
   int64_t MomentMotion() const;
   int32_t MomentLine() const;
   const PlaybackProgram* Playback() const { return playback_.get(); }
+  // Selects the program line that last cut that sample (the earliest
+  // motion that reached its final height) and scrolls to it; that line,
+  // or 0 when the sample is uncut or not yet at that depth at the moment.
+  int32_t SelectLineThatCut(int32_t column, int32_t row);
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
@@ -98,6 +102,7 @@ class ViewerWindow : public QMainWindow {
   StockView* view_;
   QDoubleSpinBox* cellEdit_;
   QAction* perspective_;
+  QAction* toolPathOnly_;
   // The warning above the view, with its offer of --stock auto.
   QFrame* stockWarning_;
   QLabel* stockWarningText_;
@@ -110,6 +115,9 @@ class ViewerWindow : public QMainWindow {
   std::unique_ptr<PlaybackCut> cut_;
   // The heights the playback shows, the size of the stock's grid.
   HeightGrid played_;
+  // Per sample of the whole run: the motion that left its final height
+  // (simulation::TLineRecord::kUncut where none cut it).
+  std::vector<uint32_t> lastCut_;
   double moment_ = 0;
   // When the clock last moved the moment, in seconds of a steady clock.
   double lastTick_ = 0;

@@ -49,10 +49,21 @@ ReadResult ReadBounded(int fd, std::string& text) {
   }
 }
 
+// Counts lines as ProfileText splits them: LF, CRLF and a bare CR end one.
 bool WithinLineLimit(const std::string& text) {
-  const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  const std::size_t lines = breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
+  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  // Most files hold no CR but in CRLF pairs; only those with one look closer.
+  if (text.find('\r') != std::string::npos) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ++lines;
+  }
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
   return lines <= kProfileLinesMax;
+}
+
+bool HoldsText(const ProfileParse* parse, const std::string& text) {
+  return parse != nullptr && parse->state == ProfileFileState::kRead && parse->text &&
+         parse->text->Bytes() == text.size() && parse->text->Text() == text;
 }
 
 }  // namespace
@@ -79,7 +90,7 @@ bool ParseIsSettled(const ProfileFileSignature& signature, const timespec& readT
          Nanoseconds(signature.changed, readTime) > margin;
 }
 
-ProfileParse LoadProfile(const std::string& path) {
+ProfileParse LoadProfile(const std::string& path, ProfileParse* reusable) {
   ProfileParse parse;
   // The clock before the file is opened: whatever is written after this
   // moment gets a stamp of this moment or later, give or take a tick.
@@ -101,6 +112,7 @@ ProfileParse LoadProfile(const std::string& path) {
   std::string text;
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
       static_cast<std::uintmax_t>(status.st_size) <= kProfileFileMax) {
+    text.reserve(static_cast<std::size_t>(status.st_size));
     const ReadResult read = ReadBounded(fd, text);
     if (read == ReadResult::kError) parse.failure = std::generic_category().message(errno);
     if (read == ReadResult::kDone && WithinLineLimit(text)) {
@@ -108,7 +120,7 @@ ProfileParse LoadProfile(const std::string& path) {
       parse.failure.clear();
       parse.signature = SignatureOf(status);
       parse.settled = ParseIsSettled(parse.signature, readTime);
-      parse.text = std::make_unique<ProfileText>(text);
+      parse.text = HoldsText(reusable, text) ? std::move(reusable->text) : std::make_unique<ProfileText>(text);
     }
   }
   ::close(fd);
@@ -124,14 +136,16 @@ bool ProfileParseCache::StillValid(const std::string& path) const {
 
 const ProfileParse& ProfileParseCache::Current(const std::string& path) {
   if (!StillValid(path)) {
+    ProfileParse fresh = LoadProfile(path, path == path_ ? &parse_ : nullptr);
     path_ = path;
-    parse_ = LoadProfile(path);
+    parse_ = std::move(fresh);
   }
   return parse_;
 }
 
 ProfileParse ProfileParseCache::Take(const std::string& path) {
-  ProfileParse parse = StillValid(path) ? std::move(parse_) : LoadProfile(path);
+  ProfileParse parse =
+      StillValid(path) ? std::move(parse_) : LoadProfile(path, path == path_ ? &parse_ : nullptr);
   path_.clear();
   parse_ = ProfileParse();
   return parse;

@@ -49,8 +49,10 @@ struct ProfileParse {
 // Reads and parses the file at path: an ordinary file of at most
 // kProfileFileMax bytes and kProfileLinesMax lines; anything else (a
 // directory, a device, a larger file) is kUnreadable and is never opened
-// for longer than it takes to tell.
-ProfileParse LoadProfile(const std::string& path);
+// for longer than it takes to tell. When the bytes read are those of the
+// text of reusable (a parse that may be stale: the one just written, or one
+// too recent to trust), that text is taken over instead of parsing anew.
+ProfileParse LoadProfile(const std::string& path, ProfileParse* reusable = nullptr);
 
 // Keeps the last parse of one file.
 class ProfileParseCache {
@@ -60,7 +62,9 @@ class ProfileParseCache {
   const ProfileParse& Current(const std::string& path);
   // The same parse, handed over to the caller; nothing is kept.
   ProfileParse Take(const std::string& path);
-  // Keeps parse, a parse of path taken and left unchanged.
+  // Keeps parse, a parse of path taken and left unchanged, or the parse of
+  // what was just written to path (not trusted without a read, but its
+  // text is reused when the file still holds it).
   void Keep(const std::string& path, ProfileParse parse);
 
  private:

@@ -79,10 +79,17 @@ bool HoldsAlready(const ProfileParse& parse, const std::string& section, const s
   return parse.text && parse.text->Find(section, key, current) && current == value;
 }
 
-bool WriteParse(const ProfileParse& parse, ProfileReplacement& replacement, std::string* reason) {
+// Writes the parse and, when that succeeded, keeps it as the text the file
+// now holds, so that the next read of the file need not parse it again.
+bool WriteParse(Store& store, const std::string& path, ProfileParse parse, ProfileReplacement& replacement,
+                std::string* reason) {
   if (!replacement.Ready()) return TellFailure(reason, replacement.Failure());
-  if (replacement.Commit(parse.text->Text(), parse.state == ProfileFileState::kRead)) return true;
-  return TellFailure(reason, replacement.Failure());
+  if (!replacement.Commit(parse.text->Text(), parse.state == ProfileFileState::kRead))
+    return TellFailure(reason, replacement.Failure());
+  parse.state = ProfileFileState::kRead;
+  parse.settled = false;
+  store.cache.Keep(path, std::move(parse));
+  return true;
 }
 
 bool StoreInGroup(SaveGroup& group, const std::string& section, const std::string& key,
@@ -169,7 +176,7 @@ bool StoreValue(const std::string& path, const std::string& section, const std::
     return result == EditResult::kUnchanged || TellFailure(reason, std::move(refusal));
   }
   ProfileReplacement replacement(path);
-  return WriteParse(parse, replacement, reason);
+  return WriteParse(store, path, std::move(parse), replacement, reason);
 }
 
 void OpenSaveGroup(const std::string& path) {
@@ -201,7 +208,7 @@ bool CloseSaveGroup(const std::string& path, std::string* reason) {
   store.groups.erase(found);
   bool written = true;
   if (group->changed) {
-    written = WriteParse(group->parse, *group->replacement, reason);
+    written = WriteParse(store, path, std::move(group->parse), *group->replacement, reason);
   } else {
     store.cache.Keep(path, std::move(group->parse));
   }

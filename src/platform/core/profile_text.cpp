@@ -35,8 +35,9 @@ ProfileText::ProfileText(const std::string& text) : bytes_(text.size()) {
   // wrote them); each line keeps its own ending.
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end == text.size()) {
       lines_.push_back(Classify(text.substr(start), ""));
       break;
     }
@@ -56,13 +57,17 @@ ProfileText::Line ProfileText::Classify(std::string raw, std::string ending) {
   Line line;
   line.raw = std::move(raw);
   line.ending = std::move(ending);
-  const std::string_view trimmed = Trim(line.raw);
+  const std::string_view whole(line.raw);
+  const auto spanOf = [&](std::string_view part) {
+    return Span{static_cast<std::size_t>(part.data() - whole.data()), part.size()};
+  };
+  const std::string_view trimmed = Trim(whole);
   if (trimmed.empty() || trimmed[0] == ';') return line;
   if (trimmed[0] == '[') {
     const std::size_t close = trimmed.find(']');
     if (close != std::string_view::npos) {
       line.kind = Kind::kSection;
-      line.name = Trim(trimmed.substr(1, close - 1));
+      line.name = spanOf(Trim(trimmed.substr(1, close - 1)));
     }
     return line;
   }
@@ -70,15 +75,15 @@ ProfileText::Line ProfileText::Classify(std::string raw, std::string ending) {
   if (equals == std::string_view::npos) return line;
   const std::string_view name = Trim(trimmed.substr(0, equals));
   if (name.empty()) return line;
-  line.name = name;
+  line.name = spanOf(name);
   line.kind = Kind::kKey;
-  line.value = StripQuotes(Trim(trimmed.substr(equals + 1)));
+  line.value = spanOf(StripQuotes(Trim(trimmed.substr(equals + 1))));
   return line;
 }
 
 std::size_t ProfileText::FindSection(const std::string& section) const {
   for (const std::size_t header : sections_) {
-    if (SameNameIgnoringCase(lines_[header].name, section)) return header;
+    if (SameNameIgnoringCase(lines_[header].Name(), section)) return header;
   }
   return std::string::npos;
 }
@@ -100,8 +105,8 @@ bool ProfileText::Find(const std::string& sectionName, const std::string& keyNam
   if (header == std::string::npos) return false;
   const std::size_t end = SectionEnd(header);
   for (std::size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Kind::kKey && SameNameIgnoringCase(lines_[i].name, key)) {
-      value = lines_[i].value;
+    if (lines_[i].kind == Kind::kKey && SameNameIgnoringCase(lines_[i].Name(), key)) {
+      value = lines_[i].Value();
       return true;
     }
   }
@@ -153,9 +158,9 @@ ProfileText::SetResult ProfileText::Set(const std::string& sectionName,
   std::size_t lastFilled = header;
   for (std::size_t i = header + 1; i < end; ++i) {
     Line& line = lines_[i];
-    if (line.kind == Kind::kKey && SameNameIgnoringCase(line.name, key)) {
-      if (line.value == value) return SetResult::kUnchanged;
-      std::string raw = line.name + "=" + value;
+    if (line.kind == Kind::kKey && SameNameIgnoringCase(line.Name(), key)) {
+      if (line.Value() == value) return SetResult::kUnchanged;
+      std::string raw = std::string(line.Name()) + "=" + value;
       const std::size_t bytes = bytes_ - line.raw.size() + raw.size();
       if (bytes > limits.bytes) return SetResult::kTooLarge;
       bytes_ = bytes;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -41,12 +42,20 @@ class ProfileText {
 
  private:
   enum class Kind { kSection, kKey, kOther };
+  // A part of a line's raw text, so that a parse of a large file copies
+  // each line once.
+  struct Span {
+    std::size_t start = 0, length = 0;
+  };
   struct Line {
     std::string raw;     // without its line ending
     std::string ending;  // "\n", "\r\n", "\r" or "" for a last line without one
     Kind kind = Kind::kOther;
-    std::string name;   // section or key name, trimmed
-    std::string value;  // key value, trimmed and unquoted
+    Span name;   // section or key name, trimmed
+    Span value;  // key value, trimmed and unquoted
+
+    std::string_view Name() const { return std::string_view(raw).substr(name.start, name.length); }
+    std::string_view Value() const { return std::string_view(raw).substr(value.start, value.length); }
   };
 
   static Line Classify(std::string raw, std::string ending);

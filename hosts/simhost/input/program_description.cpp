@@ -54,6 +54,36 @@ std::vector<std::string> DescribedRapids(const std::string& path, const gcode::T
                        units);
 }
 
+// "T1: radius 3 mm, left of the path at lines 14, 36": each tool, radius and
+// side that compensated, with the lines that turned it on, in order of use.
+std::vector<std::string> CompensationLines(const gcode::TGcodeProgram& program, gcode::TLengthUnits units) {
+  struct TUse {
+    int32_t Tool;
+    double Radius;
+    gcode::TCompensationSide Side;
+    std::vector<int32_t> Lines;
+  };
+  std::vector<TUse> uses;
+  for (const gcode::TCompensationUse& use : program.Compensations) {
+    auto same = std::find_if(uses.begin(), uses.end(), [&](const TUse& u) {
+      return u.Tool == use.Tool && u.Radius == use.Radius && u.Side == use.Side;
+    });
+    if (same == uses.end())
+      uses.push_back({use.Tool, use.Radius, use.Side, {use.Line}});
+    else
+      same->Lines.push_back(use.Line);
+  }
+  std::vector<std::string> lines;
+  for (const TUse& use : uses) {
+    std::string text = "  T" + std::to_string(use.Tool) + ": radius " + LengthText(use.Radius, units) + ", " +
+                       (use.Side == gcode::TCompensationSide::Left ? "left" : "right") + " of the path at line" +
+                       (use.Lines.size() > 1 ? "s " : " ");
+    for (size_t i = 0; i < use.Lines.size(); ++i) text += (i ? ", " : "") + std::to_string(use.Lines[i]);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
 }  // namespace
 
 void PrintProgramDescription(const SimulationArguments& arguments, const gcode::TGcodeProgram& program) {
@@ -74,6 +104,10 @@ void PrintProgramDescription(const SimulationArguments& arguments, const gcode::
               << "° H=" << length(tool.Shape.CuttingHeight()) << ' ' << unit << " (" << SourceName(tool.Source);
     if (!tool.Shape.Description.empty()) std::cout << ", " << tool.Shape.Description;
     std::cout << ")\n";
+  }
+  if (!program.Compensations.empty()) {
+    std::cout << "cutter compensation applied (the tool follows the offset path):\n";
+    for (const std::string& line : CompensationLines(program, units)) std::cout << line << '\n';
   }
   const gcode::TRunTotals& totals = program.Totals;
   std::cout << "feed length: " << LengthText(totals.FeedLength, units) << '\n';

@@ -1,6 +1,7 @@
 // What `simhost describe` prints first for a G-code program: the units of
 // its values, its extents, the tools in order of use, the lengths of feed
-// and rapid moves, the estimated run time, and its warnings. Lengths are in
+// and rapid moves, the estimated run time, where cutter compensation was
+// applied and with which radius, and its warnings. Lengths are in
 // the options' units (program_units.h), each with its unit.
 #pragma once
 

@@ -66,6 +66,16 @@ void PrintFindings(const std::string& file, const verify::TVerifyFindings& findi
     std::printf("part: %zu gouged lines, excess %s mm2, tolerance %s mm\n", findings.Gouges.size(),
                 Mm(findings.Excess.Area).c_str(), Mm(findings.Tolerance).c_str());
   }
+  const verify::TAirCutting& air = findings.Air;
+  std::printf("air: %lld feed moves cut nothing, %s mm, %s min, %s of the feed time\n", (long long)air.Moves,
+              Mm(air.Length).c_str(), Mm(air.Minutes).c_str(),
+              (shared::FormatFixed(air.Share * 100, 1) + " %").c_str());
+  for (const verify::TToolRemoval& tool : findings.Tools) {
+    std::printf("tool %d: removed %s mm3, at most %s mm3/min", int(tool.Tool), Mm(tool.Removed).c_str(),
+                Mm(tool.MaxRate).c_str());
+    if (tool.MaxRateLine > 0) std::printf(" (%s)", Place(file, tool.MaxRateLine).c_str());
+    std::printf("\n");
+  }
 }
 
 bool WriteReport(const std::string& path, const verify::TVerifyFindings& findings, std::string& error) {
@@ -130,8 +140,11 @@ int RunVerify(const SimulationArguments& given) {
   findings.Tolerance = ToleranceFor(options, checked.grid.Cell);
   const MotionLines lines(program);
   simulation::TLineRecord record;
+  verify::TCutWatch watch(lines.Facts(), options.setup);
   CutRequests requests;
   if (!part.Empty()) requests.lineRecord = &record;
+  requests.observer = &watch;
+  requests.rapids = lines.Rapids();
   const int status = CutPrepared(
       kCommand, arguments, checked, nullptr,
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
@@ -142,6 +155,7 @@ int RunVerify(const SimulationArguments& given) {
       },
       requests);
   if (status != kExitDone) return status;
+  watch.Report(findings);
   PrintFindings(given.toolpath, findings);
   std::string error;
   if (!options.report.empty() && !WriteReport(options.report, findings, error))

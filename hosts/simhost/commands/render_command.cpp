@@ -125,7 +125,7 @@ int RunRender(const SimulationArguments& given) {
   const DepthScale scale = MeasureDepthScale(box, [&] { glCallList(stockList); });
   Camera camera;
   camera.SetView(arguments.view);
-  camera.Fit(box, FitWidth(gl->Width()), gl->Height());
+  camera.Fit(box, FitWidth(gl->Width(), gl->Height()), gl->Height());
   ClearScene();
   LoadCamera(camera, gl->Width(), gl->Height());
   if (byDeviation) {

@@ -9,6 +9,7 @@
 
 #include "gcode/gcode_reader.h"
 #include "simulation/line_record.h"
+#include "verify/cut_watch.h"
 
 namespace simhost {
 
@@ -23,8 +24,12 @@ class MotionLines {
   std::vector<bool> Rapids() const;
   // The line of every sample of the record, 0 where no motion reached it.
   std::vector<int32_t> SampleLines(const simulation::TLineRecord& record) const;
+  // Each motion's line, tool, time and bulge for the watch of the cut;
+  // empty for a stream, whose motions it then numbers itself.
+  std::vector<verify::TMotionFacts> Facts() const;
 
  private:
+  const gcode::TGcodeProgram& program_;
   std::span<const gcode::TEntityOrigin> origins_;
 };
 
