@@ -103,23 +103,19 @@ const TPlainResult& Plain(int cells, int motions) {
   return result;
 }
 
-void BM_Cut(benchmark::State& state) {
-  shared::SetEpsilon(1e-6);
-  const int cells = int(state.range(0));
-  const int motions = int(state.range(1));
-  const int32_t threads = state.range(2) == 0
-                              ? int32_t(std::max(1u, std::thread::hardware_concurrency()))
-                              : int32_t(state.range(2));
-  const TPlainResult& plain = Plain(cells, motions);
-  const auto path = Raster(motions);
+// Times cut(session) on a new stock from kMin to max per iteration,
+// checks its heights against the straightforward cut's, and sets the
+// counters.
+template <class Cut>
+void TimeAgainstPlain(benchmark::State& state, int32_t threads, const TPlainResult& plain,
+                      const TPoint3D& max, double cell, int32_t cells, const Cut& cut) {
   bool identical = true;
   for (auto _ : state) {
     state.PauseTiming();
-    auto stock = TStock::Create(kMin, kMax, kSide / cells, cells, cells);
+    auto stock = TStock::Create(kMin, max, cell, cells, cells);
     state.ResumeTiming();
     TCutSession session(*stock, threads, {});
-    session.SetTool(Ball());
-    Walk(session, path);
+    cut(session);
     session.Finish();
     state.PauseTiming();
     identical = identical && std::memcmp(stock->GetHeights().data(), plain.heights.data(),
@@ -129,9 +125,24 @@ void BM_Cut(benchmark::State& state) {
   state.counters["threads"] = threads;
   state.counters["plain_ms"] = plain.seconds * 1e3;
   state.counters["vs_plain"] = benchmark::Counter(plain.seconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["identical"] = identical ? 1 : 0;
+}
+
+void BM_Cut(benchmark::State& state) {
+  shared::SetEpsilon(1e-6);
+  const int cells = int(state.range(0));
+  const int motions = int(state.range(1));
+  const int32_t threads = state.range(2) == 0
+                              ? int32_t(std::max(1u, std::thread::hardware_concurrency()))
+                              : int32_t(state.range(2));
+  const TPlainResult& plain = Plain(cells, motions);
+  const auto path = Raster(motions);
+  TimeAgainstPlain(state, threads, plain, kMax, kSide / cells, cells, [&](TCutSession& session) {
+    session.SetTool(Ball());
+    Walk(session, path);
+  });
   state.counters["samples/s"] =
       benchmark::Counter(double(plain.visits), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["identical"] = identical ? 1 : 0;
 }
 
 // The job of the target: a 1M-sample grid of 0.14 mm cells (140 x 140 mm),
@@ -194,23 +205,8 @@ void BM_CutTarget(benchmark::State& state) {
     result.heights = cutter.Heights();
     return result;
   }();
-  bool identical = true;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto stock = TStock::Create(kMin, max, TTargetJob::kCell, TTargetJob::kCells, TTargetJob::kCells);
-    state.ResumeTiming();
-    TCutSession session(*stock, threads, {});
-    CutTarget(session, job);
-    session.Finish();
-    state.PauseTiming();
-    identical = identical && std::memcmp(stock->GetHeights().data(), plain.heights.data(),
-                                         plain.heights.size() * sizeof(float)) == 0;
-    state.ResumeTiming();
-  }
-  state.counters["threads"] = threads;
-  state.counters["plain_ms"] = plain.seconds * 1e3;
-  state.counters["vs_plain"] = benchmark::Counter(plain.seconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["identical"] = identical ? 1 : 0;
+  TimeAgainstPlain(state, threads, plain, max, TTargetJob::kCell, TTargetJob::kCells,
+                   [&](TCutSession& session) { CutTarget(session, job); });
 }
 BENCHMARK(BM_CutTarget)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
