@@ -23,11 +23,7 @@ namespace {
 
 using simulation::TStock;
 
-using bench::CameoHeight;
-
 constexpr double kCell = 0.05;
-constexpr int kRows = bench::kCameoRows;
-constexpr int kPointsPerRow = bench::kCameoPointsPerRow;
 
 const TStock& CameoStock() {
   static const std::unique_ptr<TStock> stock = [] {
@@ -36,14 +32,13 @@ const TStock& CameoStock() {
     static const simulation::TToolGeometry ball(1, 30, 0, 2, 4, 2, "", "");
     simulation::TCutSession cuts(*s, simulation::CutThreadsFromEnvironment(), [](float) {});
     cuts.SetTool(ball);
-    for (int row = 0; row < kRows; ++row) {
-      const double y = -90 + row * 0.3;
-      cuts.Stamp(-80, float(y), float(CameoHeight(-80, y)));
-      for (int i = 1; i <= kPointsPerRow; ++i) {
-        const double x = -80 + i * (160.0 / kPointsPerRow);
-        cuts.MoveTo(float(x), float(y), float(CameoHeight(x, y)));
+    bench::ForEachCameoPoint([&](int, int point, double x, double y, double z) {
+      if (point == 0) {
+        cuts.Stamp(float(x), float(y), float(z));
+      } else {
+        cuts.MoveTo(float(x), float(y), float(z));
       }
-    }
+    });
     cuts.Finish();
     return s;
   }();

@@ -51,6 +51,7 @@ struct SimulationArguments {
   // them for the tools file, whose LinuxCNC tables are otherwise in mm.
   std::optional<gcode::TLengthUnits> units;
   std::optional<gcode::TLengthUnits> toolUnits;
+  bool cellInMillimetres = false;  // cell is the viewer's own, already in mm, not an option's
   bool entities = false;  // describe: dump every entity
   // heights: the per-sample line record's file.
   std::string linesOutput;

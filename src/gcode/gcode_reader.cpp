@@ -17,23 +17,8 @@ constexpr int16_t kToolType = 1;
 constexpr int16_t kFlutes = 2;
 constexpr int16_t kColours = 15;
 
-// Sets Inch from the first G20 or G21 of the lexed line, once: Known stays
-// true after the first one.
-void NoteUnits(const std::string& code, bool& inch, bool& known) {
-  for (size_t at = code.find('g'); at != std::string::npos && !known; at = code.find('g', at + 1)) {
-    const size_t end = at + 3;
-    if (code.compare(at + 1, 2, "20") != 0 && code.compare(at + 1, 2, "21") != 0) continue;
-    if (end < code.size() && ((code[end] >= '0' && code[end] <= '9') || code[end] == '.')) continue;
-    inch = code[at + 2] == '0';
-    known = true;
-  }
-}
-
-// The program's units are those of its first G20 or G21, which often
-// comes after the tool comments.
-std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments, TLengthUnits& units) {
+std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments) {
   std::vector<TLexedLine> lines;
-  bool inch = false, unitsKnown = false;
   int32_t number = 0;
   while (!text.empty()) {
     ++number;
@@ -44,10 +29,8 @@ std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolCom
     std::string error;
     if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
     for (const std::string& comment : lexed.Comments) CollectToolComment(comment, number, toolComments);
-    NoteUnits(lexed.Code, inch, unitsKnown);
     lines.push_back(std::move(lexed));
   }
-  units = inch ? TLengthUnits::Inch : TLengthUnits::Millimetre;
   return lines;
 }
 
@@ -87,10 +70,49 @@ void BuildGalaxy(TGcodeProgram& program) {
   program.Galaxy = builder.Build();
 }
 
+// A first run finds where the program reaches; it makes no motions. An
+// error it meets is the program's, with the warnings before it.
+class TNoMotions final : public TMotionSink {
+ public:
+  void Traverse(const TPoint3D&, const TMoveSource&) override {}
+  void Feed(const TPoint3D&, const TMoveSource&) override {}
+  void Arc(const TArcPath&, const TMoveSource&) override {}
+  void Dwell(double, const TMoveSource&) override {}
+};
+
+// The run also finds the program's units: those of the first G20 or G21
+// that runs, often on a later line than the tool comments that use them.
+TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits& limits,
+                        const TMachineSetup& machine, TLengthUnits& units,
+                        std::vector<TGcodeDiagnostic>& warnings) {
+  TNoMotions none;
+  // Compensation moves no programmed position: the survey runs it with a
+  // tool of no size, whose units cannot matter.
+  const TToolDiameter noSize = [](int32_t) { return std::optional<double>{0.0}; };
+  TInterpreter survey(lines, none, TMachineStart{}, limits.Blocks, noSize);
+  try {
+    survey.Run();
+  } catch (const EGcodeError&) {
+    warnings = survey.Warnings();
+    throw;
+  }
+  units = survey.FirstUnitsInch().value_or(false) ? TLengthUnits::Inch : TLengthUnits::Millimetre;
+  const TProgramReach& reach = survey.Reach();
+  std::optional<double> top = reach.TopZ;
+  if (machine.StockTop && !(top >= *machine.StockTop)) top = machine.StockTop;
+  TMachineStart start;
+  start.SafeHeight = top.value_or(0) + kStartClearance;
+  // A program that gives no Z at all cuts at Z 0, from the origin.
+  const TPoint3D above = reach.TopZ ? TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight}
+                                    : TPoint3D{};
+  start.Start = machine.Start.value_or(above);
+  return start;
+}
+
 }  // namespace
 
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
-                               const TReadLimits& limits) {
+                               const TReadLimits& limits, const TMachineSetup& machine) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
   // Editors on other systems start a UTF-8 file with a byte-order mark.
@@ -98,8 +120,9 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   try {
     TToolComments toolComments;
-    const std::vector<TLexedLine> lines = LexProgram(text, toolComments, program.Units);
-    TMotionRecorder recorder(TPoint3D{});
+    const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
+    const TMachineStart start = FindStart(lines, limits, machine, program.Units, warnings);
+    TMotionRecorder recorder(start.Start);
     // Compensation takes a tool's diameter from the shape the simulation
     // cuts with: given for it, for every tool, or in its numbered comment.
     const TToolDiameter diameterOf = [&](int32_t number) -> std::optional<double> {
@@ -116,7 +139,7 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       if (!shape) return std::nullopt;
       return InMillimetres(*shape, program.Units).D;
     };
-    TInterpreter interpreter(lines, recorder, TPoint3D{}, limits.Blocks, diameterOf);
+    TInterpreter interpreter(lines, recorder, start, limits.Blocks, diameterOf);
     try {
       interpreter.Run();
     } catch (const EGcodeError&) {
@@ -124,6 +147,8 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
       throw;
     }
     warnings = interpreter.Warnings();
+    program.Start = start.Start;
+    program.SafeHeight = start.SafeHeight;
     program.Motions = recorder.TakeMotions();
     program.Totals = recorder.Totals();
     program.Totals.Blocks = interpreter.Blocks();

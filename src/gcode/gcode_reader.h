@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +40,27 @@ struct TGcodeProgram {
   TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21
   TRunTotals Totals;
   std::vector<TCompensationUse> Compensations;  // where cutter compensation was turned on
+  TPoint3D Start;         // where the tool stood before the first motion (mm)
+  double SafeHeight = 0;  // machine Z 0: the start height, and where G28, G30 and G53 Z0 go
+};
+
+inline constexpr double kStartClearance = 10.0;  // mm above the highest of the stock top and the program
+
+// The machine before the program. By default the tool starts at the safe
+// height, kStartClearance above the highest of StockTop and every Z the
+// program gives, straight above its first X and Y, so that its first move
+// is a plain descent there. A program that gives no Z at all (a drawing
+// in the plane) starts at (0, 0, 0) and cuts at Z 0. Start, when given, is
+// where it starts instead (mm, tip in machine coordinates); the safe height
+// stays as said.
+struct TMachineSetup {
+  std::optional<double> StockTop;
+  std::optional<TPoint3D> Start;
 };
 
 // Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both
 // end a line.
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {},
-                               const TReadLimits& limits = {});
+                               const TReadLimits& limits = {}, const TMachineSetup& machine = {});
 
 }  // namespace gcode

@@ -20,16 +20,17 @@ std::vector<std::string> CodeOf(const std::vector<TLexedLine>& lines) {
 
 }  // namespace
 
-TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TPoint3D& start,
+TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TMachineStart& machine,
                            int64_t maxBlocks, TToolDiameter diameterOf)
     : lines_(lines),
       code_(CodeOf(lines)),
       flow_(code_),
       oWords_(flow_, code_, parameters_, *this, cursor_, maxBlocks),
-      compensation_(sink, start),
+      compensation_(sink, machine.Start),
       diameterOf_(std::move(diameterOf)),
+      safeHeight_(machine.SafeHeight),
       maxBlocks_(maxBlocks) {
-  state_.Position = {start.x, start.y, start.z};
+  state_.Position = {machine.Start.x, machine.Start.y, machine.Start.z};
 }
 
 void TInterpreter::Fail(const std::string& message) const { throw EGcodeError{cursor_.Current + 1, message}; }
@@ -113,9 +114,9 @@ double TInterpreter::NamedParameter(const std::string& name) {
       {"_x", [](const I& i) { return i.ProgramPosition(0) / i.state_.UnitFactor; }},
       {"_y", [](const I& i) { return i.ProgramPosition(1) / i.state_.UnitFactor; }},
       {"_z", [](const I& i) { return i.ProgramPosition(2) / i.state_.UnitFactor; }},
-      {"_abs_x", [](const I& i) { return (i.state_.Position[0] + i.state_.ToolLength[0]) / i.state_.UnitFactor; }},
-      {"_abs_y", [](const I& i) { return (i.state_.Position[1] + i.state_.ToolLength[1]) / i.state_.UnitFactor; }},
-      {"_abs_z", [](const I& i) { return (i.state_.Position[2] + i.state_.ToolLength[2]) / i.state_.UnitFactor; }},
+      {"_abs_x", [](const I& i) { return i.MachineOf(0, i.state_.Position[0]) / i.state_.UnitFactor; }},
+      {"_abs_y", [](const I& i) { return i.MachineOf(1, i.state_.Position[1]) / i.state_.UnitFactor; }},
+      {"_abs_z", [](const I& i) { return i.MachineOf(2, i.state_.Position[2]) / i.state_.UnitFactor; }},
       {"_line", [](const I& i) { return double(i.cursor_.Current + 1); }},
       {"_metric", [](const I& i) { return i.state_.UnitFactor == 1.0 ? 1.0 : 0.0; }},
       {"_imperial", [](const I& i) { return i.state_.UnitFactor == 1.0 ? 0.0 : 1.0; }},

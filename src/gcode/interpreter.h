@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,29 @@ namespace gcode {
 
 inline constexpr size_t kMaxWarnings = 100;
 
+// Where the machine stands when the program begins. Machine coordinates
+// (G53, G28, G30, #<_abs_z>) have X and Y those of G54 without offsets and
+// Z 0 at the safe height, the top of the machine's travel.
+struct TMachineStart {
+  TPoint3D Start;
+  double SafeHeight = 0;
+};
+
+// What the program itself asks for, found as it runs: its first X and Y
+// and its highest Z (machine coordinates of the tip, mm), from the words
+// of the blocks, not from moves in machine coordinates.
+struct TProgramReach {
+  std::optional<double> FirstX, FirstY;
+  std::optional<double> TopZ;
+};
+
 class TInterpreter : public TValueContext {
  public:
   // Lines: the lexed lines of the program (index = line number - 1).
-  // Sink: where the motions go; it starts where the tool stands (Start).
+  // Sink: where the motions go; it starts where the tool stands (machine.Start).
   // MaxBlocks: how many blocks the run may execute before it fails.
   // DiameterOf: the tools' diameters, for cutter compensation.
-  TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TPoint3D& start,
+  TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TMachineStart& machine,
                int64_t maxBlocks = kMaxBlocks, TToolDiameter diameterOf = {});
 
   // Runs the program to its end (M2, M30, a closing "%" or its last line).
@@ -40,6 +57,9 @@ class TInterpreter : public TValueContext {
 
   const std::vector<TGcodeDiagnostic>& Warnings() const { return warnings_; }
   int64_t Blocks() const { return blocks_; }
+  const TProgramReach& Reach() const { return reach_; }
+  // The units of the first G20 or G21 that ran (unset when none did).
+  std::optional<bool> FirstUnitsInch() const { return firstUnitsInch_; }
   // Each G41, G42, G41.1 and G42.1 that turned cutter compensation on.
   const std::vector<TCompensationUse>& CompensationUses() const { return compensationUses_; }
 
@@ -87,7 +107,11 @@ class TInterpreter : public TValueContext {
   std::array<double, 3> WorkOffsets() const;
   double ProgramPosition(int axis) const { return state_.Position[size_t(axis)] - WorkOffset(axis); }
   double Length(double value) const { return value * state_.UnitFactor; }
-  TPoint3D Target(const TBlock& block) const;
+  TPoint3D Target(const TBlock& block);
+  void NoteReach(int axis, double tip);
+  // Machine coordinates (mm) of a tip coordinate, and back.
+  double MachineOf(int axis, double tip) const;
+  double TipOfMachine(int axis, double machine) const;
   TPoint3D Tip() const;
 
   const std::vector<TLexedLine>& lines_;
@@ -101,6 +125,9 @@ class TInterpreter : public TValueContext {
   TToolDiameter diameterOf_;
   std::vector<TCompensationUse> compensationUses_;
   TModalState state_;
+  double safeHeight_;
+  TProgramReach reach_;
+  std::optional<bool> firstUnitsInch_;
   bool ended_ = false;
 
   int64_t maxBlocks_;

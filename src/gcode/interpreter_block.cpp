@@ -46,7 +46,7 @@ std::array<double, 3> TInterpreter::WorkOffsets() const { return {WorkOffset(0),
 
 TPoint3D TInterpreter::Tip() const { return {state_.Position[0], state_.Position[1], state_.Position[2]}; }
 
-TPoint3D TInterpreter::Target(const TBlock& block) const {
+TPoint3D TInterpreter::Target(const TBlock& block) {
   TPoint3D target = Tip();
   for (int axis = 0; axis < 3; ++axis) {
     const auto& word = block.Word(kAxisLetters[axis]);
@@ -54,8 +54,25 @@ TPoint3D TInterpreter::Target(const TBlock& block) const {
     Coordinate(target, axis) = state_.Distance == TDistanceMode::Incremental
                                    ? state_.Position[size_t(axis)] + Length(*word)
                                    : Length(*word) + WorkOffset(axis);
+    NoteReach(axis, Coordinate(target, axis));
   }
   return target;
+}
+
+void TInterpreter::NoteReach(int axis, double tip) {
+  if (axis == 0 && !reach_.FirstX) reach_.FirstX = tip;
+  if (axis == 1 && !reach_.FirstY) reach_.FirstY = tip;
+  if (axis == 2 && !(reach_.TopZ >= tip)) reach_.TopZ = tip;
+}
+
+// The tool length lifts the controlled point above the tip; machine Z is
+// measured down from the safe height.
+double TInterpreter::MachineOf(int axis, double tip) const {
+  return tip + state_.ToolLength[size_t(axis)] - (axis == 2 ? safeHeight_ : 0);
+}
+
+double TInterpreter::TipOfMachine(int axis, double machine) const {
+  return machine - state_.ToolLength[size_t(axis)] + (axis == 2 ? safeHeight_ : 0);
 }
 
 void TInterpreter::RunBlock(const TBlock& block) {
@@ -250,6 +267,7 @@ void TInterpreter::RunModes(const TBlock& block) {
   if (Contains(codes, kG19)) state_.Plane = TPlane::YZ;
   if (Contains(codes, kG20)) state_.UnitFactor = kMillimetresPerInch;
   if (Contains(codes, kG21)) state_.UnitFactor = 1.0;
+  if (!firstUnitsInch_ && (Contains(codes, kG20) || Contains(codes, kG21))) firstUnitsInch_ = Contains(codes, kG20);
   if (Contains(codes, kG40)) compensation_.Stop(cursor_.Current + 1);
   for (const TGCode code : {kG41, kG42, kG41_1, kG42_1}) {
     if (Contains(codes, code)) StartCompensation(block, code);
@@ -336,8 +354,7 @@ void TInterpreter::RunG10(const TBlock& block) {
 void TInterpreter::RunHome(const TBlock& block, TGCode code) {
   const int32_t stored = code == kG28 || code == kG28_1 ? kG28Position : kG30Position;
   if (code == kG28_1 || code == kG30_1) {
-    for (int axis = 0; axis < 3; ++axis)
-      parameters_.SetNumbered(stored + axis, state_.Position[size_t(axis)] + state_.ToolLength[size_t(axis)]);
+    for (int axis = 0; axis < 3; ++axis) parameters_.SetNumbered(stored + axis, MachineOf(axis, state_.Position[size_t(axis)]));
     return;
   }
   const bool some = HasAxisWords(block);
@@ -345,7 +362,7 @@ void TInterpreter::RunHome(const TBlock& block, TGCode code) {
   TPoint3D home = Tip();
   for (int axis = 0; axis < 3; ++axis) {
     if (some && !block.Has(kAxisLetters[axis])) continue;
-    Coordinate(home, axis) = parameters_.Numbered(stored + axis) - state_.ToolLength[size_t(axis)];
+    Coordinate(home, axis) = TipOfMachine(axis, parameters_.Numbered(stored + axis));
   }
   Traverse(home);
 }

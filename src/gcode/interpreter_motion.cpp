@@ -112,13 +112,13 @@ void TInterpreter::RunProbe(const TBlock& block) {
 void TInterpreter::RunLine(const TBlock& block, bool machineCoordinates) {
   if (!HasAxisWords(block)) return;
   if (state_.MotionMode == kG1) RequireFeed(kG1);
-  TPoint3D target = Target(block);
+  TPoint3D target = Tip();
   if (machineCoordinates) {
-    target = Tip();
     for (int axis = 0; axis < 3; ++axis) {
-      if (const auto& word = block.Word(kAxisLetters[axis]))
-        Coordinate(target, axis) = Length(*word) - state_.ToolLength[size_t(axis)];
+      if (const auto& word = block.Word(kAxisLetters[axis])) Coordinate(target, axis) = TipOfMachine(axis, Length(*word));
     }
+  } else {
+    target = Target(block);
   }
   if (state_.MotionMode == kG0) {
     Traverse(target);
@@ -252,6 +252,13 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   if (const auto& w = block.Word(kAxisLetters[cycle.Axes.First])) cycle.First = Length(*w);
   if (const auto& w = block.Word(kAxisLetters[cycle.Axes.Second])) cycle.Second = Length(*w);
 
+  const int normal = cycle.Axes.Normal;
+  NoteReach(normal, cycle.R + cycle.WorkOffset[size_t(normal)]);
+  NoteReach(normal, cycle.Bottom + cycle.WorkOffset[size_t(normal)]);
+  for (const int axis : {cycle.Axes.First, cycle.Axes.Second}) {
+    const std::optional<double>& word = axis == cycle.Axes.First ? cycle.First : cycle.Second;
+    if (word) NoteReach(axis, incremental ? state_.Position[size_t(axis)] + *word : *word + cycle.WorkOffset[size_t(axis)]);
+  }
   TPoint3D tip = Tip();
   MoveCannedCycle(cycle, tip, compensation_, Source());
   state_.Position = {tip.x, tip.y, tip.z};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace simulation {
 namespace {
@@ -14,18 +15,27 @@ int64_t Orient(const TGridXY& a, const TGridXY& b, const TGridXY& c) {
   return int64_t(b.x - a.x) * (c.y - a.y) - int64_t(b.y - a.y) * (c.x - a.x);
 }
 
-// Positive when d lies strictly inside the circle through the
-// counter-clockwise triangle (a, b, c); exact in 128 bits.
+// The in-circle determinant of (a, b, c, d) from the coordinates of a, b
+// and c relative to d, in integers of type Wide.
+template <class Wide>
+Wide InCircleDeterminant(int64_t adx, int64_t ady, int64_t bdx, int64_t bdy, int64_t cdx, int64_t cdy) {
+  const Wide ad = Wide(adx) * adx + Wide(ady) * ady, bd = Wide(bdx) * bdx + Wide(bdy) * bdy,
+             cd = Wide(cdx) * cdx + Wide(cdy) * cdy;
+  return adx * (bdy * cd - bd * cdy) - ady * (bdx * cd - bd * cdx) + ad * (Wide(bdx) * cdy - Wide(bdy) * cdx);
+}
+
+// True when d lies strictly inside the circle through the counter-clockwise
+// triangle (a, b, c); exact. Differences below 2^14 keep every term below
+// 2^60, so 64 bits do; farther points take 128.
 bool InCircle(const TGridXY& a, const TGridXY& b, const TGridXY& c, const TGridXY& d) {
-  using Wide = __int128;
   const int64_t adx = a.x - d.x, ady = a.y - d.y;
   const int64_t bdx = b.x - d.x, bdy = b.y - d.y;
   const int64_t cdx = c.x - d.x, cdy = c.y - d.y;
-  const Wide ad = Wide(adx) * adx + Wide(ady) * ady, bd = Wide(bdx) * bdx + Wide(bdy) * bdy,
-             cd = Wide(cdx) * cdx + Wide(cdy) * cdy;
-  const Wide det = adx * (bdy * cd - bd * cdy) - ady * (bdx * cd - bd * cdx) +
-                   ad * (Wide(bdx) * cdy - Wide(bdy) * cdx);
-  return det > 0;
+  constexpr int64_t kNarrow = int64_t(1) << 14;
+  const int64_t span = std::max({std::abs(adx), std::abs(ady), std::abs(bdx), std::abs(bdy), std::abs(cdx),
+                                 std::abs(cdy)});
+  if (span < kNarrow) return InCircleDeterminant<int64_t>(adx, ady, bdx, bdy, cdx, cdy) > 0;
+  return InCircleDeterminant<__int128>(adx, ady, bdx, bdy, cdx, cdy) > 0;
 }
 
 // Floor and ceiling of n / d for d > 0.

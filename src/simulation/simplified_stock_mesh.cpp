@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 
 #include "simulation/cut_pool.h"
@@ -209,7 +210,18 @@ double TSimplifiedStockMesh::BuildAt(double tolerance, TCutPool* pool) {
   if (pool == nullptr) {
     work(0);
   } else {
-    pool->Run(work, insertDone);
+    // What the insertion throws (memory) is kept until the workers are
+    // done, which still use this frame.
+    std::exception_ptr failure;
+    pool->Run(work, [&] {
+      if (failure) return;
+      try {
+        insertDone();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    if (failure) std::rethrow_exception(failure);
   }
   insertDone();
   // The second: refined where the tiles met.

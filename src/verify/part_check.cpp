@@ -1,5 +1,6 @@
 #include "verify/part_check.h"
 
+#include "simulation/cut_session.h"
 #include "verify/deviation.h"
 
 namespace verify {
@@ -15,7 +16,8 @@ void CompareWithPart(const simulation::TStock& stock, const TPartMesh& part,
                      const shared::TPoint3D& offset, double tolerance, std::span<const int32_t> lines,
                      TVerifyFindings& findings) {
   const TSampleGrid grid = GridOfStock(stock);
-  const TPartSurface surface = RasterisePart(part, offset, grid, ProbeReach(grid.Cell, tolerance));
+  const TPartSurface surface =
+      RasterisePart(part, offset, grid, ProbeReach(grid.Cell, tolerance), simulation::CutThreadsFromEnvironment());
   findings.Cell = grid.Cell;
   findings.Tolerance = tolerance;
   findings.HasPart = true;

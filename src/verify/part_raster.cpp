@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <limits>
 
@@ -78,7 +80,7 @@ double DeviationFrom(double cut, double low, double high) {
 double ProbeReach(double cell, double tolerance) { return std::min(cell / 2, tolerance); }
 
 TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid,
-                           double reach) {
+                           double reach, int32_t threads) {
   const size_t width = size_t(grid.CellsX) + 1;
   TPartSurface surface;
   surface.Low.assign(grid.SampleCount(), static_cast<float>(grid.Floor));
@@ -108,9 +110,10 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
       bandTriangles[size_t(band)].push_back(int32_t(n));
   }
 
-  constexpr double kNone = -std::numeric_limits<double>::infinity();
-  std::vector<double> highest(probes.size() * width * kBandRows);
-  for (int32_t band = 0; band < bands; ++band) {
+  // Each band on its own, on as many threads as are given: the bands do not
+  // overlap, so the surface is the same for any number of threads.
+  constexpr float kNone = -std::numeric_limits<float>::infinity();
+  auto rasteriseBand = [&](int32_t band, std::vector<float>& highest) {
     const int32_t bandFirst = band * kBandRows;
     const int32_t bandLast = std::min(grid.CellsY, bandFirst + kBandRows - 1);
     std::fill(highest.begin(), highest.end(), kNone);
@@ -128,28 +131,40 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
           for (size_t k = 0; k < probes.size(); ++k) {
             double z = 0;
             if (HeightOver(t, grid.X(column) + probes[k].dx, grid.Y(row) + probes[k].dy, z)) {
-              double& best = highest[k * width * kBandRows + cellIndex];
-              best = std::max(best, z);
+              // Rounding keeps the order, so the highest single is the
+              // highest height rounded.
+              float& best = highest[k * width * kBandRows + cellIndex];
+              best = std::max(best, static_cast<float>(z));
             }
           }
         }
       }
     }
+    const float floor = static_cast<float>(grid.Floor);
     for (int32_t row = bandFirst; row <= bandLast; ++row) {
       for (size_t column = 0; column < width; ++column) {
         const size_t cellIndex = size_t(row - bandFirst) * width + column;
-        double lowest = std::numeric_limits<double>::infinity(), top = -lowest;
+        float lowest = std::numeric_limits<float>::infinity(), top = -lowest;
         for (size_t k = 0; k < probes.size(); ++k) {
-          const double z = highest[k * width * kBandRows + cellIndex];
-          lowest = std::min(lowest, z == kNone ? grid.Floor : z);
-          top = std::max(top, z == kNone ? grid.Floor : z);
+          const float z = highest[k * width * kBandRows + cellIndex];
+          lowest = std::min(lowest, z == kNone ? floor : z);
+          top = std::max(top, z == kNone ? floor : z);
         }
         const size_t index = size_t(row) * width + column;
-        surface.Low[index] = static_cast<float>(lowest);
-        surface.High[index] = static_cast<float>(top);
+        surface.Low[index] = lowest;
+        surface.High[index] = top;
       }
     }
-  }
+  };
+  std::atomic<int32_t> nextBand{0};
+  auto work = [&] {
+    std::vector<float> highest(probes.size() * width * kBandRows);
+    for (int32_t band = nextBand++; band < bands; band = nextBand++) rasteriseBand(band, highest);
+  };
+  std::vector<std::thread> helpers;
+  for (int32_t t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
   return surface;
 }
 

@@ -5,7 +5,9 @@
 namespace gcode_test {
 
 gcode::TGcodeProgram Run(const std::string& program, const gcode::TToolChoices& tools) {
-  return gcode::ReadGcodeProgram(program, tools);
+  gcode::TMachineSetup machine;
+  machine.Start = shared::TPoint3D{};
+  return gcode::ReadGcodeProgram(program, tools, {}, machine);
 }
 
 std::string ErrorOf(const gcode::TGcodeProgram& program) {

@@ -18,6 +18,8 @@ struct TExpectedMotion {
   double Bulge = 0;
 };
 
+// Runs the program from (0, 0, 0), so that a test states its motions from
+// there; the default start has tests of its own.
 gcode::TGcodeProgram Run(const std::string& program, const gcode::TToolChoices& tools = {});
 
 // Runs the program, expects no error, and compares every motion with the

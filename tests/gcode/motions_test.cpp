@@ -38,10 +38,22 @@ const TMotionCase kMotionCases[] = {
     {"g53_machine", "G10 L2 P1 X10\nG0 X0\nG53 G0 X2\nG0 X1\n", {{'R', 10, 0, 0}, {'R', 2, 0, 0}, {'R', 11, 0, 0}}},
     {"g53_incremental_stays_absolute", "G91\nG53 G1 F10 X2\nX1\n", {{'F', 2, 0, 0}, {'F', 3, 0, 0}}},
     {"g28_stored", "G0 X1 Y2 Z3\nG28.1\nG0 X9 Y9 Z9\nG28\n", {{'R', 1, 2, 3}, {'R', 9, 9, 9}, {'R', 1, 2, 3}}},
+    // Machine Z is measured from the safe height, 10 above the highest Z of
+    // the program: 20 here, so the stored Z 20 is 40.
     {"g28_through_point", "#5161 = 1\n#5163 = 20\nG0 X5 Y5\nG28 Z10\n",
-     {{'R', 5, 5, 0}, {'R', 5, 5, 10}, {'R', 5, 5, 20}}},
-    {"g30_stored", "#5181 = -3\n#5182 = 4\n#5183 = 6\nG30\n", {{'R', -3, 4, 6}}},
-    {"g43_length_zero", "G43 H1\nG0 Z1\nG53 G0 Z0\n", {{'R', 0, 0, 1}, {'R', 0, 0, 0}}},
+     {{'R', 5, 5, 0}, {'R', 5, 5, 10}, {'R', 5, 5, 40}}},
+    {"g30_stored", "#5181 = -3\n#5182 = 4\n#5183 = 6\nG30\n", {{'R', -3, 4, 16}}},
+    {"g43_length_zero", "G43 H1\nG0 Z1\nG53 G0 Z0\n", {{'R', 0, 0, 1}, {'R', 0, 0, 11}}},
+    // G28 without a stored position goes to machine zero: X0 Y0 at the
+    // safe height; with an axis word, only that axis, through the point.
+    {"g91_g28_z0_goes_up", "G0 X5 Y5 Z-1\nG91 G28 Z0\nG90 G0 X6\n",
+     {{'R', 5, 5, -1}, {'R', 5, 5, 9}, {'R', 6, 5, 9}}},
+    {"g28_through_a_point_to_machine_zero", "G0 X5 Y5 Z2\nG28 X7\n",
+     {{'R', 5, 5, 2}, {'R', 7, 5, 2}, {'R', 0, 5, 2}}},
+    {"g28_alone_to_machine_zero", "G0 X5 Y5 Z2\nG28\n", {{'R', 5, 5, 2}, {'R', 0, 0, 12}}},
+    {"g53_z_from_the_safe_height", "G0 Z3\nG53 G0 Z0\nG53 G0 Z-4\n", {{'R', 0, 0, 3}, {'R', 0, 0, 13}, {'R', 0, 0, 9}}},
+    {"g28_1_stores_machine_coordinates", "G0 X1 Y2 Z3\nG28.1\nG0 X4 Z5\nG28\n",
+     {{'R', 1, 2, 3}, {'R', 4, 2, 5}, {'R', 1, 2, 3}}},
     // A skipped code takes its whole line with it: X5 and X7 never run as G0.
     {"unknown_codes_skip_their_lines", "G0 X1\nG12.5 X5\nM123 X7\nX2\n", {{'R', 1, 0, 0}, {'R', 2, 0, 0}}},
     {"repeated_setting_last_wins", "#3=15 #3=6\nG0 X#3\n", {{'R', 6, 0, 0}}},
@@ -53,17 +65,18 @@ INSTANTIATE_TEST_SUITE_P(Gcode, MotionsTest, testing::ValuesIn(kMotionCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A tool length moves the controlled point above the tip, never the tip:
-// program heights stay the tip's, machine heights (G53) lose the length,
-// and neither setting nor cancelling a length makes the tip jump.
+// program heights stay the tip's, machine heights (G53, from the safe
+// height 12) lose the length, and neither setting nor cancelling a length
+// makes the tip jump.
 TEST(ToolLength, NeverMovesTheTip) {
   const gcode::TGcodeProgram program = gcode_test::Run("G43.1 Z5\nG0 X1 Z2\nG53 G0 Z10\nG49\nG0 X2\n");
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
   ASSERT_EQ(program.Motions.size(), 3u);
   EXPECT_EQ(program.Motions[0].From, (shared::TPoint3D{0, 0, 0}));
   EXPECT_EQ(program.Motions[0].To, (shared::TPoint3D{1, 0, 2}));
-  EXPECT_EQ(program.Motions[1].To, (shared::TPoint3D{1, 0, 5}));
-  EXPECT_EQ(program.Motions[2].From, (shared::TPoint3D{1, 0, 5}));
-  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{2, 0, 5}));
+  EXPECT_EQ(program.Motions[1].To, (shared::TPoint3D{1, 0, 17}));
+  EXPECT_EQ(program.Motions[2].From, (shared::TPoint3D{1, 0, 17}));
+  EXPECT_EQ(program.Motions[2].To, (shared::TPoint3D{2, 0, 17}));
 }
 
 TEST(MotionTotals, CountFeedRapidAndTime) {

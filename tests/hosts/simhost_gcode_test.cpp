@@ -121,12 +121,12 @@ TEST_F(SimhostGcode, ToolsFromTheCommandLineAndAFile) {
   const HostRun line = Simhost("describe " + slot + " --tool 2:D=8,C=4,H=25 --rapid-rate 1000");
   ASSERT_EQ(line.status, 0) << line.err;
   EXPECT_TRUE(HasLine(line.out, "  T2: D=8 mm C=4 mm A=0° H=25 mm (from the command line)")) << line.out;
-  // Rapids: 5 + hypot(10, 15) + 7 = 30.0278 mm at 1000 mm/min; feeds 7 + 20 mm at 300:
-  // 0.030 + 0.090 minutes.
+  // The tool starts at the safe height 15 above X10 Y15. Rapids: 10 down to Z5 + 7
+  // up = 17 mm at 1000 mm/min; feeds 7 + 20 mm at 300: 0.017 + 0.090 minutes.
   EXPECT_TRUE(HasLine(line.out, "feed length: 27 mm")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "rapid length: 30.0278 mm")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "run time: 0.12 min (rapids at 1000 mm/min)")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "program extents: X 0 to 30, Y 0 to 15, Z -2 to 5 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "rapid length: 17 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "run time: 0.11 min (rapids at 1000 mm/min)")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "program extents: X 10 to 30, Y 15 to 15, Z -2 to 15 mm")) << line.out;
   const HostRun bad = Simhost("describe " + slot + " --tool D=6,C=9");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--tool D=6,C=9: C must lie from 0 to D/2"), std::string::npos) << bad.err;

@@ -126,6 +126,21 @@ TEST_F(SimhostVerify, StepAndStlOfThePartFindTheSame) {
   EXPECT_NEAR(a["excess"]["area"].get<double>(), b["excess"]["area"].get<double>(), 1e-9);
 }
 
+// The part stored beside the fixtures for the guide (an STL written through
+// Open CASCADE) finds what the one made here does.
+TEST_F(SimhostVerify, StoredPartFindsTheSameAsTheMadeOne) {
+  WritePocketPart();
+  ASSERT_EQ(Simhost(PocketRun("part.step") + " --report made.json").status, 0);
+  const HostRun stored = Simhost(PocketRun("'" + kFixtures + "pocket-part.stl'") + " --report stored.json");
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  const nlohmann::json a = Report("made.json"), b = Report("stored.json");
+  EXPECT_EQ(a["gouges"].size(), b["gouges"].size());
+  EXPECT_EQ(a["gouges"][0]["line"], b["gouges"][0]["line"]);
+  EXPECT_NEAR(a["gouges"][0]["depth"].get<double>(), b["gouges"][0]["depth"].get<double>(), 1e-5);
+  EXPECT_NEAR(a["excess"]["max"].get<double>(), b["excess"]["max"].get<double>(), 1e-5);
+  EXPECT_NEAR(a["excess"]["area"].get<double>(), b["excess"]["area"].get<double>(), 0.25);
+}
+
 TEST_F(SimhostVerify, FailOnTurnsNamedFindingsIntoStatusEight) {
   WritePocketPart();
   const HostRun failing = Simhost(PocketRun("part.stl") + " --fail-on gouge");
@@ -163,6 +178,11 @@ TEST_F(SimhostVerify, CollisionsNameTheirLineKindAndDepth) {
       // The clamp's top at z 5, the rapid at z 2: 3 deep.
       {"rapid-fixture.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,0,-10,50,40,0 --fixture 20,0,-5,30,40,5", "fixture",
        {7}, 3},
+      // A half circle at z 2 passes 2.6 from the clamp at y -6..-2, within
+      // the tool's radius of 3, though its chord stays 12 away: its top at
+      // z 5 is 3 above the tip.
+      {"arc-fixture.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,-10,-10,40,20,0 --fixture 18,-6,-5,22,-2,5", "fixture",
+       {8}, 3},
       // Two rapids 1 mm into the stock (the G-code tests' plunge program).
       {"../gcode/plunge.ngc", "--stock 0,0,-5,20,20,0", "rapid", {10, 11}, 1},
   };
@@ -230,11 +250,12 @@ TEST_F(SimhostVerify, HeightsWriteTheLineRecordTheSameOnEveryThreadCount) {
   const std::string run = "heights '" + kFixtures +
                           "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 -o ";
   ASSERT_EQ(Simhost(run + "plain.bin").status, 0);
-  const HostRun recorded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h1.bin --lines l1.bin"),
-                                       {.variables = {{"SIMULATOR_THREADS", "1"}}});
+  host_test::ProgramSetting oneThread, eightThreads;
+  oneThread.variables = {{"SIMULATOR_THREADS", "1"}};
+  eightThreads.variables = {{"SIMULATOR_THREADS", "8"}};
+  const HostRun recorded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h1.bin --lines l1.bin"), oneThread);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
-  const HostRun threaded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h8.bin --lines l8.bin"),
-                                       {.variables = {{"SIMULATOR_THREADS", "8"}}});
+  const HostRun threaded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h8.bin --lines l8.bin"), eightThreads);
   ASSERT_EQ(threaded.status, 0) << threaded.err;
   const std::string plain = host_test::ReadText(folder_.Work() / "plain.bin");
   EXPECT_EQ(host_test::ReadText(folder_.Work() / "h1.bin"), plain);

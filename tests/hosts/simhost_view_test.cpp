@@ -356,6 +356,27 @@ TEST(PlaybackProgram, MomentsFollowTheRunTime) {
   EXPECT_NEAR(at.y, 0, 1e-9);
 }
 
+// A program prepared as `simhost view` prepares it, in a window that has
+// simulated it.
+struct ShownProgram {
+  explicit ShownProgram(const simhost::SimulationArguments& arguments) : prepared(arguments) {
+    if (simhost::PrepareToolpath(simhost::Command::View, prepared, stream) != 0) {
+      error = "cannot prepare " + arguments.toolpath;
+      return;
+    }
+    window = std::make_unique<simhost::ViewerWindow>(arguments, prepared);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) error = "the window is not shown";
+    if (error.empty() && window->Simulate(error) != 0 && error.empty()) error = "nothing simulated";
+  }
+  bool Ready() const { return error.empty(); }
+
+  simhost::SimulationArguments prepared;
+  simhost::TemporaryToolpath stream;
+  std::unique_ptr<simhost::ViewerWindow> window;
+  std::string error;
+};
+
 TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   App();
@@ -365,14 +386,10 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   arguments.cell = 0.4;
   arguments.width = 900;
   arguments.height = 600;
-  simhost::SimulationArguments prepared = arguments;
-  simhost::TemporaryToolpath stream;
-  ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, prepared, stream), 0);
-  simhost::ViewerWindow window(arguments, prepared);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  std::string error;
-  ASSERT_EQ(window.Simulate(error), 0) << error;
+  ShownProgram shown(arguments);
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  const simhost::SimulationArguments& prepared = shown.prepared;
   ASSERT_TRUE(window.CanPlay());
   const simhost::PlaybackProgram& playback = *window.Playback();
   auto* play = window.findChild<QToolButton*>(QStringLiteral("PlayButton"));
@@ -444,14 +461,10 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
   arguments.cell = 0.25;
   arguments.width = 800;
   arguments.height = 600;
-  simhost::SimulationArguments prepared = arguments;
-  simhost::TemporaryToolpath stream;
-  ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, prepared, stream), 0);
-  simhost::ViewerWindow window(arguments, prepared);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  std::string error;
-  ASSERT_EQ(window.Simulate(error), 0) << error;
+  ShownProgram shown(arguments);
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  const simhost::SimulationArguments& prepared = shown.prepared;
   StockView* view = window.StockViewWidget();
   auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
   ASSERT_NE(pane, nullptr);
@@ -482,6 +495,34 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
   ASSERT_TRUE(window.WaitForStock(60000));
   pane->ShowLine(0);
   EXPECT_EQ(click(25, 10, 0), 0);
+}
+
+TEST(ViewerWindow, ARapidThroughTheStockIsAMarkOnTheTimeline) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  // Line 8 is a rapid 1 mm deep through the stock.
+  simhost::SimulationArguments arguments;
+  arguments.toolpath = std::string(TORVIX_FIXTURES_DIR) + "/viewer/rapid-through-stock.ngc";
+  arguments.request.StockMin = {0, 0, -10};
+  arguments.request.StockMax = {50, 30, 0};
+  arguments.cell = 0.25;
+  arguments.width = 900;
+  arguments.height = 600;
+  ShownProgram shown(arguments);
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  const simhost::SimulationArguments& prepared = shown.prepared;
+  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+  ASSERT_NE(findings, nullptr);
+  ASSERT_EQ(findings->count(), 2);
+  EXPECT_TRUE(findings->itemText(1).startsWith(QStringLiteral("line 8: rapid cuts 1 mm deep")))
+      << findings->itemText(1).toStdString();
+  // Choosing it seeks to the moment the rapid is done.
+  window.SeekTo(0);
+  findings->setCurrentIndex(1);
+  emit findings->activated(1);
+  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(8));
+  EXPECT_EQ(window.MomentLine(), 9);
 }
 
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {

@@ -19,7 +19,7 @@ namespace {
 constexpr int kMargin = 12;
 constexpr int kLegendWidth = 18;
 
-const char* const kVertexShader = R"(#version 120
+const char* const kVertexShader = R"(
 varying vec3 normal;
 varying vec2 sample;
 uniform vec2 origin;
@@ -33,31 +33,15 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 120
+// Lit as the depth shading is (its Light), so that the relief reads the same.
+const char* const kFragmentShader = R"(
 uniform sampler2D colours;
 varying vec3 normal;
 varying vec2 sample;
 void main() {
-  vec3 base = texture2D(colours, sample).rgb;
-  float up = abs(normalize(normal).z);
-  float light = 0.5 + 0.5 * up * up;
-  gl_FragColor = vec4(base * light, 1.0);
+  gl_FragColor = vec4(texture2D(colours, sample).rgb * Light(normalize(normal)), 1.0);
 }
 )";
-
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  error = std::string("shader: ") + log;
-  glDeleteShader(shader);
-  return 0;
-}
 
 QColor ToQColor(const verify::TRgb& rgb) { return QColor(rgb[0], rgb[1], rgb[2]); }
 
@@ -78,24 +62,8 @@ bool DeviationShading::Create(const verify::TSampleGrid& grid, const verify::TDe
             "); use a larger --cell for the deviation picture";
     return false;
   }
-  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
-  const GLuint fragment = vertex != 0 ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (fragment == 0) {
-    if (vertex != 0) glDeleteShader(vertex);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    error = "shader program does not link";
-    return false;
-  }
+  program_ = LinkStockProgram("#version 120\n", kVertexShader, kFragmentShader, error);
+  if (program_ == 0) return false;
   grid_ = grid;
   glGenTextures(1, &colours_);
   glBindTexture(GL_TEXTURE_2D, colours_);

@@ -3,6 +3,7 @@
 #include "exit_status.h"
 #include "shared/number_text.h"
 #include "report.h"
+#include "simulation/cut_session.h"
 #include "verify/deviation.h"
 #include "verify/part_check.h"
 
@@ -64,7 +65,8 @@ int CutDeviationColours(Command command, const SimulationArguments& prepared, co
         grid = verify::GridOfStock(stock);
         const verify::TPartSurface surface = verify::RasterisePart(
             part, prepared.verify.partOffset, grid,
-            verify::ProbeReach(grid.Cell, ToleranceFor(prepared.verify, stock.GetCell())));
+            verify::ProbeReach(grid.Cell, ToleranceFor(prepared.verify, stock.GetCell())),
+            simulation::CutThreadsFromEnvironment());
         colours = verify::DeviationColours(stock.GetHeights(), surface,
                                            ToleranceFor(prepared.verify, stock.GetCell()));
         return true;

@@ -4,7 +4,7 @@
 // status 8 for the kinds that --fail-on names.
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,12 +78,8 @@ void PrintFindings(const std::string& file, const verify::TVerifyFindings& findi
   }
 }
 
-bool WriteReport(const std::string& path, const verify::TVerifyFindings& findings, std::string& error) {
-  OutputFile output(path);
-  if (!output.Ready()) {
-    error = output.Failure();
-    return false;
-  }
+bool WriteReport(OutputFile& output, const std::string& path, const verify::TVerifyFindings& findings,
+                 std::string& error) {
   {
     errno = 0;
     std::ofstream out(output.WritePath(), std::ios::binary | std::ios::trunc);
@@ -118,18 +114,18 @@ std::string FailingKinds(const FailOnKinds& failOn, const verify::TVerifyFinding
 int RunVerify(const SimulationArguments& given) {
   const VerifyArguments& options = given.verify;
   SimulationArguments arguments = given;
+  // An unwritable report is found before the cut.
+  std::optional<OutputFile> report;
+  if (!options.report.empty()) {
+    report.emplace(options.report);
+    if (!report->Ready()) return Fail(kCommand, kExitBadArguments, report->Failure());
+  }
   TemporaryToolpath converted;
   CheckedSimulation checked;
   gcode::TGcodeProgram program;
   if (const int status = PrepareSimulation(kCommand, arguments, converted, checked, &program);
       status != kExitDone)
     return status;
-  if (!options.report.empty()) {
-    const std::filesystem::path folder = std::filesystem::absolute(options.report).parent_path();
-    if (!std::filesystem::is_directory(folder))
-      return Fail(kCommand, kExitBadArguments,
-                  "cannot write " + options.report + ": there is no folder " + folder.string());
-  }
   verify::TPartMesh part;
   if (!options.part.empty()) {
     if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part); status != kExitDone)
@@ -158,7 +154,7 @@ int RunVerify(const SimulationArguments& given) {
   watch.Report(findings);
   PrintFindings(given.toolpath, findings);
   std::string error;
-  if (!options.report.empty() && !WriteReport(options.report, findings, error))
+  if (report && !WriteReport(*report, options.report, findings, error))
     return Fail(kCommand, kExitBadArguments, error);
   const std::string failing = FailingKinds(options.failOn, findings);
   if (!failing.empty()) return Fail(kCommand, kExitFindings, "found " + failing + ", which --fail-on names");

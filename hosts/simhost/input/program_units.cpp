@@ -24,7 +24,7 @@ void StockToMillimetres(gcode::TLengthUnits units, SimulationArguments& argument
                           &request.StockMax.y, &request.StockMax.z})
       *value *= factor;
   }
-  arguments.cell *= factor;
+  if (!arguments.cellInMillimetres) arguments.cell *= factor;
 }
 
 }  // namespace simhost

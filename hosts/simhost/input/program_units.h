@@ -19,7 +19,8 @@ std::string LengthNumber(double millimetres, gcode::TLengthUnits units);
 // The same with its unit ("0.25 in", "6.35 mm").
 std::string LengthText(double millimetres, gcode::TLengthUnits units);
 
-// Turns --stock (unless auto) and --cell from the units into millimetres.
+// Turns --stock (unless auto) and --cell (unless cellInMillimetres) from the
+// units into millimetres.
 void StockToMillimetres(gcode::TLengthUnits units, SimulationArguments& arguments);
 
 }  // namespace simhost

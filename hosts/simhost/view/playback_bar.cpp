@@ -3,9 +3,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace simhost {
@@ -16,6 +20,35 @@ namespace {
 constexpr int kTimelineSteps = 10000;
 
 }  // namespace
+
+// Red ticks under the slider, one per mark, at its moment along the groove.
+class MarkStrip : public QWidget {
+ public:
+  MarkStrip(PlaybackBar* bar, QSlider* slider) : QWidget(bar), bar_(bar), slider_(slider) {
+    setObjectName(QStringLiteral("TimelineMarks"));
+    setFixedHeight(7);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (bar_->marks_.empty() || !(bar_->seconds_ > 0)) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(205, 30, 30));
+    const int handle = slider_->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider_);
+    const double left = slider_->x() - x() + handle / 2.0, span = slider_->width() - handle;
+    for (const PlaybackBar::Mark& mark : bar_->marks_) {
+      const double at = left + span * std::clamp(mark.seconds / bar_->seconds_, 0.0, 1.0);
+      const QPointF tick[3] = {{at, 0}, {at - 3.5, 7}, {at + 3.5, 7}};
+      painter.drawPolygon(tick, 3);
+    }
+  }
+
+ private:
+  PlaybackBar* bar_;
+  QSlider* slider_;
+};
 
 QString RunTimeText(double seconds) {
   if (!(seconds > 0)) seconds = 0;
@@ -76,11 +109,35 @@ PlaybackBar::PlaybackBar(QWidget* parent) : QWidget(parent) {
   connect(timeline_, &QSlider::valueChanged, this, [this](int value) {
     if (sought) sought(seconds_ * value / kTimelineSteps);
   });
-  row->addWidget(timeline_, 1);
+  auto* track = new QVBoxLayout;
+  track->setSpacing(0);
+  track->addWidget(timeline_);
+  markStrip_ = new MarkStrip(this, timeline_);
+  track->addWidget(markStrip_);
+  row->addLayout(track, 1);
   time_ = new QLabel(this);
   time_->setObjectName(QStringLiteral("TimeLabel"));
   time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(QStringLiteral("00:00.0 / 00:00.0  motion 000000 of 000000")));
   row->addWidget(time_);
+  findings_ = new QComboBox(this);
+  findings_->setObjectName(QStringLiteral("FindingsBox"));
+  findings_->setToolTip(QStringLiteral("Warnings and findings of the run; choose one to see its moment"));
+  findings_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(findings_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 1 && size_t(index) <= marks_.size() && sought) sought(marks_[size_t(index - 1)].seconds);
+  });
+  findings_->hide();
+  row->addWidget(findings_);
+}
+
+void PlaybackBar::SetMarks(std::vector<Mark> marks) {
+  marks_ = std::move(marks);
+  findings_->clear();
+  findings_->addItem(marks_.size() == 1 ? QStringLiteral("1 finding")
+                                        : QStringLiteral("%1 findings").arg(marks_.size()));
+  for (const Mark& mark : marks_) findings_->addItem(mark.text);
+  findings_->setVisible(!marks_.empty());
+  markStrip_->update();
 }
 
 void PlaybackBar::SetRun(double seconds) { seconds_ = seconds; }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +27,15 @@ class PlaybackBar : public QWidget {
   // A seek by the slider, in seconds of the run.
   std::function<void(double)> sought;
 
+  // A warning or finding at a moment of the run, marked on the timeline
+  // and listed; choosing it seeks there.
+  struct Mark {
+    double seconds = 0;
+    QString text;
+  };
+  void SetMarks(std::vector<Mark> marks);
+  const std::vector<Mark>& Marks() const { return marks_; }
+
   // The run's length and the moment shown, in seconds.
   void SetRun(double seconds);
   void ShowMoment(double seconds, int64_t motion, int64_t motions);
@@ -39,7 +49,12 @@ class PlaybackBar : public QWidget {
   QComboBox* speed_;
   QSlider* timeline_;
   QLabel* time_;
+  QComboBox* findings_;
+  QWidget* markStrip_;
+  std::vector<Mark> marks_;
   double seconds_ = 0;
+
+  friend class MarkStrip;
 };
 
 // "m:ss.s" (or "h:mm:ss" past an hour) of a run time.

@@ -117,12 +117,14 @@ void StockView::LimitPathToTool(int32_t tool) {
 }
 
 void StockView::DrawPath() const {
-  constexpr float kDimmed = 0.3f;  // share of its colour a done motion keeps
-  constexpr float kHidden = 0.35f;  // and a stretch behind the stock
-  const float background[3] = {0.93f, 0.94f, 0.96f};
-  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+  // The opacity a done motion keeps, and a stretch behind the stock: over
+  // the stock they tint it rather than hide it.
+  constexpr float kDone = 0.22f, kHidden = 0.3f;
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
   glLineWidth(1.5f);
   glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // What the stock hides shows faintly first, then what is in sight.
   for (const bool hidden : {true, false}) {
     glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
@@ -136,11 +138,10 @@ void StockView::DrawPath() const {
       glBegin(GL_LINES);
       for (const PathSegment& segment : path_) {
         if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_)) continue;
-        std::array<float, 3> colour =
-            rapids ? std::array<float, 3>{0.35f, 0.37f, 0.42f} : ToolColour(segment.tool);
-        const float keep = (segment.motion <= pathDone_ ? kDimmed : 1.0f) * (hidden ? kHidden : 1.0f);
-        for (int k = 0; k < 3; ++k) colour[k] = colour[k] * keep + background[k] * (1 - keep);
-        glColor3f(colour[0], colour[1], colour[2]);
+        const std::array<float, 3> colour =
+            rapids ? std::array<float, 3>{0.3f, 0.32f, 0.36f} : ToolColour(segment.tool);
+        const float opacity = (segment.motion <= pathDone_ ? kDone : 1.0f) * (hidden ? kHidden : 1.0f);
+        glColor4f(colour[0], colour[1], colour[2], opacity);
         glVertex3fv(segment.from);
         glVertex3fv(segment.to);
       }

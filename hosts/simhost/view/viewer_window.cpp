@@ -37,6 +37,7 @@
 #include "program_input.h"
 #include "report.h"
 #include "simulation/line_record.h"
+#include "simulation/rapid_check.h"
 #include "stock_view.h"
 #include "window_progress.h"
 
@@ -228,20 +229,28 @@ int ViewerWindow::Simulate(std::string& error) {
   CheckStockCovers(SurveyToolpath(*galaxy));
   QElapsedTimer clock;
   clock.start();
+  LoadPlayback();
   HeightGrid cut;
+  std::vector<simulation::TRapidCut> rapidCuts;
   simulation::TSimulationOutcome outcome = simulation::TSimulationOutcome::NoGrid;
   {
     WindowProgress progress(this);
     simulation::TLineRecord record;
+    simulation::TRapidCheck rapidCheck(request.StockMax.z);
     simulation::TRunOptions options;
     options.Drawing = simulation::TDrawing::Skip;
-    if (DetectInput(shownName_) == InputKind::Program) options.LineRecord = &record;
+    if (playback_) {
+      options.LineRecord = &record;
+      options.Observer = &rapidCheck;
+      options.Rapids = playback_->Rapids();
+    }
     options.Finished = [&](const simulation::TStock& stock) {
       cut = GridOf(stock);
       const auto motions = record.Motions();
       lastCut_.assign(motions.begin(), motions.end());
     };
     outcome = simulation::RunSimulation(std::move(galaxy), request, progress, options);
+    rapidCuts = rapidCheck.Cuts();
   }
   const qint64 milliseconds = clock.elapsed();
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
@@ -250,7 +259,9 @@ int ViewerWindow::Simulate(std::string& error) {
   }
   if (outcome == simulation::TSimulationOutcome::Simulated) {
     played_ = std::move(cut);
-    LoadPlayback();
+    MarkFindings(rapidCuts);
+  } else {
+    playback_.reset();
   }
   if (gridDefined) cellEdit_->setValue(grid.Cell);
 
@@ -330,7 +341,10 @@ int ViewerWindow::Open(const std::string& file, std::string& error) {
   next.toolpath = file;
   next.autoStock = autoStock_ && DetectInput(file) == InputKind::Program;
   // The cell shown in the window stays, in place of the command line's.
-  if (cellEdit_->value() > 0) next.cell = cellEdit_->value();
+  if (cellEdit_->value() > 0) {
+    next.cell = cellEdit_->value();
+    next.cellInMillimetres = true;
+  }
   auto converted = std::make_unique<TemporaryToolpath>();
   if (const int status = PrepareToolpath(Command::View, next, *converted); status != kExitDone) {
     error = file + (status == kExitProgramError
@@ -415,6 +429,19 @@ int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
   statusBar()->showMessage(where + QStringLiteral("cut last by line %1").arg(line));
   pane_->ShowLine(line);
   return line;
+}
+
+void ViewerWindow::MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts) {
+  if (!playback_) return;
+  std::vector<PlaybackBar::Mark> marks;
+  for (const simulation::TRapidCut& cut : rapidCuts) {
+    if (cut.Motion < 0 || cut.Motion >= playback_->Count()) continue;
+    const PlaybackMotion& motion = playback_->Motions()[size_t(cut.Motion)];
+    marks.push_back({motion.end, QStringLiteral("line %1: rapid cuts %2 mm deep")
+                                     .arg(motion.line)
+                                     .arg(FormatLength(cut.Depth))});
+  }
+  bar_->SetMarks(std::move(marks));
 }
 
 bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }

@@ -12,6 +12,7 @@
 #include "program_input.h"
 #include "simulation_arguments.h"
 #include "height_grid.h"
+#include "simulation/rapid_check.h"
 #include "toolpath_survey.h"
 
 class QDoubleSpinBox;
@@ -88,6 +89,8 @@ class ViewerWindow : public QMainWindow {
   void UseAutomaticStock();
   // Reads the program again for its lines and times, after a run.
   void LoadPlayback();
+  // The rapids that cut material, as marks on the timeline.
+  void MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts);
   void ShowMoment();
   void TakeHeights();
   void Tick();
