@@ -16,6 +16,7 @@ namespace gcode {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kMaxLikelyFeed = 50000;  // mm/min
 constexpr char kAxisLetters[3] = {'x', 'y', 'z'};
 
 bool Contains(const std::vector<TGCode>& codes, TGCode code) {
@@ -215,6 +216,11 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
   if (const auto& f = block.Word('f')) {
     if (*f < 0) Fail("negative feed rate F" + shared::FormatShortest(*f));
     state_.Feed = state_.FeedMode == TFeedMode::InverseTime ? *f : Length(*f);
+    // Faster than any milling machine feeds: most often a rapid rate or
+    // units mistaken.
+    if (state_.FeedMode == TFeedMode::UnitsPerMinute && state_.Feed > kMaxLikelyFeed)
+      Warn("feed rate F" + shared::FormatShortest(*f) + " is above " + shared::FormatShortest(kMaxLikelyFeed) +
+           " mm/min");
   }
   if (const auto& s = block.Word('s')) {
     if (*s < 0) Fail("negative spindle speed S" + shared::FormatShortest(*s));
