@@ -165,6 +165,8 @@ std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions, con
       tool.Shape = comment->second.Shape;
       tool.Source = TToolSource::Comment;
     } else {
+      // The default tool is a millimetre tool in an inch program too.
+      tool.Shape.Units = TLengthUnits::Millimetre;
       tool.Source = TToolSource::Default;
       notes.push_back({TSeverity::Note, 0,
                        "tool T" + number + " has no shape given: a flat end mill of " +
