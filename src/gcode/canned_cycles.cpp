@@ -68,6 +68,19 @@ void Drill(const TCannedCycle& c, TCycleMover& mover) {
       mover.MoveTo(r, TMove::Feed);
       mover.MoveTo(c.Clear, TMove::Rapid);
       return;
+    case kG74:
+    case kG84:
+      // Tapping: the spindle reverses at the bottom and the tap feeds out.
+      mover.MoveTo(c.Bottom, TMove::Feed);
+      mover.Dwell(c.DwellSeconds);
+      mover.MoveTo(c.Clear, TMove::Feed);
+      return;
+    case kG86:
+      // Boring: the spindle stops at the bottom and the bar leaves at rapid.
+      mover.MoveTo(c.Bottom, TMove::Feed);
+      mover.Dwell(c.DwellSeconds);
+      mover.MoveTo(c.Clear, TMove::Rapid);
+      return;
     case kG89:
       mover.MoveTo(c.Bottom, TMove::Feed);
       mover.Dwell(c.DwellSeconds);
