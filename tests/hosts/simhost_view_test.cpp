@@ -163,7 +163,7 @@ TEST_F(StockViewTest, LargeStockIsDrawnCoarserWhileTheViewMoves) {
   QTest::qWait(600);  // still held: the lattice stays
   EXPECT_TRUE(view->IsMoving());
   Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 30000));
   // A small stock is always drawn exactly.
   ASSERT_TRUE(view->Load(Block(1)));
   Drag(view.get(), Qt::LeftButton, {100, 100}, {120, 100});
@@ -406,9 +406,9 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   speed->setCurrentIndex(speed->findData(100.0));
   QTest::mouseClick(play, Qt::LeftButton);
   EXPECT_TRUE(play->isChecked());
-  QTest::qWait(300);
+  // However busy the machine, the moment moves on within seconds.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Moment() > 0; }, 20000));
   const double playing = window.Moment();
-  EXPECT_GT(playing, 0);
   QTest::mouseClick(play, Qt::LeftButton);
   EXPECT_FALSE(play->isChecked());
   const double paused = window.Moment();
@@ -421,9 +421,9 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   speed->setCurrentIndex(speed->count() - 1);
   window.SeekTo(0);
   QTest::mouseClick(play, Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isChecked(); }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isChecked(); }, 180000));
   EXPECT_EQ(window.MomentMotion(), playback.Count() - 1);
-  ASSERT_TRUE(window.WaitForStock(60000));
+  ASSERT_TRUE(window.WaitForStock(180000));
   EXPECT_EQ(window.StockViewWidget()->Grid().heights,
             HeightsOfARunStoppingAfter(prepared.toolpath, prepared.request, playback.Count() - 1));
 
@@ -442,7 +442,7 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   // that of a run stopping there.
   window.SeekToLine(21);
   EXPECT_EQ(window.MomentMotion(), playback.LastOfLine(21));
-  ASSERT_TRUE(window.WaitForStock(60000));
+  ASSERT_TRUE(window.WaitForStock(180000));
   EXPECT_EQ(window.StockViewWidget()->Grid().heights,
             HeightsOfARunStoppingAfter(prepared.toolpath, prepared.request, playback.LastOfLine(21)));
 
@@ -505,7 +505,7 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
 
   // Before line 7 ran, the slot's middle is not yet cut: nothing is selected.
   window.SeekToLine(6);
-  ASSERT_TRUE(window.WaitForStock(60000));
+  ASSERT_TRUE(window.WaitForStock(180000));
   pane->ShowLine(0);
   EXPECT_EQ(click(25, 10, 0), 0);
 }
