@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cmath>
+#include <string>
+
+#include "shared/number_text.h"
 
 namespace bench {
 
@@ -34,6 +37,23 @@ void ForEachCameoPoint(Visit visit) {
       visit(row, i, x, y, CameoHeight(x, y));
     }
   }
+}
+
+// The raster as a G-code program (about 36,000 lines): each row a rapid
+// over to its start, a rapid down to 1 mm above the stock, a plunge, the
+// row's feed moves, and a retract straight up.
+inline std::string CameoProgram() {
+  std::string text = "(T1 D=4 CR=2 - ball end mill)\nG21 G90 G17 G94\nT1 M6\nS16000 M3\nG0 Z5\n";
+  ForEachCameoPoint([&](int, int point, double x, double y, double z) {
+    if (point == 0) {
+      text += "G0 X" + shared::FormatFixed(x, 3) + " Y" + shared::FormatFixed(y, 3) + "\nG0 Z1\nG1 F2000 Z" +
+              shared::FormatFixed(z, 4) + "\n";
+      return;
+    }
+    text += "X" + shared::FormatFixed(x, 3) + " Z" + shared::FormatFixed(z, 4) + "\n";
+    if (point == kCameoPointsPerRow) text += "G0 Z5\n";
+  });
+  return text + "M30\n";
 }
 
 }  // namespace bench

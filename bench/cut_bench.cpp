@@ -9,7 +9,8 @@
 // time over this one, "samples/s" the sample positions the straightforward
 // cutter examines for the job (four per stamp raster point, two per sweep
 // step) per second of this cut, "identical" 1 when the heights are the
-// same bit for bit.
+// same bit for bit. BM_CutTarget is the job the one-thread target is set
+// on (see TTargetJob).
 //
 //   cut_bench --benchmark_filter='BM_Cut/1000/10000/'
 #include <benchmark/benchmark.h>
@@ -102,23 +103,19 @@ const TPlainResult& Plain(int cells, int motions) {
   return result;
 }
 
-void BM_Cut(benchmark::State& state) {
-  shared::SetEpsilon(1e-6);
-  const int cells = int(state.range(0));
-  const int motions = int(state.range(1));
-  const int32_t threads = state.range(2) == 0
-                              ? int32_t(std::max(1u, std::thread::hardware_concurrency()))
-                              : int32_t(state.range(2));
-  const TPlainResult& plain = Plain(cells, motions);
-  const auto path = Raster(motions);
+// Times cut(session) on a new stock from kMin to max per iteration,
+// checks its heights against the straightforward cut's, and sets the
+// counters.
+template <class Cut>
+void TimeAgainstPlain(benchmark::State& state, int32_t threads, const TPlainResult& plain,
+                      const TPoint3D& max, double cell, int32_t cells, const Cut& cut) {
   bool identical = true;
   for (auto _ : state) {
     state.PauseTiming();
-    auto stock = TStock::Create(kMin, kMax, kSide / cells, cells, cells);
+    auto stock = TStock::Create(kMin, max, cell, cells, cells);
     state.ResumeTiming();
     TCutSession session(*stock, threads, {});
-    session.SetTool(Ball());
-    Walk(session, path);
+    cut(session);
     session.Finish();
     state.PauseTiming();
     identical = identical && std::memcmp(stock->GetHeights().data(), plain.heights.data(),
@@ -128,10 +125,90 @@ void BM_Cut(benchmark::State& state) {
   state.counters["threads"] = threads;
   state.counters["plain_ms"] = plain.seconds * 1e3;
   state.counters["vs_plain"] = benchmark::Counter(plain.seconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["samples/s"] =
-      benchmark::Counter(double(plain.visits), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["identical"] = identical ? 1 : 0;
 }
+
+void BM_Cut(benchmark::State& state) {
+  shared::SetEpsilon(1e-6);
+  const int cells = int(state.range(0));
+  const int motions = int(state.range(1));
+  const int32_t threads = state.range(2) == 0
+                              ? int32_t(std::max(1u, std::thread::hardware_concurrency()))
+                              : int32_t(state.range(2));
+  const TPlainResult& plain = Plain(cells, motions);
+  const auto path = Raster(motions);
+  TimeAgainstPlain(state, threads, plain, kMax, kSide / cells, cells, [&](TCutSession& session) {
+    session.SetTool(Ball());
+    Walk(session, path);
+  });
+  state.counters["samples/s"] =
+      benchmark::Counter(double(plain.visits), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The job of the target: a 1M-sample grid of 0.14 mm cells (140 x 140 mm),
+// a 6 mm ball-nose raster of about 9,600 motions over a wavy surface, then
+// a 10 mm flat end mill round a contour of 400 motions 2 mm inside the
+// stock's edge, 4 mm deep; 10,000 motions in all.
+struct TTargetJob {
+  static constexpr double kCell = 0.14;
+  static constexpr int32_t kCells = 1000;
+  std::vector<TPoint3F> raster, contour;
+  TTargetJob() {
+    const double side = kCell * kCells;
+    const int passes = 98, segments = 97;
+    for (int pass = 0; pass < passes; ++pass) {
+      const float y = float(side * (pass + 0.5) / passes);
+      for (int s = 0; s <= segments; ++s) {
+        const double u = side * s / segments;
+        const float x = float(pass % 2 == 0 ? u : side - u);
+        raster.push_back({x, y, float(-2 - std::sin(x / 8.0) - 0.5 * std::cos(y / 6.0))});
+      }
+    }
+    for (int n = 0; n <= 400; ++n) {
+      const double t = (n % 400) / 100.0;  // 0..4 round the square
+      const int leg = int(t);
+      const double f = t - leg, low = 2, high = side - 2;
+      const double x = leg == 0 ? low + f * (high - low) : leg == 1 ? high : leg == 2 ? high - f * (high - low) : low;
+      const double y = leg == 0 ? low : leg == 1 ? low + f * (high - low) : leg == 2 ? high : high - f * (high - low);
+      contour.push_back({float(x), float(y), -4});
+    }
+  }
+};
+
+const TToolGeometry& Flat10() {
+  static const TToolGeometry flat(1, 25, 0, 0, 10, 2, "", "");
+  return flat;
+}
+
+template <class Cutter>
+void CutTarget(Cutter& cutter, const TTargetJob& job) {
+  cutter.SetTool(Ball());
+  Walk(cutter, job.raster);
+  cutter.SetTool(Flat10());
+  Walk(cutter, job.contour);
+}
+
+void BM_CutTarget(benchmark::State& state) {
+  shared::SetEpsilon(1e-6);
+  const int32_t threads = state.range(0) == 0
+                              ? int32_t(std::max(1u, std::thread::hardware_concurrency()))
+                              : int32_t(state.range(0));
+  static const TTargetJob job;
+  const double side = TTargetJob::kCell * TTargetJob::kCells;
+  const TPoint3D max{side, side, 0};
+  static const TPlainResult plain = [&] {
+    TPlainResult result;
+    TReferenceCutter cutter(kMin, max, TTargetJob::kCell, TTargetJob::kCells, TTargetJob::kCells);
+    const auto start = std::chrono::steady_clock::now();
+    CutTarget(cutter, job);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.heights = cutter.Heights();
+    return result;
+  }();
+  TimeAgainstPlain(state, threads, plain, max, TTargetJob::kCell, TTargetJob::kCells,
+                   [&](TCutSession& session) { CutTarget(session, job); });
+}
+BENCHMARK(BM_CutTarget)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 // Grid cells per side (250k, 1M and 4M samples), motions, threads (0: all
 // cores).

@@ -89,6 +89,7 @@ void TInterpreter::Run() {
     cursor_.Current = sub;
     Fail("the program ends inside the subroutine " + QuotedInput(flow_.At(sub)->Statement.Label));
   }
+  DropOpenNurbs();
   compensation_.Flush();
 }
 

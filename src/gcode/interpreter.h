@@ -21,6 +21,7 @@
 #include "gcode/o_words.h"
 #include "gcode/parameters.h"
 #include "gcode/read_limits.h"
+#include "gcode/spline_geometry.h"
 #include "gcode/value_reader.h"
 
 namespace gcode {
@@ -97,6 +98,13 @@ class TInterpreter : public TValueContext {
   void RunCannedCycle(const TBlock& block);
   void RunSpindleSynchronised(const TBlock& block);
   void RunProbe(const TBlock& block);
+  void RunSpline(const TBlock& block);
+  void RunCubic(const TBlock& block);
+  void RunQuadratic(const TBlock& block);
+  void AddNurbsPoint(const TBlock& block);
+  void EndNurbs(const TBlock& block);
+  void DropOpenNurbs();
+  void FollowCurve(const TNurbs& curve, const TPoint3D& end);
   void RequireFeed(TGCode code) const;
   void Traverse(const TPoint3D& to);
   void Feed(const TPoint3D& to);
@@ -129,6 +137,13 @@ class TInterpreter : public TValueContext {
   TProgramReach reach_;
   std::optional<bool> firstUnitsInch_;
   bool ended_ = false;
+  // A NURBS between its G5.2 and G5.3.
+  struct TOpenNurbs {
+    TNurbs Curve;
+    int32_t Line = 0;
+  };
+  std::optional<TOpenNurbs> nurbs_;
+  std::optional<TPlanePoint> lastCubicArrival_;  // (P, Q) of the G5 just before, mm
 
   int64_t maxBlocks_;
   int64_t blocks_ = 0;

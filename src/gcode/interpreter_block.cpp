@@ -16,6 +16,7 @@ namespace gcode {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kMaxLikelyFeed = 50000;  // mm/min
 constexpr char kAxisLetters[3] = {'x', 'y', 'z'};
 
 bool Contains(const std::vector<TGCode>& codes, TGCode code) {
@@ -215,6 +216,11 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
   if (const auto& f = block.Word('f')) {
     if (*f < 0) Fail("negative feed rate F" + shared::FormatShortest(*f));
     state_.Feed = state_.FeedMode == TFeedMode::InverseTime ? *f : Length(*f);
+    // Faster than any milling machine feeds: most often a rapid rate or
+    // units mistaken.
+    if (state_.FeedMode == TFeedMode::UnitsPerMinute && state_.Feed > kMaxLikelyFeed)
+      Warn("feed rate F" + shared::FormatShortest(*f) + " is above " + shared::FormatShortest(kMaxLikelyFeed) +
+           " mm/min");
   }
   if (const auto& s = block.Word('s')) {
     if (*s < 0) Fail("negative spindle speed S" + shared::FormatShortest(*s));
@@ -288,9 +294,7 @@ void TInterpreter::StartCompensation(const TBlock& block, TGCode code) {
   const int32_t line = cursor_.Current + 1;
   const TToolDiameter& diameterOf = diameterOf_ ? diameterOf_ : [](int32_t) { return std::optional<double>{}; };
   const TCompensationRequest request = ReadCompensation(code, block, state_, diameterOf, line);
-  compensation_.Start(request.Side, request.Radius, Tip(), line);
-  TCompensationSide side = request.Side;
-  if (request.Radius < 0) side = side == TCompensationSide::Left ? TCompensationSide::Right : TCompensationSide::Left;
+  const TCompensationSide side = compensation_.Start(request.Side, request.Radius, Tip(), line);
   compensationUses_.push_back({line, state_.Tool, side, std::fabs(request.Radius)});
 }
 

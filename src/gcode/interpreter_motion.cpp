@@ -17,6 +17,29 @@ constexpr char kAxisLetters[3] = {'x', 'y', 'z'};
 constexpr char kOffsetLetters[3] = {'i', 'j', 'k'};
 constexpr int64_t kMaxTurns = 100'000;
 constexpr double kMaxCycleRepeats = 100'000;
+// What one block may make of the toolpath: the chords that its arc becomes,
+// the moves of its cycle with all its pecks and repeats. Far beyond what a
+// program of a machine needs, and small enough that a few bytes never take
+// minutes to cut; a block beyond it is an error before any of it is made.
+constexpr int64_t kMaxBlockMotions = 100'000;
+
+// The chords of the arc at the reader's arc tolerance: what cutting it costs.
+double ArcChords(const TArcPath& arc) {
+  const double radius = std::max(arc.StartRadius, arc.EndRadius);
+  if (radius <= kArcTolerance) return 1;
+  return std::ceil(std::fabs(arc.Sweep) / (2 * std::acos(1 - kArcTolerance / radius)));
+}
+
+// The moves of a cycle: to the hole, down and back, each peck three moves.
+double CycleMotions(const TCannedCycle& cycle, bool pecks) {
+  const double perHole = pecks ? 3 + 3 * std::ceil((cycle.R - cycle.Bottom) / cycle.Peck) : 4;
+  return perHole * double(cycle.Repeats);
+}
+
+std::string TooManyMotions(const std::string& name, double motions) {
+  return name + " makes " + shared::FormatShortest(motions) + " motions, more than the " +
+         std::to_string(kMaxBlockMotions) + " one block may make";
+}
 
 // The arc tolerances of LinuxCNC's interpreter, in the program's units:
 // the radii of a centre-format arc may differ by 2 x 0.01 x sqrt(2) mm
@@ -58,6 +81,8 @@ void TInterpreter::RequireFeed(TGCode code) const {
 }
 
 void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
+  if (state_.MotionMode != kG5_2 && state_.MotionMode != kG5_3) DropOpenNurbs();
+  if (state_.MotionMode != kG5) lastCubicArrival_.reset();
   switch (state_.MotionMode) {
     case kG80:
       if (HasAxisWords(block)) Fail("axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)");
@@ -77,6 +102,7 @@ void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
     default:
       if (IsCannedCycle(state_.MotionMode)) RunCannedCycle(block);
       if (IsProbe(state_.MotionMode)) RunProbe(block);
+      if (IsSpline(state_.MotionMode)) RunSpline(block);
       return;
   }
 }
@@ -196,6 +222,7 @@ void TInterpreter::RunArc(const TBlock& block) {
            ") differs from radius to the start (" + shared::FormatFixed(r1 / unit, 4) + ")");
     }
   }
+  if (const double chords = ArcChords(arc); chords > double(kMaxBlockMotions)) Fail(TooManyMotions(name + " arc", chords));
   compensation_.Arc(arc, Source());
   state_.Position = {end.x, end.y, end.z};
 }
@@ -246,6 +273,8 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   cycle.Peck = Length(words.Q);
   if (pecks && (cycle.R - cycle.Bottom) / cycle.Peck > kMaxPecks)
     Fail(name + " peck depth Q is too small for the depth of the hole");
+  if (const double motions = CycleMotions(cycle, pecks); motions > double(kMaxBlockMotions))
+    Fail(TooManyMotions(name, motions));
   cycle.DwellSeconds = words.P;
   cycle.WorkOffset = WorkOffsets();
   cycle.Distance = state_.Distance;

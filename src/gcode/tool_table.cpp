@@ -49,7 +49,7 @@ bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, 
     switch (letter) {
       case 'T': valid = ParseWholeNumber(value, number); break;
       case 'P': case 'Q': valid = ParseWholeNumber(value, whole); break;
-      case 'D': valid = ParseSigned(value, diameter) && diameter >= 0; break;
+      case 'D': valid = ParseToolLength(value, diameter); break;  // a fraction too: D1/4
       case 'X': case 'Y': case 'Z': case 'A': case 'B': case 'C': case 'U': case 'V': case 'W': case 'I': case 'J':
         valid = ParseSigned(value, decimal);
         break;

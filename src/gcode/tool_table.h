@@ -1,7 +1,7 @@
 // Tools files of `--tools FILE`, in either of two forms, line by line:
 // - ours: "N: D=..,C=..[,A=..][,H=..]" as `--tool` takes it, "#" comments;
 // - LinuxCNC's tool table: "T1 P1 D6.35 Z+0 ;1/4 flat", words of a letter
-//   and a number (T tool, P pocket, D diameter; the offsets X to W, the
+//   and a number (T tool, P pocket, D diameter, also as a fraction; the offsets X to W, the
 //   angles I and J and the orientation Q are read and not used), then after
 //   ";" the tool's name, which also gives its shape where it says so:
 //   "ball", "bull R0.5", "V 60", "drill 118", "chamfer 90" (V, drill and

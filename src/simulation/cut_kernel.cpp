@@ -164,24 +164,49 @@ size_t TCutKernel::AppendLowering(TAxisSamples columns, TAxisSamples rows, int64
   return count;
 }
 
+#if defined(__SSE2__)
+// The samples of a sweep step whose A or B point lies halfway between two
+// samples on an axis: per lane (A first, then B), every nearest sample,
+// each lowered to the step's height. Within a lane all share one height,
+// so their order does not matter.
+size_t TCutKernel::TiedSamples(__m128d qx, __m128d c, __m128d tieX, __m128d qy, __m128d r,
+                               __m128d tieY, int32_t k, double cz, int32_t* index,
+                               float* height) const {
+  alignas(16) double q[2][2], rounded[2][2];
+  _mm_store_pd(q[0], qx);
+  _mm_store_pd(q[1], qy);
+  _mm_store_pd(rounded[0], c);
+  _mm_store_pd(rounded[1], r);
+  const int ties[2] = {_mm_movemask_pd(tieX), _mm_movemask_pd(tieY)};
+  const int32_t cells[2] = {grid_.CellsX, grid_.CellsY};
+  const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+  size_t count = 0;
+  for (int lane = 0; lane < 2; ++lane) {
+    TAxisSamples axis[2];
+    for (int a = 0; a < 2; ++a) {
+      const double near = rounded[a][lane];
+      const double other = q[a][lane] > near ? near + 1 : near - 1;
+      if (near >= 0 && near <= cells[a]) axis[a].First = static_cast<int64_t>(near);
+      if ((ties[a] >> lane & 1) != 0 && other >= 0 && other <= cells[a]) {
+        (axis[a].First < 0 ? axis[a].First : axis[a].Second) = static_cast<int64_t>(other);
+      }
+    }
+    count += AppendLowering(axis[0], axis[1], width_, h, index + count, height + count);
+  }
+  return count;
+}
+#endif
+
 // The cells of a block, the A point (cx + s * ex) in the low lane and the B
 // point (cx - s * ex, formed as cx + (-s) * ex, which is the same number) in
 // the high lane of one vector: the rounding of NearestSamples as masks, the
 // index formed in double (exact below 2^53) and converted once chosen. A
-// step with a lane near a half-integer, where the division decides and a
-// tie may lower two samples, takes the scalar path.
+// step with a lane near a half-integer is rounded by the division, and one
+// with a tie, which lowers two samples or four, goes to TiedSamples.
 size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, double cz,
                                 int32_t end, int32_t* index, float* height) const {
   const double* fraction = signedFraction_.data();
   size_t count = 0;
-  auto exact = [&](int32_t k) {
-    const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
-    for (int lane = 0; lane < 2; ++lane) {
-      const double f = fraction[2 * k + lane];
-      count += AppendLowering(ColumnsOf(cx + f * ex), RowsOf(cy + f * ey), width_, h,
-                              index + count, height + count);
-    }
-  };
 #if defined(__SSE2__)
   const __m128d zero = _mm_setzero_pd();
   const __m128d minX = _mm_set1_pd(grid_.MinX), minY = _mm_set1_pd(grid_.MinY);
@@ -192,22 +217,33 @@ size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, doub
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
   const __m128d centreX = _mm_set1_pd(cx), centreY = _mm_set1_pd(cy);
   const __m128d alongX = _mm_set1_pd(ex), alongY = _mm_set1_pd(ey);
-  auto nearHalf = [&](__m128d q, __m128d rounded) {
-    const __m128d off = _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half),
-                                   magnitude);
-    return _mm_cmplt_pd(off, margin);
+  const __m128d cell = _mm_set1_pd(grid_.Cell), tieCells = _mm_set1_pd(kTieCells);
+  auto offHalf = [&](__m128d q, __m128d rounded) {
+    return _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half), magnitude);
   };
+  auto nearHalf = [&](__m128d q, __m128d rounded) { return _mm_cmplt_pd(offHalf(q, rounded), margin); };
+  auto nearTie = [&](__m128d q, __m128d rounded) { return _mm_cmplt_pd(offHalf(q, rounded), tieCells); };
   for (int32_t k = 0; k < end; ++k) {
     const __m128d f = _mm_loadu_pd(fraction + 2 * k);
     const __m128d x = _mm_add_pd(centreX, _mm_mul_pd(f, alongX));
     const __m128d y = _mm_add_pd(centreY, _mm_mul_pd(f, alongY));
     const __m128d u = _mm_mul_pd(_mm_sub_pd(x, minX), inverse);
     const __m128d v = _mm_mul_pd(_mm_sub_pd(y, minY), inverse);
-    const __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
-    const __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+    __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
+    __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
     if (_mm_movemask_pd(_mm_or_pd(nearHalf(u, c), nearHalf(v, r))) != 0) {
-      exact(k);
-      continue;
+      // The division decides, as in NearestSamples: q rounded half to even
+      // is one of floor(q) and floor(q) + 1, and |q - c| - 0.5 is the very
+      // q - floor(q) - 0.5 (up to sign) that marks a tie there.
+      const __m128d qx = _mm_div_pd(_mm_sub_pd(x, minX), cell);
+      const __m128d qy = _mm_div_pd(_mm_sub_pd(y, minY), cell);
+      c = _mm_sub_pd(_mm_add_pd(qx, shift), shift);
+      r = _mm_sub_pd(_mm_add_pd(qy, shift), shift);
+      const __m128d tieX = nearTie(qx, c), tieY = nearTie(qy, r);
+      if (_mm_movemask_pd(_mm_or_pd(tieX, tieY)) != 0) {
+        count += TiedSamples(qx, c, tieX, qy, r, tieY, k, cz, index + count, height + count);
+        continue;
+      }
     }
     __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, zero), _mm_cmple_pd(c, cellsX));
     accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, zero), _mm_cmple_pd(r, cellsY)));
@@ -219,7 +255,14 @@ size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, doub
     count += 2;
   }
 #else
-  for (int32_t k = 0; k < end; ++k) exact(k);
+  for (int32_t k = 0; k < end; ++k) {
+    const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+    for (int lane = 0; lane < 2; ++lane) {
+      const double f = fraction[2 * k + lane];
+      count += AppendLowering(ColumnsOf(cx + f * ex), RowsOf(cy + f * ey), width_, h,
+                              index + count, height + count);
+    }
+  }
 #endif
   return count;
 }

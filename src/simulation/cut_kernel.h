@@ -26,6 +26,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shared/geometry_types.h"
 #include "simulation/sim_tool.h"
 #include "simulation/tool_geometry.h"
@@ -109,6 +113,10 @@ class TCutKernel {
   // step's height above cz; returns how many (2 per step without ties).
   size_t SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
                       int32_t* index, float* height) const;
+#if defined(__SSE2__)
+  size_t TiedSamples(__m128d qx, __m128d c, __m128d tieX, __m128d qy, __m128d r, __m128d tieY,
+                     int32_t k, double cz, int32_t* index, float* height) const;
+#endif
   bool OutOfReach(double x, double y) const;
   // Height of the plain stamp step at one raster point, +inf when skipped.
   float ExactStampHeight(double i, double j, float x, float y, float z, double reach) const;

@@ -42,6 +42,8 @@ struct TCutMotion {
   shared::TPoint3F Low;
   shared::TPoint3F High;
   bool Arc = false;
+  // The arc's bulge (objects::TCommonArc::Bulge); 0 for a line.
+  float Bulge = 0;
   // False for an entity the driver does not cut.
   bool Cut = false;
 };

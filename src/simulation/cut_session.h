@@ -50,6 +50,8 @@ class TCutSession {
   void SetMotion(uint32_t motion) { motion_ = motion; }
   void Stamp(float x, float y, float z);
   void MoveTo(float x, float y, float z);
+  // Moves the tool to (x, y, z) without cutting, as a MoveTo there would.
+  void Place(float x, float y, float z) { stock_.Place(x, y, z); }
   // Reported once every recorded cut before it is done.
   void ReportProgress(float fraction);
   // Cuts everything still recorded.

@@ -97,6 +97,7 @@ class Cutter {
       motion.Start = curve.StartPoint;
       motion.End = curve.EndPoint;
       motion.Arc = true;
+      motion.Bulge = curve.Bulge;
       motion.Cut = IsFinite(motion.Start) && IsFinite(motion.End) && std::isfinite(curve.Bulge);
       if (motion.Cut) {
         kernel::AddBulgeSegment(chords_, motion.Start.x, motion.Start.y, motion.End.x, motion.End.y,
@@ -110,7 +111,8 @@ class Cutter {
       ExtendBox(motion.Low, motion.High, to);
     }
     cuts_.SetMotion(uint32_t(motion.Index));
-    TCutObserver* observer = options_.Observer;
+    placing_ = motion.Index < options_.FirstCut;
+    TCutObserver* observer = placing_ ? nullptr : options_.Observer;
     const bool watched = observer != nullptr && observer->Watches(motion);
     if (watched) {
       cuts_.Finish();
@@ -133,8 +135,12 @@ class Cutter {
   // progress, each chord of an arc too, and one that cannot be cut as well.
   void CutLine(const TPoint3F& s, const TPoint3F& e) {
     if (IsFinite(s) && IsFinite(e)) {
-      if (!kernel::NearPoint3F(lastPos_, e, shared::Tol4)) cuts_.Stamp(e.x, e.y, e.z);
-      cuts_.MoveTo(s.x, s.y, s.z);
+      if (placing_) {
+        cuts_.Place(s.x, s.y, s.z);
+      } else {
+        if (!kernel::NearPoint3F(lastPos_, e, shared::Tol4)) cuts_.Stamp(e.x, e.y, e.z);
+        cuts_.MoveTo(s.x, s.y, s.z);
+      }
       lastPos_ = s;
     }
     progressValue_ += progressStep_;
@@ -149,6 +155,7 @@ class Cutter {
   float progressValue_ = 0;
   TPoint3F lastPos_ = kFarPosition;
   int64_t nextIndex_ = 0;
+  bool placing_ = false;  // the motion lies before TRunOptions::FirstCut
   bool stopped_ = false;
   ChordList chords_;
 };
@@ -203,6 +210,7 @@ TSimulationOutcome Simulate(const objects::TCommonGalaxy& galaxy, const std::fun
 
   const int32_t entities = galaxy.CountEntities();
   const float step = entities > 0 ? 1.0f / static_cast<float>(entities) : 0.0f;
+  if (options.Prepare) options.Prepare(*stock);
   progress.Start();
   {
     TCutSession cuts(*stock, CutThreadsFromEnvironment(),

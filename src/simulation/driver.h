@@ -92,6 +92,13 @@ struct TRunOptions {
   // Keeps the per-sample line record (line_record.h) here when not null;
   // read it in Finished.
   TLineRecord* LineRecord = nullptr;
+  // Resuming a cut: Prepare is called with the new stock before the walk
+  // (it may fill the heights, MutableHeights, from a copy taken after
+  // motion FirstCut - 1 of an earlier run), and the motions before
+  // FirstCut are walked without cutting: the tool moves as if they were
+  // cut, the progress advances, and no observer is shown them.
+  std::function<void(TStock&)> Prepare;
+  int64_t FirstCut = 0;
 };
 
 // Name of the toolpath file in the mail directory, as the system spells it.

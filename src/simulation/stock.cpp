@@ -1,14 +1,26 @@
 #include "simulation/stock.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cfenv>
 #include <cmath>
 #include <new>
 
 #include "geometry/kernel/vectors.h"
 #include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
+#include "simulation/cut_pool.h"
+#include "simulation/cut_session.h"
 
 namespace simulation {
+namespace {
+
+// Rows of the top surface whose normals are worked out ahead of their calls.
+constexpr int32_t kDrawBlockRows = 32;
+// Cells from which the normals are worked out on all cores.
+constexpr int64_t kParallelDrawCells = int64_t(1) << 18;
+
+}  // namespace
 
 TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
                int32_t cellsX, int32_t cellsY)
@@ -109,6 +121,10 @@ TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
   return TMoveCut::StampOnly;
 }
 
+void TStock::Place(float x, float y, float z) {
+  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) LastPos = {x, y, z};
+}
+
 void TStock::Stamp(float x, float y, float z) {
   if (!StampCuts(x, y, z)) return;
   TPlainLowering lower = PlainLowering();
@@ -153,6 +169,10 @@ void TStock::PlanMoveTo(float x, float y, float z, TCutBatch& batch) {
 
 void TStock::Draw() const { Draw({}); }
 
+// The top surface's normals are worked out a block of rows ahead of their
+// calls, on all cores for a large grid, and the calls are then issued on
+// this thread in the order the plain loop issues them, so the stream of
+// calls is the same, value for value.
 void TStock::Draw(const std::function<void(float)>& drawn) const {
   namespace gl = platform::gl;
   // About a hundred reports over the top surface, whose rows are the work.
@@ -162,24 +182,58 @@ void TStock::Draw(const std::function<void(float)>& drawn) const {
   auto Y = [this](int32_t r) { return StockMin.y + r * Cell; };
   auto H = [this](int32_t c, int32_t r) { return static_cast<double>(HeightAt(c, r)); };
 
-  for (int32_t r = 0; r < CellsY; ++r) {
+  const size_t width = size_t(CellsX);
+  std::vector<TPoint3D> normals(size_t(kDrawBlockRows) * width);
+  std::vector<uint8_t> holes(normals.size());
+  // A cell cut through the floor leaves a hole.
+  auto workOutRow = [&](int32_t r, size_t slot) {
+    TPoint3D* normal = normals.data() + slot * width;
+    uint8_t* hole = holes.data() + slot * width;
     for (int32_t c = 0; c < CellsX; ++c) {
       const TPoint3D v0{X(c), Y(r), H(c, r)};
       const TPoint3D v1{X(c + 1), Y(r), H(c + 1, r)};
       const TPoint3D v2{X(c + 1), Y(r + 1), H(c + 1, r + 1)};
       const TPoint3D v3{X(c), Y(r + 1), H(c, r + 1)};
-      // A cell cut through the floor leaves a hole.
-      if (v0.z < F || v1.z < F || v2.z < F || v3.z < F) continue;
-      TPoint3D normal = kernel::CrossProduct({v2.x - v0.x, v2.y - v0.y, v2.z - v0.z},
-                                             {v3.x - v1.x, v3.y - v1.y, v3.z - v1.z});
-      kernel::NormalizeVector(normal);
-      gl::Normal3d(normal.x, normal.y, normal.z);
-      gl::Vertex3d(v0.x, v0.y, v0.z);
-      gl::Vertex3d(v1.x, v1.y, v1.z);
-      gl::Vertex3d(v2.x, v2.y, v2.z);
-      gl::Vertex3d(v3.x, v3.y, v3.z);
+      hole[c] = v0.z < F || v1.z < F || v2.z < F || v3.z < F;
+      if (hole[c]) continue;
+      normal[c] = kernel::CrossProduct({v2.x - v0.x, v2.y - v0.y, v2.z - v0.z},
+                                       {v3.x - v1.x, v3.y - v1.y, v3.z - v1.z});
+      kernel::NormalizeVector(normal[c]);
     }
-    if (drawn && (r + 1) % reportRows == 0) drawn(float(r + 1) / float(CellsY));
+  };
+  const int32_t threads =
+      int64_t(CellsX) * CellsY >= kParallelDrawCells ? CutThreadsFromEnvironment() : 1;
+  std::unique_ptr<TCutPool> pool = threads > 1 ? std::make_unique<TCutPool>(size_t(threads)) : nullptr;
+  // The workers compute in this thread's floating-point environment.
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+
+  for (int32_t first = 0; first < CellsY; first += kDrawBlockRows) {
+    const int32_t last = std::min(CellsY, first + kDrawBlockRows);
+    if (pool && pool->size() > 0) {
+      std::atomic<int32_t> next{first};
+      pool->Run(
+          [&](size_t) {
+            std::fesetenv(&environment);
+            for (int32_t r = next.fetch_add(1); r < last; r = next.fetch_add(1)) workOutRow(r, size_t(r - first));
+          },
+          [] {});
+    } else {
+      for (int32_t r = first; r < last; ++r) workOutRow(r, size_t(r - first));
+    }
+    for (int32_t r = first; r < last; ++r) {
+      const TPoint3D* normal = normals.data() + size_t(r - first) * width;
+      const uint8_t* hole = holes.data() + size_t(r - first) * width;
+      for (int32_t c = 0; c < CellsX; ++c) {
+        if (hole[c]) continue;
+        gl::Normal3d(normal[c].x, normal[c].y, normal[c].z);
+        gl::Vertex3d(X(c), Y(r), H(c, r));
+        gl::Vertex3d(X(c + 1), Y(r), H(c + 1, r));
+        gl::Vertex3d(X(c + 1), Y(r + 1), H(c + 1, r + 1));
+        gl::Vertex3d(X(c), Y(r + 1), H(c, r + 1));
+      }
+      if (drawn && (r + 1) % reportRows == 0) drawn(float(r + 1) / float(CellsY));
+    }
   }
   // Each wall quad is a flat step at the height of its lower-index edge
   // sample. The walls at StockMax use the same vertex order as those at

@@ -55,6 +55,9 @@ class TStock {
   void Stamp(float x, float y, float z);
   // Cuts the straight motion from LastPos to (x, y, z), ending with a stamp.
   void MoveTo(float x, float y, float z);
+  // Moves LastPos to (x, y, z) without cutting; a point that is not finite
+  // leaves it, as it leaves Stamp and MoveTo.
+  void Place(float x, float y, float z);
   // What Stamp and MoveTo would cut, appended to a batch instead of cut;
   // LastPos moves as they move it. Run the batch (Run, or a TCutSession)
   // before the next SetTool.

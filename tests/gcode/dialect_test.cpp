@@ -118,3 +118,22 @@ TEST(DialectTotals, SpindleSynchronisedTimeFollowsK) {
 }
 
 }  // namespace
+
+namespace {
+
+// A feed above 50,000 mm/min is most often a rapid rate or units mistaken:
+// a warning on its line. Inverse time feeds are not rates of length.
+TEST(DialectWarnings, FeedAboveFiftyThousandMillimetresPerMinute) {
+  const gcode::TGcodeProgram program =
+      gcode_test::Run("G1 F60000 X1\nF50000 X2\nG20\nF2000 X1\nG93 F60000 X2\nG94 G21 F0 X3\n");
+  std::vector<std::string> warnings;
+  for (const auto& d : program.Diagnostics) {
+    if (d.Severity == gcode::TSeverity::Warning) warnings.push_back(gcode::FormatDiagnostic("p.ngc", d));
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{"p.ngc:1: warning: feed rate F60000 is above 50000 mm/min",
+                                                "p.ngc:4: warning: feed rate F2000 is above 50000 mm/min"}));
+  // A feed move at F0 stays an error, as in LinuxCNC.
+  EXPECT_EQ(gcode_test::ErrorOf(program), "p.ngc:6: G1 needs a feed rate: no F word has set one");
+}
+
+}  // namespace

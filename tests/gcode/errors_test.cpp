@@ -66,6 +66,14 @@ const TErrorCase kErrorCases[] = {
     {"g10_huge_l", "l555555555555555555555555555555555558G10\n", "p.ngc:1: G10 L5.555555555555556e+35 is not supported"},
     {"g10_huge_p", "G10 L2 P1000000000000000000000000 X1\n", "p.ngc:1: G10 L2 needs P from 0 to 9"},
     {"arc_huge_turns", "F100 G2 I5 P1000000000000000000000000\n", "p.ngc:1: G2 turns P1e+24 is out of range"},
+    // A few bytes that would cut for minutes: the motions one block may make
+    // are bounded, and the block beyond it is refused before any is made.
+    {"arc_too_many_chords", "F100 G2 X0 Y0 I1000000 J0 P100000\n",
+     "p.ngc:1: G2 arc makes 3141592662 motions, more than the 100000 one block may make"},
+    {"pecks_too_many_motions", "F100 G0 Z1\nG83 X0 Y0 Z-100 R1 Q0.0011\n",
+     "p.ngc:2: G83 makes 275460 motions, more than the 100000 one block may make"},
+    {"repeats_too_many_motions", "F100 G0 Z1\nG83 X0 Y0 Z-10 R1 Q0.01 L200\n",
+     "p.ngc:2: G83 makes 660600 motions, more than the 100000 one block may make"},
     {"cycle_huge_repeats", "F100 G81 X1 Z-1 R1 L1000000000000000000000000\n", "p.ngc:1: G81 repeats L1e+24 is out of range"},
     {"recursion_too_deep", "o1 sub\no1 call\no1 endsub\no1 call\n", "p.ngc:2: calls of o1 nest deeper than 64"},
     {"endless_while", "G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n",

@@ -116,6 +116,7 @@ const TTableLineCase kTableLines[] = {
     {"T8 P8 D3 ;V60 engraver", 8, 0, 0, 30, kVee3Height, "V60 engraver"},
     {"t9 p9 d0.201000 z+1.273000 ;#7 tap drill", 9, 0, 0, 59, kDrill0201Height, "#7 tap drill"},
     {"T10 P10 D8", 10, 8, 0, 0, kNoHeight, ""},
+    {"T11 P11 D1/4 ;flat", 11, 0.25, 0, 0, kNoHeight, "flat"},
 };
 
 TEST(ToolTable, ReadsLinuxCncToolTables) {

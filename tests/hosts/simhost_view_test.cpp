@@ -416,8 +416,21 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   QTest::qWait(200);
   EXPECT_EQ(window.Moment(), paused);
 
-  // Step one motion forward and back.
+  // As fast as it cuts: from the start to the end of the run, the stock
+  // then that of the whole run.
+  speed->setCurrentIndex(speed->count() - 1);
+  window.SeekTo(0);
+  QTest::mouseClick(play, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isChecked(); }, 60000));
+  EXPECT_EQ(window.MomentMotion(), playback.Count() - 1);
+  ASSERT_TRUE(window.WaitForStock(60000));
+  EXPECT_EQ(window.StockViewWidget()->Grid().heights,
+            HeightsOfARunStoppingAfter(prepared.toolpath, prepared.request, playback.Count() - 1));
+
+  // Step one motion forward and back, from the middle of the run.
+  window.SeekTo(playback.Motions()[size_t(playback.Count() / 2)].end);
   const int64_t at = window.MomentMotion();
+  ASSERT_EQ(at, playback.Count() / 2);
   QTest::mouseClick(step, Qt::LeftButton);
   EXPECT_EQ(window.MomentMotion(), at + 1);
   QTest::mouseClick(back, Qt::LeftButton);

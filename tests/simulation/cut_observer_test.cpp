@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ TEST_F(CutObserverTest, SeesEveryEntityInWalkOrderWithTheCallersRapidFlags) {
   // shown but not cut; the arc's box holds its bulge.
   EXPECT_EQ(recorder.shown[0].Start, (TPoint3F{3, 25, -0.5f}));
   EXPECT_TRUE(recorder.shown[3].Arc);
+  EXPECT_EQ(recorder.shown[3].Bulge, 0.4f);
   const TCutMotion& arc = recorder.shown[3];
   EXPECT_TRUE(arc.Low.y < 19 || arc.High.y > 21);
   EXPECT_FALSE(recorder.shown[4].Cut);
@@ -187,6 +189,31 @@ TEST_F(CutObserverTest, ObserversSharingAWalkEachSeeTheirOwnMotions) {
   EXPECT_EQ(second.after[0], full.after[2]);
   EXPECT_EQ(second.shown.size(), 7u);
   EXPECT_EQ(stopper.after.size(), 1u);
+}
+
+// Playback stepping back: the heights after motion c, put into a new run
+// that walks motions 0..c without cutting them, lead to the full run's
+// heights.
+TEST_F(CutObserverTest, AResumedRunEndsWhereTheFullRunEnds) {
+  const std::vector<float> full = Run({});
+  for (int64_t c : {0, 1, 3, 5}) {
+    Recorder stopping;
+    stopping.watchOnly = c;
+    stopping.stopAfter = c;
+    TRunOptions first;
+    first.Observer = &stopping;
+    const std::vector<float> checkpoint = Run(first);
+    Recorder rest;
+    TRunOptions resumed;
+    resumed.Observer = &rest;
+    resumed.FirstCut = c + 1;
+    resumed.Prepare = [&](TStock& stock) {
+      std::copy(checkpoint.begin(), checkpoint.end(), stock.MutableHeights());
+    };
+    EXPECT_EQ(Run(resumed), full) << c;
+    ASSERT_FALSE(rest.shown.empty());
+    EXPECT_EQ(rest.shown.front().Index, c + 1);
+  }
 }
 
 TEST_F(CutObserverTest, MotionReachHoldsEverySampleTheMotionLowers) {

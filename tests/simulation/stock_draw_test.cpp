@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <vector>
 
 #include "platform/core/gl_seam.h"
 #include "shared/numerics.h"
 #include "simulation/stock.h"
+#include "simulation/tool_geometry.h"
 
 namespace simulation {
 namespace {
@@ -177,6 +180,41 @@ TEST_P(HolesBelowTheFloor, CellsBelowAreSkippedWallsStay) {
 
 INSTANTIATE_TEST_SUITE_P(Floors, HolesBelowTheFloor,
                          testing::Values(FloorCase{-0.5, 5}, FloorCase{-1, 9}, FloorCase{-2, 9}));
+
+}  // namespace
+}  // namespace simulation
+
+namespace simulation {
+namespace {
+
+// A grid large enough for its normals to be worked out on all cores, with
+// holes through the floor: the calls are the same, value for value and in
+// order, whatever the thread count, and the progress reaches 1.
+TEST(StockDrawThreadsTest, TheCallsDoNotDependOnTheThreadCount) {
+  auto stock = TStock::Create({0, 0, -2}, {80, 70, 0}, 0.125, 640, 560);
+  ASSERT_TRUE(stock);
+  const TToolGeometry ball(1, 20, 0, 3, 6, 2, "", "");
+  stock->SetTool(ball);
+  stock->Stamp(10, 10, -1);
+  stock->MoveTo(70, 55, -3.5f);  // through the floor
+  stock->MoveTo(20, 60, -0.25f);
+  std::vector<std::vector<GlCall>> streams;
+  for (const char* threads : {"1", "7"}) {
+    ::setenv("SIMULATOR_THREADS", threads, 1);
+    GlRecorder recorder;
+    std::vector<float> drawn;
+    stock->Draw([&](float fraction) { drawn.push_back(fraction); });
+    streams.push_back(recorder.Calls());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), 1.0f);
+  }
+  ::unsetenv("SIMULATOR_THREADS");
+  EXPECT_EQ(streams[0].size(), streams[1].size());
+  EXPECT_TRUE(streams[0] == streams[1]);
+  // Every cell not cut through its floor gives a normal and four vertices,
+  // and each of the four walls one quad per segment.
+  EXPECT_LT(streams[0].size(), size_t(640 * 560 * 5 + 2 * (640 + 560) * 5));
+}
 
 }  // namespace
 }  // namespace simulation

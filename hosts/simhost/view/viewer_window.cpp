@@ -523,9 +523,17 @@ void ViewerWindow::Tick() {
   lastTick_ = now;
   const double speed = bar_->Speed();
   if (speed == PlaybackBar::kAsFastAsItCuts) {
-    // One motion further than the stock has been cut, each tick.
-    const int64_t next = std::min(std::max(cut_ ? cut_->Published() : -1, MomentMotion()) + 1,
-                                  playback_->Count() - 1);
+    // Further as soon as the stock has caught up with the moment, by twice
+    // as many motions each time it has (fewer when it lags), so that the
+    // cut runs in batches and the picture still moves on every tick.
+    constexpr int64_t kLargestLeap = int64_t(1) << 20;
+    const int64_t done = MomentMotion();
+    if (cut_ && cut_->Published() < done) {
+      leap_ = std::max<int64_t>(1, leap_ / 2);
+      return;
+    }
+    leap_ = std::min(kLargestLeap, leap_ * 2);
+    const int64_t next = std::min(done + leap_, playback_->Count() - 1);
     SeekTo(playback_->Motions()[size_t(next)].end);
   } else {
     SeekTo(moment_ + elapsed * speed);

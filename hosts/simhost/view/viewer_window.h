@@ -124,6 +124,8 @@ class ViewerWindow : public QMainWindow {
   double moment_ = 0;
   // When the clock last moved the moment, in seconds of a steady clock.
   double lastTick_ = 0;
+  // Motions a tick moves on by when playing as fast as it cuts.
+  int64_t leap_ = 1;
 };
 
 // Whether the motions of the survey leave the stock of the request (in x or
