@@ -54,6 +54,16 @@ TArcFault CentreFromRadius(double sa, double sb, double ea, double eb, double r,
   return TArcFault::None;
 }
 
+double SweepBetween(double startAngle, double endAngle, bool clockwise, int64_t turns) {
+  double sweep = endAngle - startAngle;
+  if (clockwise) {
+    while (sweep >= 0) sweep -= 2 * kPi;
+  } else {
+    while (sweep <= 0) sweep += 2 * kPi;
+  }
+  return sweep + double(turns - 1) * 2 * kPi * (clockwise ? -1 : 1);
+}
+
 TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& start, const TPoint3D& end,
                       double ca, double cb, int64_t turns, const TArcTolerance& tolerance, TArcPath& arc) {
   const double sa = Coordinate(start, axes.First), sb = Coordinate(start, axes.Second);
@@ -67,13 +77,7 @@ TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& st
     return TArcFault::RadiiDiffer;
 
   const double startAngle = std::atan2(sb - cb, sa - ca);
-  double sweep = std::atan2(eb - cb, ea - ca) - startAngle;
-  if (clockwise) {
-    while (sweep >= 0) sweep -= 2 * kPi;
-  } else {
-    while (sweep <= 0) sweep += 2 * kPi;
-  }
-  sweep += double(turns - 1) * 2 * kPi * (clockwise ? -1 : 1);
+  const double sweep = SweepBetween(startAngle, std::atan2(eb - cb, ea - ca), clockwise, turns);
 
   arc.Axes = axes;
   arc.Clockwise = clockwise;

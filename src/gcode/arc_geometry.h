@@ -64,6 +64,11 @@ TArcFault CentreFromRadius(double sa, double sb, double ea, double eb, double r,
 
 // The arc from start to end about the centre (ca, cb), with turns full or
 // partial turns (1 for the plain arc); its radii checked against tolerance.
+// The signed sweep from the angle of an arc's start to that of its end
+// (radians), turning as the arc turns with its turns (1 for the plain arc;
+// the same angle twice is a full turn).
+double SweepBetween(double startAngle, double endAngle, bool clockwise, int64_t turns);
+
 TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& start, const TPoint3D& end,
                       double ca, double cb, int64_t turns, const TArcTolerance& tolerance, TArcPath& arc);
 

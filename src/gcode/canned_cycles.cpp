@@ -58,17 +58,22 @@ void Drill(const TCannedCycle& c, TCycleMover& mover) {
       mover.MoveTo(c.Bottom, TMove::Feed);
       mover.MoveTo(c.Clear, TMove::Rapid);
       return;
-    case kG82:
-      mover.MoveTo(c.Bottom, TMove::Feed);
-      mover.Dwell(c.DwellSeconds);
-      mover.MoveTo(c.Clear, TMove::Rapid);
-      return;
     case kG85:
       mover.MoveTo(c.Bottom, TMove::Feed);
       mover.MoveTo(r, TMove::Feed);
       mover.MoveTo(c.Clear, TMove::Rapid);
       return;
+    case kG82:
+    case kG86:
+      // A dwell at the bottom (for G86 the spindle stops), then out at rapid.
+      mover.MoveTo(c.Bottom, TMove::Feed);
+      mover.Dwell(c.DwellSeconds);
+      mover.MoveTo(c.Clear, TMove::Rapid);
+      return;
+    case kG74:
+    case kG84:
     case kG89:
+      // A dwell at the bottom (for the taps the spindle reverses), then out at feed.
       mover.MoveTo(c.Bottom, TMove::Feed);
       mover.Dwell(c.DwellSeconds);
       mover.MoveTo(c.Clear, TMove::Feed);

@@ -1,7 +1,8 @@
-// The motions of the drilling and boring cycles G73, G81, G82, G83, G85 and
-// G89 in whichever plane is selected: the preliminary rise to R, then for
-// each of the L repeats the hole position, the descent (in pecks for G73
-// and G83, with dwells for G82 and G89) and the retract to Clear. The block's
+// The motions of the drilling, tapping and boring cycles G73, G74, G81,
+// G82, G83, G84, G85, G86 and G89 in whichever plane is selected: the
+// preliminary rise to R, then for each of the L repeats the hole position,
+// the descent (in pecks for G73 and G83, with dwells for G82, G86 and G89)
+// and the retract to Clear (at feed for the taps G74 and G84). The block's
 // words are read and checked before; here they are millimetres.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "gcode/gcode_error.h"
 
@@ -53,13 +54,9 @@ constexpr const char* kMovedOffArc = "cutter compensation moved an arc's end off
 constexpr const char* kArcAfterStop = "the move after G40 must be a straight line, not an arc";
 constexpr const char* kAlreadyOn = "cutter compensation is already on: G40 must turn it off before G41 or G42";
 
-// The signed sweep from (sx, sy) to (ex, ey) about (cx, cy), as an arc of
-// the given direction and turns makes it (the same point twice is a full turn).
+// The signed sweep from (sx, sy) to (ex, ey) about (cx, cy).
 double SweepOf(double sx, double sy, double cx, double cy, bool clockwise, int64_t turns, double ex, double ey) {
-  double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(sy - cy, sx - cx);
-  if (clockwise && sweep >= 0) sweep -= 2 * kPi;
-  if (!clockwise && sweep <= 0) sweep += 2 * kPi;
-  return sweep + double(turns - 1) * 2 * kPi * (clockwise ? -1 : 1);
+  return SweepBetween(std::atan2(sy - cy, sx - cx), std::atan2(ey - cy, ex - cx), clockwise, turns);
 }
 
 int64_t TurnsOf(const TArcPath& arc) {
@@ -71,9 +68,9 @@ int64_t TurnsOf(const TArcPath& arc) {
 TCutterCompensation::TCutterCompensation(TMotionSink& next, const TPoint3D& start)
     : next_(next), programmed_(start), current_(start), sent_(start) {}
 
-void TCutterCompensation::Fail(int32_t line, const char* message) const { throw EGcodeError{line, message}; }
+void TCutterCompensation::Fail(int32_t line, const std::string& message) const { throw EGcodeError{line, message}; }
 
-void TCutterCompensation::Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line) {
+TCompensationSide TCutterCompensation::Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line) {
   if (on_) Fail(line, kAlreadyOn);
   if (radius < 0) {
     radius = -radius;
@@ -85,6 +82,7 @@ void TCutterCompensation::Start(TCompensationSide side, double radius, const TPo
   firstMove_ = true;
   programmed_ = programmed;
   current_ = programmed;
+  return side;
 }
 
 void TCutterCompensation::Stop(int32_t line) {
@@ -119,7 +117,7 @@ void TCutterCompensation::Dwell(double seconds, const TMoveSource& source) {
   dwell.Kind = TQueued::TKind::Dwell;
   dwell.Seconds = seconds;
   dwell.Source = source;
-  queue_.push_back(dwell);
+  Push(dwell);
 }
 
 void TCutterCompensation::Straight(const TPoint3D& to, TMoveKind kind, const TMoveSource& source) {
@@ -387,7 +385,7 @@ void TCutterCompensation::QueueLine(TMoveKind kind, const TPoint3D& end, double 
   line.DirectionX = dx;
   line.DirectionY = dy;
   line.Source = source;
-  queue_.push_back(line);
+  Push(line);
 }
 
 void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bool clockwise, int64_t turns,
@@ -401,7 +399,15 @@ void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bo
   arc.Turns = turns;
   arc.ProgrammedSweep = programmedSweep;
   arc.Source = source;
-  queue_.push_back(arc);
+  Push(arc);
+}
+
+// Z moves and dwells between two corners wait together; no more of them
+// than a program may make motions.
+void TCutterCompensation::Push(const TQueued& queued) {
+  if (queue_.size() >= kMaxMotions)
+    Fail(queued.Source.Line, "the program makes more than " + std::to_string(kMaxMotions) + " motions");
+  queue_.push_back(queued);
 }
 
 void TCutterCompensation::SetQueueStart(double x, double y) {

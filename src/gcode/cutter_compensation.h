@@ -81,7 +81,8 @@ class TCutterCompensation final : public TMotionSink {
   // G41/G42 at the programmed point Programmed (where the interpreter
   // stands), with the tool's radius in millimetres; a negative radius takes
   // the other side. Errors on Line when compensation is already on.
-  void Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line);
+  // Returns the side it compensates on.
+  TCompensationSide Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line);
   // G40: the queue goes on, ending where the tool stands.
   void Stop(int32_t line);
   // Sends the queue on as it stands (a program stop, the end of the program).
@@ -130,9 +131,10 @@ class TCutterCompensation final : public TMotionSink {
   // back or grows, and sends them on.
   void MoveQueueEndAndSend(double x, double y, int32_t line);
   void Send();
+  void Push(const TQueued& queued);
   void SetQueueStart(double x, double y);
   bool ToolInside(bool clockwise) const;
-  [[noreturn]] void Fail(int32_t line, const char* message) const;
+  [[noreturn]] void Fail(int32_t line, const std::string& message) const;
 
   TMotionSink& next_;
   bool on_ = false;

@@ -294,9 +294,7 @@ void TInterpreter::StartCompensation(const TBlock& block, TGCode code) {
   const int32_t line = cursor_.Current + 1;
   const TToolDiameter& diameterOf = diameterOf_ ? diameterOf_ : [](int32_t) { return std::optional<double>{}; };
   const TCompensationRequest request = ReadCompensation(code, block, state_, diameterOf, line);
-  compensation_.Start(request.Side, request.Radius, Tip(), line);
-  TCompensationSide side = request.Side;
-  if (request.Radius < 0) side = side == TCompensationSide::Left ? TCompensationSide::Right : TCompensationSide::Left;
+  const TCompensationSide side = compensation_.Start(request.Side, request.Radius, Tip(), line);
   compensationUses_.push_back({line, state_.Tool, side, std::fabs(request.Radius)});
 }
 

@@ -176,6 +176,7 @@ const TOracleCase kOracleCases[] = {
     {"ends_with_compensation_on", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nY20\n"},
     // Errors, each on its line.
     {"error_line_gouges", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nY2\nX10\nY-10\n"},
+    {"error_narrow_notch", "G0 X-10 Y-10\nG41.1 D6 G1 X0 Y0\nX20\nY10\nX18\nY0\nX40\n"},
     {"error_rapid_gouges", "G0 X-10 Y-10\nG41 G0 X0 Y0\nX20\nY2\nX10\nY-10\n"},
     {"error_arc_smaller_than_tool", "G0 X-10 Y0\nG41 G1 X0 Y0\nG3 X4 Y0 I2 J0\nG40 G1 X10 Y10\n"},
     {"error_arc_gouges", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG3 X22 Y2 I0 J2\nG1 X0\n"},

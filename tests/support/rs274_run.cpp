@@ -167,7 +167,13 @@ Rs274Result RunRs274(const std::string& program, const std::vector<Rs274Tool>& t
   arguments.push_back(home / "program.ngc");
   ProgramSetting setting;
   setting.folder = home.Path();
-  setting.variables = {{"HOME", home.Path()}};
+  // rs274 is LinuxCNC's program, not ours: it runs without the sanitizer
+  // runtime a sanitized test preloads (whose leak check would fail it).
+  setting.variables = {{"HOME", home.Path()},
+                       {"LD_PRELOAD", std::nullopt},
+                       {"ASAN_OPTIONS", std::nullopt},
+                       {"LSAN_OPTIONS", std::nullopt},
+                       {"UBSAN_OPTIONS", std::nullopt}};
   setting.timeLimitSeconds = kTimeLimitSeconds;
   const ProgramRun run = RunProgram(rs274, arguments, setting);
   result.status = run.status;
