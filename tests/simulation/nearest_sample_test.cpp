@@ -106,7 +106,8 @@ TEST(NearestSampleTest, FacingAStockOfUnevenSidesCutsItsLastColumnAndRow) {
     path.push_back({line % 2 == 0 ? -2.0 : 12.2, y});
     path.push_back({line % 2 == 0 ? 12.2 : -2.0, y});
   }
-  stock->SetTool(Flat(3));
+  const TToolGeometry flat = Flat(3);  // the stock keeps the tool it cuts with
+  stock->SetTool(flat);
   stock->Stamp(float(path[0].x), float(path[0].y), -0.5f);
   for (size_t n = 1; n < path.size(); ++n) stock->MoveTo(float(path[n].x), float(path[n].y), -0.5f);
   int32_t full = 0;
