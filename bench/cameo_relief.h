@@ -46,8 +46,8 @@ inline std::string CameoProgram() {
   std::string text = "(T1 D=4 CR=2 - ball end mill)\nG21 G90 G17 G94\nT1 M6\nS16000 M3\nG0 Z5\n";
   ForEachCameoPoint([&](int, int point, double x, double y, double z) {
     if (point == 0) {
-      text += "G0 X" + shared::FormatFixed(x, 3) + " Y" + shared::FormatFixed(y, 3) + "\nG0 Z1\nG1 F2000 Z" +
-              shared::FormatFixed(z, 4) + "\n";
+      text += "G0 X" + shared::FormatFixed(x, 3) + " Y" + shared::FormatFixed(y, 3) +
+              "\nG0 Z1\nG1 F2000 Z" + shared::FormatFixed(z, 4) + "\n";
       return;
     }
     text += "X" + shared::FormatFixed(x, 3) + " Z" + shared::FormatFixed(z, 4) + "\n";

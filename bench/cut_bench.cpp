@@ -124,7 +124,8 @@ void TimeAgainstPlain(benchmark::State& state, int32_t threads, const TPlainResu
   }
   state.counters["threads"] = threads;
   state.counters["plain_ms"] = plain.seconds * 1e3;
-  state.counters["vs_plain"] = benchmark::Counter(plain.seconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["vs_plain"] =
+      benchmark::Counter(plain.seconds, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["identical"] = identical ? 1 : 0;
 }
 
@@ -168,8 +169,14 @@ struct TTargetJob {
       const double t = (n % 400) / 100.0;  // 0..4 round the square
       const int leg = int(t);
       const double f = t - leg, low = 2, high = side - 2;
-      const double x = leg == 0 ? low + f * (high - low) : leg == 1 ? high : leg == 2 ? high - f * (high - low) : low;
-      const double y = leg == 0 ? low : leg == 1 ? low + f * (high - low) : leg == 2 ? high : high - f * (high - low);
+      const double x = leg == 0   ? low + f * (high - low)
+                       : leg == 1 ? high
+                       : leg == 2 ? high - f * (high - low)
+                                  : low;
+      const double y = leg == 0   ? low
+                       : leg == 1 ? low + f * (high - low)
+                       : leg == 2 ? high
+                                  : high - f * (high - low);
       contour.push_back({float(x), float(y), -4});
     }
   }
@@ -201,7 +208,8 @@ void BM_CutTarget(benchmark::State& state) {
     TReferenceCutter cutter(kMin, max, TTargetJob::kCell, TTargetJob::kCells, TTargetJob::kCells);
     const auto start = std::chrono::steady_clock::now();
     CutTarget(cutter, job);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.heights = cutter.Heights();
     return result;
   }();

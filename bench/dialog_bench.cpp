@@ -5,9 +5,9 @@
 // (190,000 lines of another module's keys). The goal: a 12 MB file costs at
 // most five times a small one, first and later alike.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +28,8 @@ std::string BulkText() {
   char line[80];
   for (int i = 0; i < kBulkLines; ++i) {
     const int n = std::snprintf(line, sizeof line,
-                                "Entry%06d=C:\\Jobs\\Customer%06d\\Part%06d\\toolpath-rev2.sim\n", i,
-                                i / 100, i);
+                                "Entry%06d=C:\\Jobs\\Customer%06d\\Part%06d\\toolpath-rev2.sim\n",
+                                i, i / 100, i);
     text.append(line, static_cast<std::size_t>(n));
   }
   return text;
@@ -41,7 +41,8 @@ bool AutoOk(const std::string& windir) {
   std::vector<std::string> environment{"WINDIR=" + windir, "QT_QPA_PLATFORM=offscreen"};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string text = *variable;
-    if (!text.starts_with("WINDIR=") && !text.starts_with("QT_QPA_PLATFORM=")) environment.push_back(text);
+    if (!text.starts_with("WINDIR=") && !text.starts_with("QT_QPA_PLATFORM="))
+      environment.push_back(text);
   }
   std::vector<char*> envp;
   for (std::string& text : environment) envp.push_back(text.data());
@@ -55,7 +56,8 @@ bool AutoOk(const std::string& windir) {
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 class DialogOk : public benchmark::Fixture {
@@ -73,8 +75,10 @@ class DialogOk : public benchmark::Fixture {
 
  protected:
   void WriteSeed() const {
-    if (seed_.empty()) std::filesystem::remove(dir_ + "/torvix5.ini");
-    else std::ofstream(dir_ + "/torvix5.ini", std::ios::binary) << seed_;
+    if (seed_.empty())
+      std::filesystem::remove(dir_ + "/torvix5.ini");
+    else
+      std::ofstream(dir_ + "/torvix5.ini", std::ios::binary) << seed_;
   }
 
   std::string dir_, seed_;

@@ -38,7 +38,8 @@ void BM_ReadReliefProgram(benchmark::State& state) {
     benchmark::DoNotOptimize(result.Galaxy.get());
   }
   state.counters["lines"] = double(lines);
-  state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadReliefProgram)->Unit(benchmark::kMillisecond);
 

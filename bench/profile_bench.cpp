@@ -31,7 +31,8 @@ struct Key {
 std::vector<Key> DialogKeys() {
   std::vector<Key> keys;
   for (const char* section : kSections) {
-    for (int i = 0; i < kKeysPerSection; ++i) keys.push_back({section, "Option_" + std::to_string(i)});
+    for (int i = 0; i < kKeysPerSection; ++i)
+      keys.push_back({section, "Option_" + std::to_string(i)});
   }
   return keys;
 }
@@ -52,8 +53,8 @@ std::string BulkSection() {
   char line[80];
   for (int i = 0; i < kBulkLines; ++i) {
     const int n = std::snprintf(line, sizeof line,
-                                "Entry%06d=C:\\Jobs\\Customer%06d\\Part%06d\\toolpath-rev2.sim\n", i,
-                                i / 100, i);
+                                "Entry%06d=C:\\Jobs\\Customer%06d\\Part%06d\\toolpath-rev2.sim\n",
+                                i, i / 100, i);
     text.append(line, static_cast<std::size_t>(n));
   }
   return text;
@@ -67,7 +68,8 @@ class SettingsFile : public benchmark::Fixture {
     dir_ = pattern;
     file_ = dir_ + "/torvix5.ini";
     const bool large = state.range(0) != 0;
-    std::ofstream(file_, std::ios::binary) << (large ? BulkSection() : std::string()) << DialogSections();
+    std::ofstream(file_, std::ios::binary)
+        << (large ? BulkSection() : std::string()) << DialogSections();
     keys_ = DialogKeys();
   }
   void TearDown(const benchmark::State&) override {

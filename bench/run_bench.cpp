@@ -87,7 +87,8 @@ void BM_CameoHeights(benchmark::State& state) {
     options.Drawing = simulation::TDrawing::Skip;
     if (check) {
       options.Observer = &rapids;
-      for (const gcode::TEntityOrigin& origin : program.Origins) options.Rapids.push_back(origin.Rapid);
+      for (const gcode::TEntityOrigin& origin : program.Origins)
+        options.Rapids.push_back(origin.Rapid);
     }
     float lowest = 0;
     options.Finished = [&](const simulation::TStock& stock) { lowest = stock.GetHeights()[0]; };
@@ -97,7 +98,8 @@ void BM_CameoHeights(benchmark::State& state) {
     flagged = rapids.Cuts().size();
   }
   state.counters["plain_ms"] = plainSeconds * 1e3;
-  state.counters["vs_plain"] = benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["vs_plain"] =
+      benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = PeakMegabytes();
   state.counters["flagged"] = double(flagged);
 }
@@ -136,7 +138,8 @@ void BM_LargeGridTinyToolpath(benchmark::State& state) {
   }
   state.counters["samples"] = double(samples);
   state.counters["plain_ms"] = plainSeconds * 1e3;
-  state.counters["vs_plain"] = benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["vs_plain"] =
+      benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LargeGridTinyToolpath)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -92,7 +92,13 @@ void BM_SimplifiedMeshBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh.Tolerance());
   }
 }
-BENCHMARK(BM_SimplifiedMeshBuild)->ArgName("threads")->Arg(1)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimplifiedMeshBuild)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The exact mesh's count and writing passes into a stream that keeps
 // nothing: the work of writing the 1.2 GB file without the disk.

@@ -14,9 +14,9 @@
 
 namespace {
 
+using shared::TPoint3F;
 using simulation::TStock;
 using simulation::TToolGeometry;
-using shared::TPoint3F;
 
 constexpr double kCell = 0.1;  // 100 x 50 mm on 1000 x 500 cells
 
@@ -66,12 +66,11 @@ int64_t StampVisits(double radius) {
 }
 
 int64_t SweepVisits(const TPoint3F& a, const TPoint3F& b, double radius) {
-  const double length = std::sqrt(double(b.x - a.x) * (b.x - a.x) +
-                                  double(b.y - a.y) * (b.y - a.y) +
-                                  double(b.z - a.z) * (b.z - a.z));
+  const double length =
+      std::sqrt(double(b.x - a.x) * (b.x - a.x) + double(b.y - a.y) * (b.y - a.y) +
+                double(b.z - a.z) * (b.z - a.z));
   if (length <= shared::Tol4) return 0;
-  return 2 * LoopCount(0, kCell / length / 2, 1, true) *
-         LoopCount(0, kCell / radius / 2, 1, true);
+  return 2 * LoopCount(0, kCell / length / 2, 1, true) * LoopCount(0, kCell / radius / 2, 1, true);
 }
 
 // Where the tool stands before the first motion: above the first point,

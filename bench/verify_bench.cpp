@@ -106,7 +106,9 @@ void BM_CameoVerify(benchmark::State& state) {
     auto galaxy = CameoGalaxy();
     std::vector<verify::TMotionFacts> facts;
     bench::ForEachCameoPoint([&](int, int point, double, double, double) {
-      if (point > 0) facts.push_back({int32_t(facts.size() + 1), 1, 160.0 / bench::kCameoPointsPerRow / kFeed, 0});
+      if (point > 0)
+        facts.push_back(
+            {int32_t(facts.size() + 1), 1, 160.0 / bench::kCameoPointsPerRow / kFeed, 0});
     });
     state.ResumeTiming();
     verify::TCutWatch watch(std::move(facts), {});
@@ -119,7 +121,9 @@ void BM_CameoVerify(benchmark::State& state) {
     options.Finished = [&](const simulation::TStock& stock) {
       std::vector<int32_t> lines(record.Motions().size());
       for (size_t i = 0; i < lines.size(); ++i)
-        lines[i] = record.Motions()[i] == simulation::TLineRecord::kUncut ? 0 : int32_t(record.Motions()[i]) + 1;
+        lines[i] = record.Motions()[i] == simulation::TLineRecord::kUncut
+                       ? 0
+                       : int32_t(record.Motions()[i]) + 1;
       verify::CompareWithPart(stock, part, {}, verify::DefaultTolerance(kCell), lines, findings);
     };
     simulation::RunSimulation(std::move(galaxy), CameoRequest(), progress, options);

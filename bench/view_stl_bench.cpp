@@ -19,14 +19,14 @@
 #include <string>
 
 #include "camera.h"
+#include "height_grid.h"
 #include "offscreen_gl.h"
 #include "platform/core/system_gl.h"
-#include "height_grid.h"
 #include "scene.h"
-#include "surface_drawing.h"
 #include "shared/numerics.h"
 #include "simulation/stl_writer.h"
 #include "simulation/stock.h"
+#include "surface_drawing.h"
 
 namespace {
 
@@ -39,33 +39,34 @@ constexpr double kCell = 0.05;  // 100 x 100 mm
 const TStock& MachinedStock(int32_t cells = kCells) {
   static std::map<int32_t, std::unique_ptr<TStock>> stocks;
   std::unique_ptr<TStock>& stock = stocks[cells];
-  if (!stock) stock = [cells] {
-    shared::SetEpsilon(1e-6);
-    auto s = TStock::Create({0, 0, -20}, {100, 100, 0}, 100.0 / cells, cells, cells);
-    static const TToolGeometry flat(1, 30, 0, 0, 10, 2, "", "");
-    static const TToolGeometry ball(1, 30, 0, 3, 6, 2, "", "");
-    s->SetTool(flat);
-    // Pocket 10..90 x 10..60 at z -6 around an island 40..60 x 25..45.
-    for (float y = 15; y <= 55; y += 4) {
-      s->Stamp(15, y, -6);
-      if (y < 25 || y > 45) {
-        s->MoveTo(85, y, -6);
-      } else {
-        s->MoveTo(35, y, -6);
-        s->Stamp(65, y, -6);
-        s->MoveTo(85, y, -6);
+  if (!stock)
+    stock = [cells] {
+      shared::SetEpsilon(1e-6);
+      auto s = TStock::Create({0, 0, -20}, {100, 100, 0}, 100.0 / cells, cells, cells);
+      static const TToolGeometry flat(1, 30, 0, 0, 10, 2, "", "");
+      static const TToolGeometry ball(1, 30, 0, 3, 6, 2, "", "");
+      s->SetTool(flat);
+      // Pocket 10..90 x 10..60 at z -6 around an island 40..60 x 25..45.
+      for (float y = 15; y <= 55; y += 4) {
+        s->Stamp(15, y, -6);
+        if (y < 25 || y > 45) {
+          s->MoveTo(85, y, -6);
+        } else {
+          s->MoveTo(35, y, -6);
+          s->Stamp(65, y, -6);
+          s->MoveTo(85, y, -6);
+        }
       }
-    }
-    s->SetTool(ball);
-    // Raster 5..95 x 68..95, rows 0.5 apart, following a wave.
-    for (float y = 68; y <= 95; y += 0.5f) {
-      s->Stamp(5, y, -2);
-      for (float x = 5; x <= 95; x += 5) {
-        s->MoveTo(x, y, float(-2 - 1.5 * std::sin(x / 9.0) * std::cos(y / 7.0)));
+      s->SetTool(ball);
+      // Raster 5..95 x 68..95, rows 0.5 apart, following a wave.
+      for (float y = 68; y <= 95; y += 0.5f) {
+        s->Stamp(5, y, -2);
+        for (float x = 5; x <= 95; x += 5) {
+          s->MoveTo(x, y, float(-2 - 1.5 * std::sin(x / 9.0) * std::cos(y / 7.0)));
+        }
       }
-    }
-    return s;
-  }();
+      return s;
+    }();
   return *stock;
 }
 
@@ -101,7 +102,8 @@ void BM_ViewOrbitFrame(benchmark::State& state) {
     simhost::DrawStockOutline(box);
     glFinish();
   }
-  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["samples"] = stock.GetSampleCount();
 }
 BENCHMARK(BM_ViewOrbitFrame)

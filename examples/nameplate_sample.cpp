@@ -64,7 +64,7 @@ std::unique_ptr<objects::TCommonGalaxy> BuildNameplateSample() {
   RoundedRectangle(builder, 2, 2, 58, 20, 3, kZ);
   builder.EndChain();
   void (*const letters[])(objects::TToolpathBuilder&, float) = {LetterT, LetterO, LetterR,
-                                                                 LetterV, LetterI, LetterX};
+                                                                LetterV, LetterI, LetterX};
   float x = (60 - (6 * kWidth + 5 * kGap)) / 2;
   for (auto letter : letters) {
     letter(builder, x);

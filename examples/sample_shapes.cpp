@@ -33,8 +33,8 @@ void FullCircle(objects::TToolpathBuilder& builder, float cx, float cy, float ra
 
 TPoint3F OnCircle(float cx, float cy, float radius, double degrees, float z) {
   const double a = degrees * 3.14159265358979323846 / 180;
-  return {static_cast<float>(cx + radius * std::cos(a)), static_cast<float>(cy + radius * std::sin(a)),
-          z};
+  return {static_cast<float>(cx + radius * std::cos(a)),
+          static_cast<float>(cy + radius * std::sin(a)), z};
 }
 
 }  // namespace examples

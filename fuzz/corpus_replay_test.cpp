@@ -36,7 +36,8 @@ TEST(CorpusReplay, EveryCorpusFilePassesTheTargetsChecks) {
     SCOPED_TRACE(file.string());
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in) << file;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
     EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
   }
 }

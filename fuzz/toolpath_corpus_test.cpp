@@ -55,7 +55,8 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& bytes, std::mt19937& ran
         mutant[at] = kInteresting[random() % sizeof kInteresting];
         break;
       default:  // a whole little-endian word set to all ones or all zeros
-        for (size_t k = at; k < std::min(at + 4, mutant.size()); ++k) mutant[k] = (random() & 1) ? 0xFF : 0x00;
+        for (size_t k = at; k < std::min(at + 4, mutant.size()); ++k)
+          mutant[k] = (random() & 1) ? 0xFF : 0x00;
         break;
     }
   }

@@ -6,8 +6,8 @@
 #include <streambuf>
 #include <vector>
 
-#include "geometry/objects/objects_state.h"
 #include "geometry/objects/byte_stream.h"
+#include "geometry/objects/objects_state.h"
 #include "geometry/objects/stream_loader.h"
 #include "geometry/objects/stream_writer.h"
 #include "platform/core/stream_error.h"
@@ -55,8 +55,10 @@ Outcome Load(const std::string& path, bool keep, std::unique_ptr<objects::TCommo
 
 std::string ExerciseGalaxy(objects::TCommonGalaxy& galaxy, const std::string& scratch) {
   int64_t walked = 0;
-  objects::WalkEntities(galaxy, [&walked](objects::TCommonGroup&, objects::TCommonGraphObj&) { ++walked; });
-  if (walked > galaxy.CountEntities()) return "the walk visits more entities than the galaxy counts";
+  objects::WalkEntities(galaxy,
+                        [&walked](objects::TCommonGroup&, objects::TCommonGraphObj&) { ++walked; });
+  if (walked > galaxy.CountEntities())
+    return "the walk visits more entities than the galaxy counts";
   DescribeQuietly(galaxy);
 
   // The first rewrite settles what the stream cannot hold exactly (doubles
@@ -64,7 +66,8 @@ std::string ExerciseGalaxy(objects::TCommonGalaxy& galaxy, const std::string& sc
   const std::vector<uint8_t> first = Rewrite(galaxy);
   if (!WriteFile(scratch, first.data(), first.size())) return "cannot write the scratch file";
   std::unique_ptr<objects::TCommonGalaxy> again;
-  if (Load(scratch, true, again) == Outcome::ReadError || !again) return "the rewritten stream does not load";
+  if (Load(scratch, true, again) == Outcome::ReadError || !again)
+    return "the rewritten stream does not load";
   if (Rewrite(*again) != first) return "the rewritten stream does not rewrite to the same bytes";
   return {};
 }
@@ -80,7 +83,8 @@ std::string ExerciseToolpathBytes(const uint8_t* data, size_t size, const std::s
     if (!galaxy) return "an existing file gave no galaxy";
     if (!keep && galaxy->CountEntities() != 0) return "entities kept although Keep is false";
     if (outcome == Outcome::ReadError) continue;  // the partly read galaxy is freed here
-    if (std::string problem = ExerciseGalaxy(*galaxy, path + ".rewritten"); !problem.empty()) return problem;
+    if (std::string problem = ExerciseGalaxy(*galaxy, path + ".rewritten"); !problem.empty())
+      return problem;
   }
   return {};
 }

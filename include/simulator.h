@@ -44,15 +44,13 @@ enum {
 };
 
 __attribute__((visibility("default"))) void ShowSimulation(int32_t CountX, int32_t CountY,
-                                                           double MinX, double MinY,
-                                                           double MinZ, double MaxX,
-                                                           double MaxY, double MaxZ);
+                                                           double MinX, double MinY, double MinZ,
+                                                           double MaxX, double MaxY, double MaxZ);
 
-__attribute__((visibility("default"))) int32_t ShowSimulationStatus(int32_t CountX,
-                                                                    int32_t CountY, double MinX,
-                                                                    double MinY, double MinZ,
-                                                                    double MaxX, double MaxY,
-                                                                    double MaxZ);
+__attribute__((visibility("default"))) int32_t ShowSimulationStatus(int32_t CountX, int32_t CountY,
+                                                                    double MinX, double MinY,
+                                                                    double MinZ, double MaxX,
+                                                                    double MaxY, double MaxZ);
 
 typedef void (*ShowSimulationFunction)(int32_t, int32_t, double, double, double, double, double,
                                        double);

@@ -51,7 +51,8 @@ static void SettingsFile(char* path) {
 static char* Trim(char* text) {
   while (*text == ' ' || *text == '\t') ++text;
   char* end = text + strlen(text);
-  while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r' || end[-1] == '\n')) --end;
+  while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r' || end[-1] == '\n'))
+    --end;
   *end = '\0';
   return text;
 }
@@ -106,7 +107,8 @@ static int PostToolpath(const char* toolpath, const char* dir) {
     return 0;
   }
   int good = 1;
-  while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) good = good && fwrite(buffer, 1, n, out) == n;
+  while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
+    good = good && fwrite(buffer, 1, n, out) == n;
   good = good && !ferror(in);
   fclose(in);
   return fclose(out) == 0 && good;
@@ -121,7 +123,8 @@ static int MakeContextCurrent(void) {
   if (getPlatformDisplay != NULL)
     display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, NULL);
   if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, NULL, NULL) || !eglBindAPI(EGL_OPENGL_API))
+  if (display == EGL_NO_DISPLAY || !eglInitialize(display, NULL, NULL) ||
+      !eglBindAPI(EGL_OPENGL_API))
     return 0;
   const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = NULL;
@@ -131,17 +134,26 @@ static int MakeContextCurrent(void) {
    * draws it. */
   const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                       EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, configs > 0 ? config : NULL, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return 0;
+  EGLContext context =
+      eglCreateContext(display, configs > 0 ? config : NULL, EGL_NO_CONTEXT, contextAttributes);
+  if (context == EGL_NO_CONTEXT ||
+      !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    return 0;
 
-  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = (PFNGLGENFRAMEBUFFERSPROC)eglGetProcAddress("glGenFramebuffers");
-  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = (PFNGLBINDFRAMEBUFFERPROC)eglGetProcAddress("glBindFramebuffer");
-  PFNGLGENRENDERBUFFERSPROC genRenderbuffers = (PFNGLGENRENDERBUFFERSPROC)eglGetProcAddress("glGenRenderbuffers");
-  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = (PFNGLBINDRENDERBUFFERPROC)eglGetProcAddress("glBindRenderbuffer");
-  PFNGLRENDERBUFFERSTORAGEPROC storage = (PFNGLRENDERBUFFERSTORAGEPROC)eglGetProcAddress("glRenderbufferStorage");
+  PFNGLGENFRAMEBUFFERSPROC genFramebuffers =
+      (PFNGLGENFRAMEBUFFERSPROC)eglGetProcAddress("glGenFramebuffers");
+  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer =
+      (PFNGLBINDFRAMEBUFFERPROC)eglGetProcAddress("glBindFramebuffer");
+  PFNGLGENRENDERBUFFERSPROC genRenderbuffers =
+      (PFNGLGENRENDERBUFFERSPROC)eglGetProcAddress("glGenRenderbuffers");
+  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer =
+      (PFNGLBINDRENDERBUFFERPROC)eglGetProcAddress("glBindRenderbuffer");
+  PFNGLRENDERBUFFERSTORAGEPROC storage =
+      (PFNGLRENDERBUFFERSTORAGEPROC)eglGetProcAddress("glRenderbufferStorage");
   PFNGLFRAMEBUFFERRENDERBUFFERPROC attach =
       (PFNGLFRAMEBUFFERRENDERBUFFERPROC)eglGetProcAddress("glFramebufferRenderbuffer");
-  if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer || !storage || !attach)
+  if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer || !storage ||
+      !attach)
     return 0;
   GLuint framebuffer, buffers[2];
   genFramebuffers(1, &framebuffer);
@@ -167,7 +179,10 @@ static void SetUpScene(const double lo[3], const double hi[3]) {
   /* Camera: looking straight down on the stock, which fills the picture. */
   double halfW = (hi[0] - lo[0]) / 2 * 1.1, halfH = (hi[1] - lo[1]) / 2 * 1.1;
   const double aspect = (double)kWidth / kHeight;
-  if (halfW / halfH < aspect) halfW = halfH * aspect; else halfH = halfW / aspect;
+  if (halfW / halfH < aspect)
+    halfW = halfH * aspect;
+  else
+    halfH = halfW / aspect;
   const double depth = (hi[2] - lo[2]) + 1;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -226,11 +241,16 @@ static ShowSimulationStatusFunction LoadLibrary(void) {
 
 static const char* Meaning(int32_t status) {
   switch (status) {
-    case kShowSimulationDrawn: return "drawn";
-    case kShowSimulationNothingToCut: return "nothing to cut";
-    case kShowSimulationReadError: return "read error";
-    case kShowSimulationNoGrid: return "no grid";
-    default: return "unknown";
+    case kShowSimulationDrawn:
+      return "drawn";
+    case kShowSimulationNothingToCut:
+      return "nothing to cut";
+    case kShowSimulationReadError:
+      return "read error";
+    case kShowSimulationNoGrid:
+      return "no grid";
+    default:
+      return "unknown";
   }
 }
 
@@ -246,13 +266,15 @@ static void SavePicture(const unsigned char* pixels, const char* path) {
 int main(int argc, char** argv) {
   double lo[3], hi[3];
   if (argc < 4 || argc > 5 ||
-      sscanf(argv[3], "%lf,%lf,%lf,%lf,%lf,%lf", &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]) != 6)
+      sscanf(argv[3], "%lf,%lf,%lf,%lf,%lf,%lf", &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]) !=
+          6)
     return Fail("usage: example_host TOOLPATH COUNT X0,Y0,Z0,X1,Y1,Z1 [OUT.ppm]");
   const int32_t count = (int32_t)strtol(argv[2], NULL, 10);
 
   char mailDir[kTextSize];
   MailDirectory(mailDir);
-  if (!PostToolpath(argv[1], mailDir)) return Fail("cannot copy the toolpath into the mail directory");
+  if (!PostToolpath(argv[1], mailDir))
+    return Fail("cannot copy the toolpath into the mail directory");
   ShowSimulationStatusFunction showSimulation = LoadLibrary();
   if (showSimulation == NULL) return Fail("cannot load ShowSimulationStatus from libSimulator.so");
   if (!MakeContextCurrent()) return Fail("cannot make an offscreen OpenGL context current");

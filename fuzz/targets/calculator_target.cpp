@@ -12,7 +12,8 @@
 namespace {
 
 void CheckResult(double value, int32_t code) {
-  fuzz::Require(code >= components::kCalcBadText && code <= components::kCalcNotFinite, "code out of range");
+  fuzz::Require(code >= components::kCalcBadText && code <= components::kCalcNotFinite,
+                "code out of range");
   if (code == components::kCalcOk)
     fuzz::Require(std::isfinite(value), "a successful calculation is not finite");
   else

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics)
-    fuzz::Require(diagnostic.Severity != gcode::TSeverity::Error, "an error in a reading that succeeded");
+    fuzz::Require(diagnostic.Severity != gcode::TSeverity::Error,
+                  "an error in a reading that succeeded");
   fuzz::Require(program.Totals.Blocks <= limits.Blocks, "more blocks than the limit");
   return 0;
 }

@@ -16,14 +16,15 @@ void Parse(const std::string& text, const std::string& componentKey) {
   if (!parsed) return;
   fuzz::Require(platform::HasLanguageSignature(text), "a text without the signature is parsed");
   for (const platform::TLanguageTranslations& section : contents.translations) {
-    fuzz::Require(std::find(contents.languages.begin(), contents.languages.end(), section.language) !=
-                      contents.languages.end(),
+    fuzz::Require(std::find(contents.languages.begin(), contents.languages.end(),
+                            section.language) != contents.languages.end(),
                   "a translated language is not in the language list");
     for (const platform::TTranslation& entry : section.entries)
       fuzz::Require(entry.property == platform::TTranslatedProperty::Items || entry.items.empty(),
                     "items on a property other than Items");
   }
-  if (componentKey.empty()) fuzz::Require(contents.translations.empty(), "translations without a key");
+  if (componentKey.empty())
+    fuzz::Require(contents.translations.empty(), "translations without a key");
 }
 
 }  // namespace

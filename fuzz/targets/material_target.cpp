@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   components::TMaterialLibrary library;
   const bool read = library.ReadLibrary(file);
   if (!read) fuzz::Require(library.Materials.Count() == 0, "a refused library lists materials");
-  fuzz::Require(static_cast<size_t>(library.Materials.Count()) <= size / 71 + 1, "more materials than records");
+  fuzz::Require(static_cast<size_t>(library.Materials.Count()) <= size / 71 + 1,
+                "more materials than records");
   for (int i = 0; i < library.Materials.Count(); ++i)
-    fuzz::Require(::memchr(library.Material(i)->Name, 0, sizeof library.Material(i)->Name) != nullptr,
-                  "a material name is not terminated");
+    fuzz::Require(
+        ::memchr(library.Material(i)->Name, 0, sizeof library.Material(i)->Name) != nullptr,
+        "a material name is not terminated");
   if (library.Materials.Count() > 0) {
     const std::string first = library.Material(0)->Name;
     const components::TMaterial* found = library.FindMaterial(first);

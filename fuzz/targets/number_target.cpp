@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Require(again.has_value() || nearLimit, "the write form of an accepted number is refused");
   if (again) {
     const double scale = std::fabs(*value);
-    fuzz::Require(std::fabs(*again - *value) <= scale * 5e-4 + std::numeric_limits<double>::denorm_min(),
-                  "the write form reads back as another number");
+    fuzz::Require(
+        std::fabs(*again - *value) <= scale * 5e-4 + std::numeric_limits<double>::denorm_min(),
+        "the write form reads back as another number");
   }
   return 0;
 }

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Limits a little above the text's own size and line count, taken from
   // the input, so that some edits are refused for size.
   const size_t slack = size > 0 ? data[0] : 0;
-  const platform::ProfileTextLimits limits{unchanged.Bytes() + slack % 64, unchanged.LineCount() + slack % 4};
+  const platform::ProfileTextLimits limits{unchanged.Bytes() + slack % 64,
+                                           unchanged.LineCount() + slack % 4};
   fuzz::Require(unchanged.Bytes() == text.size(), "the byte count differs from the text");
 
   platform::ProfileText edited(text);
@@ -46,11 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(edited.Text() == text, "an edit refused for size changed the text");
     return 0;
   }
-  fuzz::Require(edited.Bytes() == edited.Text().size(), "the byte count differs from the edited text");
+  fuzz::Require(edited.Bytes() == edited.Text().size(),
+                "the byte count differs from the edited text");
   fuzz::Require(edited.Bytes() <= limits.bytes && edited.LineCount() <= limits.lines,
                 "an edit left the text beyond its limits");
   std::string value;
-  fuzz::Require(edited.Find(section, key, value) && value == "written value", "a set key is not found");
+  fuzz::Require(edited.Find(section, key, value) && value == "written value",
+                "a set key is not found");
   const platform::ProfileText reread(edited.Text());
   value.clear();
   fuzz::Require(reread.Find(section, key, value) && value == "written value",
@@ -58,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (section != otherSection || key != otherKey) {
     std::string after;
     const bool otherIsThere = reread.Find(otherSection, otherKey, after);
-    fuzz::Require(otherIsThere == otherWasThere && after == before, "setting one key changed another");
+    fuzz::Require(otherIsThere == otherWasThere && after == before,
+                  "setting one key changed another");
   }
   return 0;
 }

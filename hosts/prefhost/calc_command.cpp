@@ -20,8 +20,7 @@ int RunCalc(const Arguments& args) {
   // treats its emptied text apart, before it calculates, so the calculator
   // itself reads "" as the bare end of an expression, 0.
   int32_t code = components::kCalcBadText;
-  const double value =
-      args[first].empty() ? 0 : components::CalculateExpression(args[first], code);
+  const double value = args[first].empty() ? 0 : components::CalculateExpression(args[first], code);
   std::cout << "value=" << shared::FormatShortest(value) << " code=" << code << "\n";
   return kExitDone;
 }

@@ -50,10 +50,11 @@ void PrintHelp() {
   std::cout << "\ncommands:\n";
   for (const Subcommand& subcommand : kSubcommands)
     std::cout << "  " << Usage(subcommand) << "\n      " << subcommand.summary << "\n";
-  std::cout << "  prefhost -h | --help | --version\n      print this help, or the version, and exit\n"
-               "\nexit status: 0 done, 1 the library could not be loaded or the command failed,\n"
-               "2 bad arguments. The settings (torvix5.ini) are read from $WINDIR, else\n"
-               "$XDG_CONFIG_HOME, else ~/.config.\n";
+  std::cout
+      << "  prefhost -h | --help | --version\n      print this help, or the version, and exit\n"
+         "\nexit status: 0 done, 1 the library could not be loaded or the command failed,\n"
+         "2 bad arguments. The settings (torvix5.ini) are read from $WINDIR, else\n"
+         "$XDG_CONFIG_HOME, else ~/.config.\n";
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ int RunSetupCommand(const Arguments& args) {
 
 int RunSetupAuto(const Arguments& args) {
   if (args.size() == 1 && args[0] == "ok") return RunDialog({QStringLiteral("OKBitBtn"), {}});
-  if (args.size() == 1 && args[0] == "cancel") return RunDialog({QStringLiteral("CancelBitBtn"), {}});
+  if (args.size() == 1 && args[0] == "cancel")
+    return RunDialog({QStringLiteral("CancelBitBtn"), {}});
   std::cerr << "usage: prefhost --auto ok|cancel\n";
   return kExitBadArguments;
 }

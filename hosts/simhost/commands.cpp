@@ -11,7 +11,8 @@ constexpr CommandInfo kCommands[] = {
      "FILE --stock ... --count ... -o OUT.png [--size WxH] [--view top|front|right|iso] [--axes]",
      "simulate FILE through libSimulator.so and save the picture of the machined stock"},
     {Command::Heights, "heights", "FILE --stock ... --count ... -o OUT.bin [--lines OUT.bin]",
-     "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 heights)"},
+     "simulate FILE and save the final height grid (int32 CellsX, CellsY, float64 Cell, float32 "
+     "heights)"},
     {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
      "simulate FILE and save the machined stock as a closed STL mesh"},
     {Command::View, "view", "FILE --stock ... --count ... [--size WxH] [--screenshot DIR]",

@@ -38,5 +38,4 @@ class CommandSet {
   unsigned bits_ = 0;
 };
 
-
 }  // namespace simhost

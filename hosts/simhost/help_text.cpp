@@ -23,7 +23,8 @@ std::string HelpText() {
   std::string text =
       "usage: simhost COMMAND FILE [OPTIONS]\n"
       "Stands in for the host's simulation call: cuts the toolpath FILE out of a block of stock\n"
-      "with libSimulator.so, the way the host hands it over as mail.sim. FILE is a toolpath stream\n"
+      "with libSimulator.so, the way the host hands it over as mail.sim. FILE is a toolpath "
+      "stream\n"
       "or a G-code program, told apart by content (docs/gcode.md).\n\ncommands:\n";
   std::vector<TextRow> commands;
   for (const CommandInfo& info : Commands())
@@ -46,8 +47,10 @@ std::string HelpText() {
   options.push_back({"  --version", "print the version and exit"});
   text += AlignedColumns(options);
   text +=
-      "\nexit status: 0 done (warnings may be printed), 2 bad arguments, 3 the file holds no group\n"
-      "or no entity, 4 a read error, 5 the counts and the stock give no grid, 6 an error in a G-code\n"
+      "\nexit status: 0 done (warnings may be printed), 2 bad arguments, 3 the file holds no "
+      "group\n"
+      "or no entity, 4 a read error, 5 the counts and the stock give no grid, 6 an error in a "
+      "G-code\n"
       "program (FILE:LINE: message), 7 the file is missing or cannot be read, 8 verify --fail-on\n"
       "found a finding of a kind it names, 130 interrupted.\n"
       "Every failure prints one line on standard error.\n"

@@ -41,7 +41,8 @@ sigset_t InterruptSignals() {
 extern "C" void OnInterrupt(int) {
   for (size_t i = 0; i < state.files.size(); ++i)
     if (state.used[i] != 0) unlink(state.files[i].data());
-  const ssize_t written = write(STDERR_FILENO, state.message.data(), std::strlen(state.message.data()));
+  const ssize_t written =
+      write(STDERR_FILENO, state.message.data(), std::strlen(state.message.data()));
   (void)written;
   _exit(kExitInterrupted);
 }

@@ -21,11 +21,13 @@ bool PostToolpath(const std::string& toolpath, std::string& error) {
                    check.Reason().c_str());
   }
   if (!platform::CreateDirectories(shared::MailDir)) {
-    error = "cannot create the mail directory " + shared::MailDir +
-            "; check Mail under [Directories] in the settings, or run from a folder you may write to";
+    error =
+        "cannot create the mail directory " + shared::MailDir +
+        "; check Mail under [Directories] in the settings, or run from a folder you may write to";
     return false;
   }
-  const std::string target = platform::NativePath(platform::JoinFileName(shared::MailDir, "mail.sim"));
+  const std::string target =
+      platform::NativePath(platform::JoinFileName(shared::MailDir, "mail.sim"));
   // Registered before the copy, so that Ctrl-C at any moment leaves none.
   RemoveOnInterrupt(target);
   std::error_code failure;

@@ -24,13 +24,20 @@ int BadCommandLine(const std::string& message) {
 
 int Run(Command command, const SimulationArguments& arguments) {
   switch (command) {
-    case Command::Render: return RunRender(arguments);
-    case Command::Heights: return RunHeights(arguments);
-    case Command::Stl: return RunStl(arguments);
-    case Command::View: return RunView(arguments);
-    case Command::Describe: return RunDescribe(arguments);
-    case Command::Gcode: return RunGcode(arguments);
-    case Command::Verify: return RunVerify(arguments);
+    case Command::Render:
+      return RunRender(arguments);
+    case Command::Heights:
+      return RunHeights(arguments);
+    case Command::Stl:
+      return RunStl(arguments);
+    case Command::View:
+      return RunView(arguments);
+    case Command::Describe:
+      return RunDescribe(arguments);
+    case Command::Gcode:
+      return RunGcode(arguments);
+    case Command::Verify:
+      return RunVerify(arguments);
   }
   return kExitBadArguments;
 }
@@ -38,7 +45,9 @@ int Run(Command command, const SimulationArguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return BadCommandLine("missing COMMAND (render, heights, stl, view, describe, gcode or verify)");
+  if (argc < 2)
+    return BadCommandLine(
+        "missing COMMAND (render, heights, stl, view, describe, gcode or verify)");
   const std::string_view first = argv[1];
   if (first == "-h" || first == "--help") {
     std::fputs(HelpText().c_str(), stdout);
@@ -54,9 +63,13 @@ int main(int argc, char** argv) {
   std::string error;
   const std::span<char* const> words(argv + 2, static_cast<size_t>(argc - 2));
   switch (ParseSimulationArguments(info->command, words, arguments, error)) {
-    case ParseResult::Help: std::fputs(HelpText().c_str(), stdout); return kExitDone;
-    case ParseResult::Failed: return Fail(info->command, kExitBadArguments, error);
-    case ParseResult::Run: break;
+    case ParseResult::Help:
+      std::fputs(HelpText().c_str(), stdout);
+      return kExitDone;
+    case ParseResult::Failed:
+      return Fail(info->command, kExitBadArguments, error);
+    case ParseResult::Run:
+      break;
   }
   HandleInterrupts(std::string(info->name));
   try {
@@ -64,6 +77,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // A program or a grid beyond the memory there is: a clear error, not an abort.
     return Fail(info->command, kExitReadError,
-                "not enough memory for " + arguments.toolpath + "; free memory or use a smaller input or --count");
+                "not enough memory for " + arguments.toolpath +
+                    "; free memory or use a smaller input or --count");
   }
 }

@@ -25,7 +25,8 @@ std::string Reason(int error) { return std::strerror(error); }
 
 // The file a link finally names, or empty when it names nothing.
 std::string LinkTarget(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
   return resolved ? std::string(resolved.get()) : std::string();
 }
 
@@ -115,8 +116,10 @@ bool OutputFile::Commit(std::string& error) {
   }
   if (direct_) return true;
   struct stat status;
-  const mode_t mode = ::stat(target_.c_str(), &status) == 0 ? status.st_mode & 07777 : NewFileMode();
-  if (::fchmod(temporary_.Descriptor(), mode) != 0 || ::rename(writePath_.c_str(), target_.c_str()) != 0) {
+  const mode_t mode =
+      ::stat(target_.c_str(), &status) == 0 ? status.st_mode & 07777 : NewFileMode();
+  if (::fchmod(temporary_.Descriptor(), mode) != 0 ||
+      ::rename(writePath_.c_str(), target_.c_str()) != 0) {
     error = "cannot write " + path_ + ": " + Reason(errno);
     return false;
   }

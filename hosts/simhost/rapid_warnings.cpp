@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "program_units.h"
 #include "platform/core/gl_seam.h"
+#include "program_units.h"
 
 namespace simhost {
 
@@ -22,13 +22,16 @@ std::vector<bool> RapidRecord(const std::vector<gcode::TEntityOrigin>& origins) 
   return rapids;
 }
 
-std::vector<std::string> RapidWarnings(const std::string& path, const std::vector<gcode::TEntityOrigin>& origins,
-                                       const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units) {
+std::vector<std::string> RapidWarnings(const std::string& path,
+                                       const std::vector<gcode::TEntityOrigin>& origins,
+                                       const std::vector<simulation::TRapidCut>& cuts,
+                                       gcode::TLengthUnits units) {
   std::vector<std::string> lines;
   lines.reserve(cuts.size());
   for (const simulation::TRapidCut& cut : cuts) {
-    lines.push_back(path + ":" + std::to_string(LineOf(origins, cut.Motion)) + ": warning: rapid move (G0) cuts " +
-                    LengthText(cut.Depth, units) + " deep into the stock");
+    lines.push_back(path + ":" + std::to_string(LineOf(origins, cut.Motion)) +
+                    ": warning: rapid move (G0) cuts " + LengthText(cut.Depth, units) +
+                    " deep into the stock");
   }
   return lines;
 }
@@ -37,7 +40,8 @@ void PrintRapidWarnings(const std::string& path, const std::vector<gcode::TEntit
                         const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units,
                         WarningsShown shown) {
   const std::vector<std::string> lines = RapidWarnings(path, origins, cuts, units);
-  const size_t printed = shown == WarningsShown::All ? lines.size() : std::min(lines.size(), kShownWarnings);
+  const size_t printed =
+      shown == WarningsShown::All ? lines.size() : std::min(lines.size(), kShownWarnings);
   for (size_t n = 0; n < printed; ++n) std::fprintf(stderr, "%s\n", lines[n].c_str());
   if (printed == lines.size()) return;
   const simulation::TRapidCut* deepest = nullptr;
@@ -45,11 +49,12 @@ void PrintRapidWarnings(const std::string& path, const std::vector<gcode::TEntit
     if (deepest == nullptr || cuts[n].Depth > deepest->Depth) deepest = &cuts[n];
   }
   const size_t more = lines.size() - printed;
-  std::fprintf(stderr,
-               "%s: warning: %zu more rapid move%s (G0) cut into the stock, the deepest %s at %s:%d; "
-               "--warnings all lists every one\n",
-               path.c_str(), more, more == 1 ? "" : "s", LengthText(deepest->Depth, units).c_str(), path.c_str(),
-               int(LineOf(origins, deepest->Motion)));
+  std::fprintf(
+      stderr,
+      "%s: warning: %zu more rapid move%s (G0) cut into the stock, the deepest %s at %s:%d; "
+      "--warnings all lists every one\n",
+      path.c_str(), more, more == 1 ? "" : "s", LengthText(deepest->Depth, units).c_str(),
+      path.c_str(), int(LineOf(origins, deepest->Motion)));
 }
 
 std::vector<simulation::TRapidCut> FindRapidCuts(const objects::TCommonGalaxy& galaxy,

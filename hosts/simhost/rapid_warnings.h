@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gcode/gcode_reader.h"
-#include "report.h"
 #include "geometry/objects/galaxy.h"
+#include "report.h"
 #include "simulation/driver.h"
 #include "simulation/rapid_check.h"
 
@@ -23,8 +23,10 @@ std::vector<bool> RapidRecord(const std::vector<gcode::TEntityOrigin>& origins);
 
 // "FILE:LINE: warning: rapid move (G0) cuts 0.5 mm deep into the stock",
 // one per cut in walk order, the depths in the units.
-std::vector<std::string> RapidWarnings(const std::string& path, const std::vector<gcode::TEntityOrigin>& origins,
-                                       const std::vector<simulation::TRapidCut>& cuts, gcode::TLengthUnits units);
+std::vector<std::string> RapidWarnings(const std::string& path,
+                                       const std::vector<gcode::TEntityOrigin>& origins,
+                                       const std::vector<simulation::TRapidCut>& cuts,
+                                       gcode::TLengthUnits units);
 
 // Prints the warnings on standard error: every one, or the first
 // kShownWarnings and then one line with how many more there are and the

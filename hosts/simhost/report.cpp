@@ -7,7 +7,8 @@
 namespace simhost {
 
 int Fail(Command command, int status, const std::string& message) {
-  std::fprintf(stderr, "simhost %s: %s\n", std::string(InfoOf(command).name).c_str(), message.c_str());
+  std::fprintf(stderr, "simhost %s: %s\n", std::string(InfoOf(command).name).c_str(),
+               message.c_str());
   return status;
 }
 

@@ -49,8 +49,10 @@ bool ApplyStock(std::string_view text, SimulationArguments& arguments, std::stri
   bool valid = parts.size() == 6;
   for (int i = 0; valid && i < 6; ++i) valid = ParseNumber(parts[i], v[i]);
   if (!valid) {
-    error = "--stock takes six finite numbers X0,Y0,Z0,X1,Y1,Z1 (lower corner, then upper corner) or auto, not \"" +
-            std::string(text) + "\"";
+    error =
+        "--stock takes six finite numbers X0,Y0,Z0,X1,Y1,Z1 (lower corner, then upper corner) or "
+        "auto, not \"" +
+        std::string(text) + "\"";
     return false;
   }
   arguments.request.StockMin = {v[0], v[1], v[2]};
@@ -105,7 +107,8 @@ bool ApplyRapidRate(std::string_view text, SimulationArguments& arguments, std::
 bool ParseUnits(std::string_view text, std::optional<gcode::TLengthUnits>& units) {
   if (platform::SameNameIgnoringCase(text, "mm")) {
     units = gcode::TLengthUnits::Millimetre;
-  } else if (platform::SameNameIgnoringCase(text, "inch") || platform::SameNameIgnoringCase(text, "in")) {
+  } else if (platform::SameNameIgnoringCase(text, "inch") ||
+             platform::SameNameIgnoringCase(text, "in")) {
     units = gcode::TLengthUnits::Inch;
   } else {
     return false;
@@ -188,7 +191,8 @@ bool ApplyMeshTolerance(std::string_view text, SimulationArguments& arguments, s
   constexpr double kLeast = simulation::TSimplifiedStockMesh::kMinTolerance;
   if (!ParseNumber(text, arguments.meshTolerance) || !(arguments.meshTolerance >= kLeast) ||
       !std::isfinite(arguments.meshTolerance)) {
-    error = "--tolerance takes a distance in mm of at least 0.0001, not \"" + std::string(text) + "\"";
+    error =
+        "--tolerance takes a distance in mm of at least 0.0001, not \"" + std::string(text) + "\"";
     return false;
   }
   return true;
@@ -207,18 +211,21 @@ bool ApplyAt(std::string_view text, SimulationArguments& arguments, std::string&
   constexpr std::string_view kLine = "line:";
   double percent = 0;
   int32_t line = 0;
-  if (text.size() > kLine.size() && platform::SameNameIgnoringCase(text.substr(0, kLine.size()), kLine) &&
+  if (text.size() > kLine.size() &&
+      platform::SameNameIgnoringCase(text.substr(0, kLine.size()), kLine) &&
       ParseInteger(text.substr(kLine.size()), line) && line >= 1) {
     arguments.atLine = line;
     return true;
   }
-  if (!text.empty() && text.back() == '%' && ParseNumber(text.substr(0, text.size() - 1), percent) &&
-      percent >= 0 && percent <= 100) {
+  if (!text.empty() && text.back() == '%' &&
+      ParseNumber(text.substr(0, text.size() - 1), percent) && percent >= 0 && percent <= 100) {
     arguments.atFraction = percent / 100;
     return true;
   }
-  error = "--at takes a share of the run time from 0% to 100% or line:N (a program line from 1), not \"" +
-          std::string(text) + "\"";
+  error =
+      "--at takes a share of the run time from 0% to 100% or line:N (a program line from 1), not "
+      "\"" +
+      std::string(text) + "\"";
   return false;
 }
 
@@ -227,8 +234,9 @@ bool ApplyBenchmark(std::string_view text, SimulationArguments& arguments, std::
   constexpr double kLongestBenchmark = 3600;
   if (!ParseNumber(text, arguments.benchmarkSeconds) || !(arguments.benchmarkSeconds > 0) ||
       arguments.benchmarkSeconds > kLongestBenchmark) {
-    error = "--benchmark takes the seconds to orbit the view for, above 0 and at most 3600, not \"" +
-            std::string(text) + "\"";
+    error =
+        "--benchmark takes the seconds to orbit the view for, above 0 and at most 3600, not \"" +
+        std::string(text) + "\"";
     return false;
   }
   return true;
@@ -292,73 +300,161 @@ bool ApplyFailOn(std::string_view text, SimulationArguments& arguments, std::str
 constexpr CommandSet kSimulating{Command::Render, Command::Heights, Command::Stl, Command::View,
                                  Command::Verify};
 constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl, Command::Gcode};
-constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights, Command::Stl, Command::View,
-                                      Command::Describe, Command::Gcode, Command::Verify};
+constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights,  Command::Stl,
+                                      Command::View,   Command::Describe, Command::Gcode,
+                                      Command::Verify};
 constexpr CommandSet kComparing{Command::Render, Command::Verify};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
-     "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top), in mm (for a G-code program "
+     "the raw stock: lower corner (Z0 its floor), upper corner (Z1 its top), in mm (for a G-code "
+     "program "
      "in its units, see --units); auto sizes it from a G-code program's cuts",
      kSimulating, kSimulating, ApplyStock},
-    {"--count", "CX[,CY]", "samples requested across the stock; the larger count governs, CY defaults to CX",
-     kSimulating, {}, ApplyCount},
-    {"--cell", "SIZE", "grid spacing in place of --count, in the units of --stock", kSimulating, {}, ApplyCell},
-    {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting, ApplyOutput},
-    {"--tool", "[N:]D=..,C=..[,A=..][,H=..]",
-     "a G-code program's tool N (every tool without N:): diameter at the tip, corner radius, flank angle in "
+    {"--count",
+     "CX[,CY]",
+     "samples requested across the stock; the larger count governs, CY defaults to CX",
+     kSimulating,
+     {},
+     ApplyCount},
+    {"--cell",
+     "SIZE",
+     "grid spacing in place of --count, in the units of --stock",
+     kSimulating,
+     {},
+     ApplyCell},
+    {"-o", "OUT", "the file to write; left as it was when the run fails", kWriting, kWriting,
+     ApplyOutput},
+    {"--tool",
+     "[N:]D=..,C=..[,A=..][,H=..]",
+     "a G-code program's tool N (every tool without N:): diameter at the tip, corner radius, flank "
+     "angle in "
      "degrees, cutting height; D=0 with A is a sharp V bit; numbers or fractions (D=1/4)",
-     kReadingPrograms, {}, ApplyTool},
-    {"--tools", "FILE",
+     kReadingPrograms,
+     {},
+     ApplyTool},
+    {"--tools",
+     "FILE",
      "a G-code program's tools: \"N: D=..,C=..\" lines or a LinuxCNC tool table (docs/gcode.md)",
-     kReadingPrograms, {}, ApplyTools},
-    {"--units", "mm|inch",
-     "the units of --stock, --cell, --tool and --tools for a G-code program; default the program's own "
+     kReadingPrograms,
+     {},
+     ApplyTools},
+    {"--units",
+     "mm|inch",
+     "the units of --stock, --cell, --tool and --tools for a G-code program; default the program's "
+     "own "
      "(inches after G20, so a G20 program's options are in inches unless --units mm)",
-     kReadingPrograms, {}, ApplyUnits},
-    {"--tool-units", "mm|inch",
+     kReadingPrograms,
+     {},
+     ApplyUnits},
+    {"--tool-units",
+     "mm|inch",
      "the units of the --tools file; default mm for a LinuxCNC tool table, else those of --units",
-     kReadingPrograms, {}, ApplyToolUnits},
-    {"--entities", "", "describe: list every entity of the galaxy after the summary", {Command::Describe}, {},
+     kReadingPrograms,
+     {},
+     ApplyToolUnits},
+    {"--entities",
+     "",
+     "describe: list every entity of the galaxy after the summary",
+     {Command::Describe},
+     {},
      ApplyEntities},
-    {"--rapid-rate", "MM_PER_MIN", "rapid speed for a G-code program's run time (default 5000)",
-     {Command::Describe}, {}, ApplyRapidRate},
-    {"--size", "WxH", "picture or window size in pixels, 16 to 8192 each (default 1024x768)",
-     {Command::Render, Command::View}, {}, ApplySize},
-    {"--view", "top|front|right|iso", "camera: from above, from -y, from +x, or oblique (default)",
-     {Command::Render}, {}, ApplyView},
+    {"--rapid-rate",
+     "MM_PER_MIN",
+     "rapid speed for a G-code program's run time (default 5000)",
+     {Command::Describe},
+     {},
+     ApplyRapidRate},
+    {"--size",
+     "WxH",
+     "picture or window size in pixels, 16 to 8192 each (default 1024x768)",
+     {Command::Render, Command::View},
+     {},
+     ApplySize},
+    {"--view",
+     "top|front|right|iso",
+     "camera: from above, from -y, from +x, or oblique (default)",
+     {Command::Render},
+     {},
+     ApplyView},
     {"--axes", "", "draw the x, y and z axes with a scale bar", {Command::Render}, {}, ApplyAxes},
     {"--ascii", "", "text STL instead of binary", {Command::Stl}, {}, ApplyAscii},
-    {"--warnings", "first|all",
+    {"--warnings",
+     "first|all",
      "rapids that cut into the stock: the first 20 and a line on the rest (default), or every one",
-     kSimulating, {}, ApplyWarnings},
-    {"--tolerance", "MM",
+     kSimulating,
+     {},
+     ApplyWarnings},
+    {"--tolerance",
+     "MM",
      "simplify the mesh: every sample stays within MM of it, still closed (default: exact, two "
      "triangles per cell)",
-     {Command::Stl}, {}, ApplyMeshTolerance},
-    {"--screenshot", "DIR", "save top.png, front.png, right.png and iso.png of the window, then exit",
-     {Command::View}, {}, ApplyScreenshot},
-    {"--lines", "OUT.bin",
-     "also write the line that left each sample: int32 CellsX, CellsY, float64 Cell, then an int32 line per "
+     {Command::Stl},
+     {},
+     ApplyMeshTolerance},
+    {"--screenshot",
+     "DIR",
+     "save top.png, front.png, right.png and iso.png of the window, then exit",
+     {Command::View},
+     {},
+     ApplyScreenshot},
+    {"--lines",
+     "OUT.bin",
+     "also write the line that left each sample: int32 CellsX, CellsY, float64 Cell, then an int32 "
+     "line per "
      "sample (0 uncut)",
-     {Command::Heights}, {}, ApplyLines},
-    {"--part", "MODEL", "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
-     kComparing, {}, ApplyPart},
-    {"--part-offset", "X,Y,Z", "where the part's origin lies in program coordinates (default 0,0,0)",
-     kComparing, {}, ApplyPartOffset},
-    {"--tolerance", "MM", "deviation from the part that still counts as right (default max(0.01, half a cell))",
-     kComparing, {}, ApplyTolerance},
-    {"--holder", "D=..,L=..[;D=..,L=..]", "the tool holder: rings of diameter D from L above the tip upward",
-     {Command::Verify}, {}, ApplyHolder},
-    {"--fixture", "X0,Y0,Z0,X1,Y1,Z1", "a box that nothing may touch; repeat for more",
-     {Command::Verify}, {}, ApplyFixture},
+     {Command::Heights},
+     {},
+     ApplyLines},
+    {"--part",
+     "MODEL",
+     "the designed part (STEP, IGES, STL, OBJ, glTF) to compare the cut with",
+     kComparing,
+     {},
+     ApplyPart},
+    {"--part-offset",
+     "X,Y,Z",
+     "where the part's origin lies in program coordinates (default 0,0,0)",
+     kComparing,
+     {},
+     ApplyPartOffset},
+    {"--tolerance",
+     "MM",
+     "deviation from the part that still counts as right (default max(0.01, half a cell))",
+     kComparing,
+     {},
+     ApplyTolerance},
+    {"--holder",
+     "D=..,L=..[;D=..,L=..]",
+     "the tool holder: rings of diameter D from L above the tip upward",
+     {Command::Verify},
+     {},
+     ApplyHolder},
+    {"--fixture",
+     "X0,Y0,Z0,X1,Y1,Z1",
+     "a box that nothing may touch; repeat for more",
+     {Command::Verify},
+     {},
+     ApplyFixture},
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},
-    {"--fail-on", "KINDS", "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
-     {Command::Verify}, {}, ApplyFailOn},
-    {"--at", "P%|line:N", "open at that share of the run time, or when that program line is done",
-     {Command::View}, {}, ApplyAt},
-    {"--benchmark", "SECONDS", "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
-     {Command::View}, {}, ApplyBenchmark},
+    {"--fail-on",
+     "KINDS",
+     "exit 8 when a finding of these kinds exists: gouge,excess,collision,rapid",
+     {Command::Verify},
+     {},
+     ApplyFailOn},
+    {"--at",
+     "P%|line:N",
+     "open at that share of the run time, or when that program line is done",
+     {Command::View},
+     {},
+     ApplyAt},
+    {"--benchmark",
+     "SECONDS",
+     "orbit the view that long, print \"frames: N, seconds: S, fps: F\", then exit",
+     {Command::View},
+     {},
+     ApplyBenchmark},
 };
 
 // The option of that name that the command accepts; else the first of that
@@ -384,8 +480,8 @@ bool ParseView(std::string_view text, View& view) {
   static constexpr struct {
     std::string_view name;
     View view;
-  } kViews[] = {{"top", View::Top}, {"front", View::Front}, {"right", View::Right},
-                {"iso", View::Iso}};
+  } kViews[] = {
+      {"top", View::Top}, {"front", View::Front}, {"right", View::Right}, {"iso", View::Iso}};
   for (const auto& entry : kViews) {
     if (platform::SameNameIgnoringCase(text, entry.name)) {
       view = entry.view;
@@ -405,7 +501,8 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
     const std::string_view word = words[i];
     if (!word.starts_with("-") || word == "-") {
       if (!arguments.toolpath.empty()) {
-        error = "unexpected argument \"" + std::string(word) + "\": FILE is already " + arguments.toolpath;
+        error = "unexpected argument \"" + std::string(word) + "\": FILE is already " +
+                arguments.toolpath;
         return ParseResult::Failed;
       }
       arguments.toolpath = word;
@@ -415,9 +512,9 @@ ParseResult ParseSimulationArguments(Command command, std::span<char* const> wor
     const std::string_view name = word.substr(0, equals);
     const OptionInfo* option = FindOption(name, command);
     if (option == nullptr || !option->acceptedBy.Has(command)) {
-      error = option == nullptr ? "unknown option " + std::string(name)
-                                : std::string(name) + " is not an option of " +
-                                      std::string(InfoOf(command).name);
+      error = option == nullptr
+                  ? "unknown option " + std::string(name)
+                  : std::string(name) + " is not an option of " + std::string(InfoOf(command).name);
       error += "; see simhost --help";
       return ParseResult::Failed;
     }

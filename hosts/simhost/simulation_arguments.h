@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commands.h"
 #include "camera.h"
+#include "commands.h"
 #include "gcode/tool_shapes.h"
 #include "report.h"
 #include "simulation/driver.h"
@@ -33,8 +33,8 @@ struct SimulationArguments {
   // the exact mesh.
   double meshTolerance = 0;
   std::string screenshotDir;  // view: save the four standard views there and exit
-  double atFraction = -1;  // view: open at this share (0..1) of the run time; below 0 not given
-  int32_t atLine = 0;      // view: open when this program line is done; 0 not given
+  double atFraction = -1;     // view: open at this share (0..1) of the run time; below 0 not given
+  int32_t atLine = 0;         // view: open when this program line is done; 0 not given
   double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,
@@ -52,7 +52,7 @@ struct SimulationArguments {
   std::optional<gcode::TLengthUnits> units;
   std::optional<gcode::TLengthUnits> toolUnits;
   bool cellInMillimetres = false;  // cell is the viewer's own, already in mm, not an option's
-  bool entities = false;  // describe: dump every entity
+  bool entities = false;           // describe: dump every entity
   // heights: the per-sample line record's file.
   std::string linesOutput;
   // verify (and render --part): the part, the holder, the fixtures, the report.
@@ -76,9 +76,9 @@ struct OptionInfo {
 std::span<const OptionInfo> Options();
 
 enum class ParseResult {
-  Run,      // the arguments are complete
-  Help,     // -h or --help among them
-  Failed,   // error says what is wrong
+  Run,     // the arguments are complete
+  Help,    // -h or --help among them
+  Failed,  // error says what is wrong
 };
 
 // Reads the words after the command name: FILE and the options the command

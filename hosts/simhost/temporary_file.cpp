@@ -30,7 +30,9 @@ bool IsLetterOrDigit(char c) {
 void RemoveIfStale(int folderFd, const char* name, time_t staleBefore) {
   struct stat status;
   if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
-  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_mtim.tv_sec >= staleBefore) return;
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+      status.st_mtim.tv_sec >= staleBefore)
+    return;
   const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(folderFd, name, 0);
@@ -41,7 +43,8 @@ void RemoveIfStale(int folderFd, const char* name, time_t staleBefore) {
 
 bool IsTemporaryName(std::string_view name) {
   if (!name.empty() && name.front() == '.') name.remove_prefix(1);
-  if (name.size() != kStem.size() + kUniqueLength || name.substr(0, kStem.size()) != kStem) return false;
+  if (name.size() != kStem.size() + kUniqueLength || name.substr(0, kStem.size()) != kStem)
+    return false;
   for (const char c : name.substr(kStem.size()))
     if (!IsLetterOrDigit(c)) return false;
   return true;
@@ -63,8 +66,8 @@ TemporaryFile::~TemporaryFile() {
 
 bool TemporaryFile::Create(const std::string& folder, TemporaryName name, std::string& error) {
   RemoveStaleTemporaries(folder);
-  std::string pattern = folder + "/" + (name == TemporaryName::Hidden ? "." : "") + std::string(kStem) +
-                        std::string(kUniqueLength, 'X');
+  std::string pattern = folder + "/" + (name == TemporaryName::Hidden ? "." : "") +
+                        std::string(kStem) + std::string(kUniqueLength, 'X');
   // An interrupt between creating the file and registering it would leave
   // it behind; it waits until both are done.
   const InterruptsHeld held;

@@ -49,11 +49,13 @@ void TerminalProgress::Done() {
 
 void TerminalProgress::Summarise(const std::string& command, const RunSummary& summary) {
   Done();
-  std::fprintf(stderr, "simhost %s: %s\n", command.c_str(), SummaryText(summary, Seconds()).c_str());
+  std::fprintf(stderr, "simhost %s: %s\n", command.c_str(),
+               SummaryText(summary, Seconds()).c_str());
 }
 
 BarProgress::BarProgress(TerminalProgress& bar, simulation::TDrawing drawing)
-    : bar_(bar), cutShare_(drawing == simulation::TDrawing::Draw ? simulation::kCutProgressShare : 1.0f) {}
+    : bar_(bar),
+      cutShare_(drawing == simulation::TDrawing::Draw ? simulation::kCutProgressShare : 1.0f) {}
 
 void BarProgress::Start() { bar_.Show(0); }
 
@@ -71,15 +73,17 @@ void BarProgress::Finish() { bar_.Show(100); }
 std::string ClockText(double seconds) {
   const auto whole = static_cast<int64_t>(std::max(0.0, std::round(seconds)));
   const int64_t secondsPart = whole % 60;
-  return std::to_string(whole / 60) + ":" + (secondsPart < 10 ? "0" : "") + std::to_string(secondsPart);
+  return std::to_string(whole / 60) + ":" + (secondsPart < 10 ? "0" : "") +
+         std::to_string(secondsPart);
 }
 
 std::string SummaryText(const RunSummary& summary, double seconds) {
   const int64_t samples = (int64_t(summary.cellsX) + 1) * (int64_t(summary.cellsY) + 1);
-  return "done: " + std::to_string(samples) + " samples, " + std::to_string(summary.cellsX) + " x " +
-         std::to_string(summary.cellsY) + " cells of " + NumberText(summary.cell) + " mm, " +
-         std::to_string(summary.lines + summary.arcs) + " motions (" + std::to_string(summary.lines) +
-         " lines, " + std::to_string(summary.arcs) + " arcs), " + FixedText(seconds, 1) + " s";
+  return "done: " + std::to_string(samples) + " samples, " + std::to_string(summary.cellsX) +
+         " x " + std::to_string(summary.cellsY) + " cells of " + NumberText(summary.cell) +
+         " mm, " + std::to_string(summary.lines + summary.arcs) + " motions (" +
+         std::to_string(summary.lines) + " lines, " + std::to_string(summary.arcs) + " arcs), " +
+         FixedText(seconds, 1) + " s";
 }
 
 }  // namespace simhost

@@ -19,7 +19,8 @@ TPoint3D TArcPath::PointAt(double fraction) const {
   TPoint3D p;
   const double angle = StartAngle + Sweep * fraction;
   const double radius = StartRadius + (EndRadius - StartRadius) * fraction;
-  const double normalStart = Coordinate(Start, Axes.Normal), normalEnd = Coordinate(End, Axes.Normal);
+  const double normalStart = Coordinate(Start, Axes.Normal),
+               normalEnd = Coordinate(End, Axes.Normal);
   Coordinate(p, Axes.First) = CentreFirst + radius * std::cos(angle);
   Coordinate(p, Axes.Second) = CentreSecond + radius * std::sin(angle);
   Coordinate(p, Axes.Normal) = normalStart + (normalEnd - normalStart) * fraction;
@@ -64,8 +65,9 @@ double SweepBetween(double startAngle, double endAngle, bool clockwise, int64_t 
   return sweep + double(turns - 1) * 2 * kPi * (clockwise ? -1 : 1);
 }
 
-TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& start, const TPoint3D& end,
-                      double ca, double cb, int64_t turns, const TArcTolerance& tolerance, TArcPath& arc) {
+TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& start,
+                      const TPoint3D& end, double ca, double cb, int64_t turns,
+                      const TArcTolerance& tolerance, TArcPath& arc) {
   const double sa = Coordinate(start, axes.First), sb = Coordinate(start, axes.Second);
   const double ea = Coordinate(end, axes.First), eb = Coordinate(end, axes.Second);
   const double r1 = std::hypot(sa - ca, sb - cb);
@@ -73,7 +75,8 @@ TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& st
   if (r1 < 1e-9) return TArcFault::CentreAtStart;
   if (!(r1 <= kMaxArcRadius && r2 <= kMaxArcRadius)) return TArcFault::RadiusOutOfRange;
   const double off = std::fabs(r1 - r2);
-  if (off > tolerance.Limit || (off > tolerance.Absolute && off > tolerance.Relative * std::max(r1, r2)))
+  if (off > tolerance.Limit ||
+      (off > tolerance.Absolute && off > tolerance.Relative * std::max(r1, r2)))
     return TArcFault::RadiiDiffer;
 
   const double startAngle = std::atan2(sb - cb, sa - ca);

@@ -52,7 +52,7 @@ enum class TArcFault {
   RadiusTooSmall,  // R shorter than half the chord, beyond the tolerance
   CentreAtStart,   // the start radius is zero
   RadiusOutOfRange,
-  RadiiDiffer,     // the end radius differs from the start radius beyond the tolerance
+  RadiiDiffer,  // the end radius differs from the start radius beyond the tolerance
 };
 
 inline constexpr double kMaxArcRadius = 1e6;  // mm; a larger arc is a straight line to any machine
@@ -69,7 +69,8 @@ TArcFault CentreFromRadius(double sa, double sb, double ea, double eb, double r,
 // the same angle twice is a full turn).
 double SweepBetween(double startAngle, double endAngle, bool clockwise, int64_t turns);
 
-TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& start, const TPoint3D& end,
-                      double ca, double cb, int64_t turns, const TArcTolerance& tolerance, TArcPath& arc);
+TArcFault MakeArcPath(const TPlaneAxes& axes, bool clockwise, const TPoint3D& start,
+                      const TPoint3D& end, double ca, double cb, int64_t turns,
+                      const TArcTolerance& tolerance, TArcPath& arc);
 
 }  // namespace gcode

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gcode/gcode_error.h"
-#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -17,13 +17,20 @@ struct TKeywordName {
 
 // Longer names first where one begins with another.
 constexpr TKeywordName kKeywords[] = {
-    {"endsub", TOKeyword::EndSub},       {"sub", TOKeyword::Sub},
-    {"call", TOKeyword::Call},           {"return", TOKeyword::Return},
-    {"elseif", TOKeyword::ElseIf},       {"else", TOKeyword::Else},
-    {"endif", TOKeyword::EndIf},         {"if", TOKeyword::If},
-    {"endwhile", TOKeyword::EndWhile},   {"while", TOKeyword::While},
-    {"do", TOKeyword::Do},               {"endrepeat", TOKeyword::EndRepeat},
-    {"repeat", TOKeyword::Repeat},       {"break", TOKeyword::Break},
+    {"endsub", TOKeyword::EndSub},
+    {"sub", TOKeyword::Sub},
+    {"call", TOKeyword::Call},
+    {"return", TOKeyword::Return},
+    {"elseif", TOKeyword::ElseIf},
+    {"else", TOKeyword::Else},
+    {"endif", TOKeyword::EndIf},
+    {"if", TOKeyword::If},
+    {"endwhile", TOKeyword::EndWhile},
+    {"while", TOKeyword::While},
+    {"do", TOKeyword::Do},
+    {"endrepeat", TOKeyword::EndRepeat},
+    {"repeat", TOKeyword::Repeat},
+    {"break", TOKeyword::Break},
     {"continue", TOKeyword::Continue},
 };
 
@@ -55,7 +62,8 @@ TOStatement ReadOStatement(std::string_view code, int32_t line) {
       return statement;
     }
   }
-  throw EGcodeError{line, QuotedInput(statement.Label) + " has no known keyword (sub, call, if, while, ...)"};
+  throw EGcodeError{
+      line, QuotedInput(statement.Label) + " has no known keyword (sub, call, if, while, ...)"};
 }
 
 std::vector<double> ReadOArguments(std::string_view code, const TOStatement& statement,
@@ -65,7 +73,8 @@ std::vector<double> ReadOArguments(std::string_view code, const TOStatement& sta
   reader.SetPosition(statement.ArgumentsAt);
   while (!reader.AtEnd()) {
     if (reader.Peek() != '[')
-      reader.Fail("unexpected '" + QuotedInput(std::string(1, reader.Peek())) + "' after " + QuotedInput(statement.Label));
+      reader.Fail("unexpected '" + QuotedInput(std::string(1, reader.Peek())) + "' after " +
+                  QuotedInput(statement.Label));
     values.push_back(reader.ReadRealValue(statement.Label));
   }
   return values;
@@ -84,7 +93,8 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
       } else {
         setting.Index = reader.ReadParameterIndex();
       }
-      const std::string what = setting.Index ? "#" + std::to_string(setting.Index) : "#<" + QuotedInput(setting.Name) + ">";
+      const std::string what = setting.Index ? "#" + std::to_string(setting.Index)
+                                             : "#<" + QuotedInput(setting.Name) + ">";
       if (reader.Peek() != '=') reader.Fail("'=' expected after " + what);
       reader.SetPosition(reader.Position() + 1);
       setting.Value = reader.ReadRealValue(what);
@@ -99,7 +109,8 @@ TBlock ReadBlock(std::string_view code, TValueContext& context, int32_t line) {
       word = reader.ReadRealValue(what);
       continue;
     }
-    if (c < 'a' || c > 'z') reader.Fail("unexpected character '" + QuotedInput(std::string(1, c)) + "'");
+    if (c < 'a' || c > 'z')
+      reader.Fail("unexpected character '" + QuotedInput(std::string(1, c)) + "'");
     reader.SetPosition(reader.Position() + 1);
     const std::string letter(1, platform::AsciiUpper(c));
     if (c == 'o') reader.Fail("an O-word must begin its line");

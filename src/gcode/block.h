@@ -15,14 +15,30 @@
 
 namespace gcode {
 
-
 struct TParameterSetting {
   int32_t Index = 0;  // numbered parameter, or 0 for a named one
   std::string Name;
   double Value = 0;
 };
 
-enum class TOKeyword { None, Sub, EndSub, Call, Return, If, ElseIf, Else, EndIf, While, EndWhile, Do, Repeat, EndRepeat, Break, Continue };
+enum class TOKeyword {
+  None,
+  Sub,
+  EndSub,
+  Call,
+  Return,
+  If,
+  ElseIf,
+  Else,
+  EndIf,
+  While,
+  EndWhile,
+  Do,
+  Repeat,
+  EndRepeat,
+  Break,
+  Continue
+};
 
 // The statement of an O-word line, as far as it can be read without values.
 struct TOStatement {

@@ -8,7 +8,8 @@ enum class TMove { Rapid, Feed };
 
 class TCycleMover {
  public:
-  TCycleMover(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink, const TMoveSource& source)
+  TCycleMover(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink,
+              const TMoveSource& source)
       : cycle_(cycle), tip_(tip), sink_(sink), source_(source) {}
 
   // To the height along the normal (program coordinates).
@@ -87,10 +88,12 @@ void Drill(const TCannedCycle& c, TCycleMover& mover) {
 
 }  // namespace
 
-void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink, const TMoveSource& source) {
+void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink,
+                     const TMoveSource& source) {
   TCycleMover mover(cycle, tip, sink, source);
   const int n = cycle.Axes.Normal;
-  if (Coordinate(tip, n) - cycle.WorkOffset[size_t(n)] < cycle.R) mover.MoveTo(cycle.R, TMove::Rapid);
+  if (Coordinate(tip, n) - cycle.WorkOffset[size_t(n)] < cycle.R)
+    mover.MoveTo(cycle.R, TMove::Rapid);
   for (int64_t pass = 0; pass < cycle.Repeats; ++pass) {
     // The hole position: absolute, or one increment further each repeat.
     TPoint3D hole = tip;
@@ -99,8 +102,9 @@ void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink
     for (int i = 0; i < 2; ++i) {
       if (!words[i]) continue;
       double& coordinate = Coordinate(hole, axes[i]);
-      coordinate = cycle.Distance == TDistanceMode::Incremental ? coordinate + *words[i]
-                                                                  : *words[i] + cycle.WorkOffset[size_t(axes[i])];
+      coordinate = cycle.Distance == TDistanceMode::Incremental
+                       ? coordinate + *words[i]
+                       : *words[i] + cycle.WorkOffset[size_t(axes[i])];
     }
     mover.Go(hole, TMove::Rapid);
     mover.MoveTo(cycle.R, TMove::Rapid);

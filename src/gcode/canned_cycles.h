@@ -38,6 +38,7 @@ struct TCannedCycle {
 };
 
 // Tip: where the tool stands before the cycle; it is moved along.
-void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink, const TMoveSource& source);
+void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink,
+                     const TMoveSource& source);
 
 }  // namespace gcode

@@ -127,20 +127,34 @@ const TCodeInfo* Find(const TCodeInfo (&table)[N], int32_t code) {
 const TCodeInfo* FindGCode(TGCode code) { return Find(kGCodes, code); }
 const TCodeInfo* FindMCode(TMCode code) { return Find(kMCodes, code); }
 
-bool TakesAxisWords(const TCodeInfo& info) { return info.Group != G::Motion && (info.Takes & kAxisWords) != 0; }
+bool TakesAxisWords(const TCodeInfo& info) {
+  return info.Group != G::Motion && (info.Takes & kAxisWords) != 0;
+}
 
 bool IsCannedCycle(TGCode code) {
   switch (code) {
-    case kG73: case kG74: case kG81: case kG82: case kG83: case kG84: case kG85: case kG86: case kG89:
+    case kG73:
+    case kG74:
+    case kG81:
+    case kG82:
+    case kG83:
+    case kG84:
+    case kG85:
+    case kG86:
+    case kG89:
       return true;
     default:
       return false;
   }
 }
 
-bool IsProbe(TGCode code) { return code == kG38_2 || code == kG38_3 || code == kG38_4 || code == kG38_5; }
+bool IsProbe(TGCode code) {
+  return code == kG38_2 || code == kG38_3 || code == kG38_4 || code == kG38_5;
+}
 
-bool IsSpline(TGCode code) { return code == kG5 || code == kG5_1 || code == kG5_2 || code == kG5_3; }
+bool IsSpline(TGCode code) {
+  return code == kG5 || code == kG5_1 || code == kG5_2 || code == kG5_3;
+}
 
 std::string GCodeName(TGCode code) {
   std::string name = "G" + std::to_string(code / 10);

@@ -15,18 +15,21 @@ using TMCode = int32_t;
 inline constexpr TGCode kG0 = 0, kG1 = 10, kG2 = 20, kG3 = 30, kG4 = 40, kG10 = 100;
 inline constexpr TGCode kG5 = 50, kG5_1 = 51, kG5_2 = 52, kG5_3 = 53;
 inline constexpr TGCode kG17 = 170, kG18 = 180, kG19 = 190, kG20 = 200, kG21 = 210;
-inline constexpr TGCode kG28 = 280, kG28_1 = 281, kG30 = 300, kG30_1 = 301, kG33 = 330, kG33_1 = 331;
+inline constexpr TGCode kG28 = 280, kG28_1 = 281, kG30 = 300, kG30_1 = 301, kG33 = 330,
+                        kG33_1 = 331;
 inline constexpr TGCode kG38_2 = 382, kG38_3 = 383, kG38_4 = 384, kG38_5 = 385;
 inline constexpr TGCode kG40 = 400, kG41 = 410, kG41_1 = 411, kG42 = 420, kG42_1 = 421;
 inline constexpr TGCode kG43 = 430, kG43_1 = 431, kG43_2 = 432, kG49 = 490, kG52 = 520, kG53 = 530;
 inline constexpr TGCode kG54 = 540, kG55 = 550, kG56 = 560, kG57 = 570, kG58 = 580, kG59 = 590;
 inline constexpr TGCode kG59_1 = 591, kG59_2 = 592, kG59_3 = 593;
 inline constexpr TGCode kG61 = 610, kG61_1 = 611, kG64 = 640;
-inline constexpr TGCode kG73 = 730, kG74 = 740, kG80 = 800, kG81 = 810, kG82 = 820, kG83 = 830, kG84 = 840;
+inline constexpr TGCode kG73 = 730, kG74 = 740, kG80 = 800, kG81 = 810, kG82 = 820, kG83 = 830,
+                        kG84 = 840;
 inline constexpr TGCode kG85 = 850, kG86 = 860, kG89 = 890;
 inline constexpr TGCode kG90 = 900, kG90_1 = 901, kG91 = 910, kG91_1 = 911;
 inline constexpr TGCode kG92 = 920, kG92_1 = 921, kG92_2 = 922, kG92_3 = 923;
-inline constexpr TGCode kG93 = 930, kG94 = 940, kG95 = 950, kG96 = 960, kG97 = 970, kG98 = 980, kG99 = 990;
+inline constexpr TGCode kG93 = 930, kG94 = 940, kG95 = 950, kG96 = 960, kG97 = 970, kG98 = 980,
+                        kG99 = 990;
 
 inline constexpr TMCode kM0 = 0, kM1 = 1, kM2 = 2, kM3 = 3, kM4 = 4, kM5 = 5, kM6 = 6;
 inline constexpr TMCode kM7 = 7, kM8 = 8, kM9 = 9, kM19 = 19, kM30 = 30, kM48 = 48, kM49 = 49;
@@ -106,8 +109,8 @@ const TCodeInfo* FindMCode(TMCode code);
 bool TakesAxisWords(const TCodeInfo& info);
 
 bool IsCannedCycle(TGCode code);
-bool IsProbe(TGCode code);    // G38.2 .. G38.5
-bool IsSpline(TGCode code);   // G5, G5.1, G5.2, G5.3
+bool IsProbe(TGCode code);   // G38.2 .. G38.5
+bool IsSpline(TGCode code);  // G5, G5.1, G5.2, G5.3
 
 // "G1", "G59.3", as messages name a code.
 std::string GCodeName(TGCode code);

@@ -8,22 +8,38 @@ namespace {
 
 std::string_view KeywordName(TOKeyword keyword) {
   switch (keyword) {
-    case TOKeyword::Sub: return "sub";
-    case TOKeyword::EndSub: return "endsub";
-    case TOKeyword::Call: return "call";
-    case TOKeyword::Return: return "return";
-    case TOKeyword::If: return "if";
-    case TOKeyword::ElseIf: return "elseif";
-    case TOKeyword::Else: return "else";
-    case TOKeyword::EndIf: return "endif";
-    case TOKeyword::While: return "while";
-    case TOKeyword::EndWhile: return "endwhile";
-    case TOKeyword::Do: return "do";
-    case TOKeyword::Repeat: return "repeat";
-    case TOKeyword::EndRepeat: return "endrepeat";
-    case TOKeyword::Break: return "break";
-    case TOKeyword::Continue: return "continue";
-    case TOKeyword::None: break;
+    case TOKeyword::Sub:
+      return "sub";
+    case TOKeyword::EndSub:
+      return "endsub";
+    case TOKeyword::Call:
+      return "call";
+    case TOKeyword::Return:
+      return "return";
+    case TOKeyword::If:
+      return "if";
+    case TOKeyword::ElseIf:
+      return "elseif";
+    case TOKeyword::Else:
+      return "else";
+    case TOKeyword::EndIf:
+      return "endif";
+    case TOKeyword::While:
+      return "while";
+    case TOKeyword::EndWhile:
+      return "endwhile";
+    case TOKeyword::Do:
+      return "do";
+    case TOKeyword::Repeat:
+      return "repeat";
+    case TOKeyword::EndRepeat:
+      return "endrepeat";
+    case TOKeyword::Break:
+      return "break";
+    case TOKeyword::Continue:
+      return "continue";
+    case TOKeyword::None:
+      break;
   }
   return "";
 }
@@ -34,12 +50,18 @@ bool IsLoop(TOKeyword keyword) {
 
 std::string_view CloserOf(TOKeyword keyword) {
   switch (keyword) {
-    case TOKeyword::Sub: return "endsub";
-    case TOKeyword::If: return "endif";
-    case TOKeyword::While: return "endwhile";
-    case TOKeyword::Do: return "while";
-    case TOKeyword::Repeat: return "endrepeat";
-    default: return "";
+    case TOKeyword::Sub:
+      return "endsub";
+    case TOKeyword::If:
+      return "endif";
+    case TOKeyword::While:
+      return "endwhile";
+    case TOKeyword::Do:
+      return "while";
+    case TOKeyword::Repeat:
+      return "endrepeat";
+    default:
+      return "";
   }
 }
 
@@ -54,7 +76,8 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
   auto fail = [](int32_t index, const std::string& message) {
     throw EGcodeError{index + 1, message};
   };
-  auto innermost = [&](int32_t index, const TOStatement& statement, TOKeyword opener) -> TFlowLine& {
+  auto innermost = [&](int32_t index, const TOStatement& statement,
+                       TOKeyword opener) -> TFlowLine& {
     if (open.empty())
       fail(index, StatementName(statement) + " has no " + std::string(KeywordName(opener)));
     TFlowLine& top = lines_[open.back()];
@@ -75,7 +98,8 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
           if (lines_[o].Statement.Keyword == TOKeyword::Sub)
             fail(index, StatementName(statement) + " inside " + StatementName(lines_[o].Statement));
         }
-        if (subs_.count(statement.Label)) fail(index, "subroutine " + QuotedInput(statement.Label) + " is defined twice");
+        if (subs_.count(statement.Label))
+          fail(index, "subroutine " + QuotedInput(statement.Label) + " is defined twice");
         subs_[statement.Label] = index;
         open.push_back(index);
         break;
@@ -99,10 +123,10 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
       case TOKeyword::EndIf:
       case TOKeyword::EndWhile:
       case TOKeyword::EndRepeat: {
-        const TOKeyword opener = statement.Keyword == TOKeyword::EndSub   ? TOKeyword::Sub
-                                 : statement.Keyword == TOKeyword::EndIf  ? TOKeyword::If
+        const TOKeyword opener = statement.Keyword == TOKeyword::EndSub     ? TOKeyword::Sub
+                                 : statement.Keyword == TOKeyword::EndIf    ? TOKeyword::If
                                  : statement.Keyword == TOKeyword::EndWhile ? TOKeyword::While
-                                                                          : TOKeyword::Repeat;
+                                                                            : TOKeyword::Repeat;
         TFlowLine& top = innermost(index, statement, opener);
         top.Partner = index;
         flow.Partner = open.back();
@@ -112,8 +136,10 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
       case TOKeyword::ElseIf:
       case TOKeyword::Else: {
         TFlowLine& top = innermost(index, statement, TOKeyword::If);
-        if (!top.Branches.empty() && lines_[top.Branches.back()].Statement.Keyword == TOKeyword::Else)
-          fail(index, StatementName(statement) + " after " + QuotedInput(statement.Label) + " else");
+        if (!top.Branches.empty() &&
+            lines_[top.Branches.back()].Statement.Keyword == TOKeyword::Else)
+          fail(index,
+               StatementName(statement) + " after " + QuotedInput(statement.Label) + " else");
         top.Branches.push_back(index);
         flow.Partner = open.back();
         break;
@@ -124,15 +150,18 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
         const bool wantsLoop = statement.Keyword != TOKeyword::Return;
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
           const TOStatement& candidate = lines_[*it].Statement;
-          const bool fits = wantsLoop ? IsLoop(candidate.Keyword) : candidate.Keyword == TOKeyword::Sub;
+          const bool fits =
+              wantsLoop ? IsLoop(candidate.Keyword) : candidate.Keyword == TOKeyword::Sub;
           if (fits && candidate.Label == statement.Label) {
             flow.Partner = *it;
             break;
           }
         }
         if (flow.Partner < 0)
-          fail(index, StatementName(statement) + (wantsLoop ? " is not inside a loop " : " is not inside the subroutine ") +
-                          statement.Label);
+          fail(index,
+               StatementName(statement) +
+                   (wantsLoop ? " is not inside a loop " : " is not inside the subroutine ") +
+                   statement.Label);
         break;
       }
       case TOKeyword::Call:
@@ -143,7 +172,8 @@ TControlFlow::TControlFlow(const std::vector<std::string>& lines) {
   }
   if (!open.empty()) {
     const TFlowLine& top = lines_[open.back()];
-    fail(open.back(), StatementName(top.Statement) + " has no " + std::string(CloserOf(top.Statement.Keyword)));
+    fail(open.back(),
+         StatementName(top.Statement) + " has no " + std::string(CloserOf(top.Statement.Keyword)));
   }
 }
 

@@ -34,28 +34,38 @@ constexpr const char* kEntryTooShort =
 constexpr const char* kEntryArcTooShort =
     "the entry arc after G41/G42 ends within the tool radius of its start (cutter compensation)";
 constexpr const char* kArcTooSmall =
-    "the arc's radius is not larger than the tool radius, with the tool inside it (cutter compensation)";
+    "the arc's radius is not larger than the tool radius, with the tool inside it (cutter "
+    "compensation)";
 constexpr const char* kLineGouges =
-    "the tool cannot reach this concave corner without gouging the line before it (cutter compensation)";
+    "the tool cannot reach this concave corner without gouging the line before it (cutter "
+    "compensation)";
 constexpr const char* kTraverseGouges =
-    "the tool cannot reach this concave corner without gouging the rapid move before it (cutter compensation)";
+    "the tool cannot reach this concave corner without gouging the rapid move before it (cutter "
+    "compensation)";
 constexpr const char* kArcGouges =
-    "the tool cannot reach this concave corner without gouging the arc before it (cutter compensation)";
+    "the tool cannot reach this concave corner without gouging the arc before it (cutter "
+    "compensation)";
 constexpr const char* kArcToLineGouges =
-    "the corner from the arc before to this line is too tight for the tool: it would gouge (cutter compensation)";
+    "the corner from the arc before to this line is too tight for the tool: it would gouge (cutter "
+    "compensation)";
 constexpr const char* kLineToArcGouges =
-    "the tool cannot reach the concave corner before this arc without gouging (cutter compensation)";
+    "the tool cannot reach the concave corner before this arc without gouging (cutter "
+    "compensation)";
 constexpr const char* kArcToArcGouges =
-    "the corner between the arc before and this arc is too tight for the tool: it would gouge (cutter compensation)";
+    "the corner between the arc before and this arc is too tight for the tool: it would gouge "
+    "(cutter compensation)";
 constexpr const char* kSameCentre =
     "two arcs about one centre meet in a corner that cannot be compensated (cutter compensation)";
-constexpr const char* kZeroCorner = "a zero-degree inside corner cannot be compensated (cutter compensation)";
+constexpr const char* kZeroCorner =
+    "a zero-degree inside corner cannot be compensated (cutter compensation)";
 constexpr const char* kMovedOffArc = "cutter compensation moved an arc's end off its circle";
 constexpr const char* kArcAfterStop = "the move after G40 must be a straight line, not an arc";
-constexpr const char* kAlreadyOn = "cutter compensation is already on: G40 must turn it off before G41 or G42";
+constexpr const char* kAlreadyOn =
+    "cutter compensation is already on: G40 must turn it off before G41 or G42";
 
 // The signed sweep from (sx, sy) to (ex, ey) about (cx, cy).
-double SweepOf(double sx, double sy, double cx, double cy, bool clockwise, int64_t turns, double ex, double ey) {
+double SweepOf(double sx, double sy, double cx, double cy, bool clockwise, int64_t turns, double ex,
+               double ey) {
   return SweepBetween(std::atan2(sy - cy, sx - cx), std::atan2(ey - cy, ex - cx), clockwise, turns);
 }
 
@@ -68,9 +78,12 @@ int64_t TurnsOf(const TArcPath& arc) {
 TCutterCompensation::TCutterCompensation(TMotionSink& next, const TPoint3D& start)
     : next_(next), programmed_(start), current_(start), sent_(start) {}
 
-void TCutterCompensation::Fail(int32_t line, const std::string& message) const { throw EGcodeError{line, message}; }
+void TCutterCompensation::Fail(int32_t line, const std::string& message) const {
+  throw EGcodeError{line, message};
+}
 
-TCompensationSide TCutterCompensation::Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line) {
+TCompensationSide TCutterCompensation::Start(TCompensationSide side, double radius,
+                                             const TPoint3D& programmed, int32_t line) {
   if (on_) Fail(line, kAlreadyOn);
   if (radius < 0) {
     radius = -radius;
@@ -106,7 +119,9 @@ void TCutterCompensation::Traverse(const TPoint3D& to, const TMoveSource& source
   Straight(to, TMoveKind::Traverse, source);
 }
 
-void TCutterCompensation::Feed(const TPoint3D& to, const TMoveSource& source) { Straight(to, TMoveKind::Feed, source); }
+void TCutterCompensation::Feed(const TPoint3D& to, const TMoveSource& source) {
+  Straight(to, TMoveKind::Feed, source);
+}
 
 void TCutterCompensation::Dwell(double seconds, const TMoveSource& source) {
   if (queue_.empty()) {
@@ -151,10 +166,12 @@ void TCutterCompensation::Arc(const TArcPath& arc, const TMoveSource& source) {
 
 // The entry line ends a radius to the side of the programmed end, square
 // to the line from the start.
-void TCutterCompensation::StraightEntry(const TPoint3D& to, TMoveKind kind, const TMoveSource& source) {
+void TCutterCompensation::StraightEntry(const TPoint3D& to, TMoveKind kind,
+                                        const TMoveSource& source) {
   const double dx = to.x - current_.x, dy = to.y - current_.y;
   if (std::hypot(dx, dy) <= radius_) Fail(source.Line, kEntryTooShort);
-  const double normal = std::atan2(dy, dx) + (side_ == TCompensationSide::Left ? kHalfPi : -kHalfPi);
+  const double normal =
+      std::atan2(dy, dx) + (side_ == TCompensationSide::Left ? kHalfPi : -kHalfPi);
   const TPoint3D end{to.x + radius_ * std::cos(normal), to.y + radius_ * std::sin(normal), to.z};
   SetQueueStart(current_.x, current_.y);
   // The entry is longer than the radius, so no later corner can turn it
@@ -165,7 +182,8 @@ void TCutterCompensation::StraightEntry(const TPoint3D& to, TMoveKind kind, cons
   programmed_ = to;
 }
 
-void TCutterCompensation::StraightAfter(const TPoint3D& to, TMoveKind kind, const TMoveSource& source) {
+void TCutterCompensation::StraightAfter(const TPoint3D& to, TMoveKind kind,
+                                        const TMoveSource& source) {
   const double cx = current_.x, cy = current_.y, opx = programmed_.x, opy = programmed_.y;
   if (to.x == opx && to.y == opy) {
     // A move along Z alone stays where the tool stands in XY.
@@ -188,7 +206,8 @@ void TCutterCompensation::StraightAfter(const TPoint3D& to, TMoveKind kind, cons
     beta = alpha - theta - kHalfPi;
     gamma = -kHalfPi;
   }
-  const double offsetX = radius_ * std::cos(alpha + gamma), offsetY = radius_ * std::sin(alpha + gamma);
+  const double offsetX = radius_ * std::cos(alpha + gamma),
+               offsetY = radius_ * std::sin(alpha + gamma);
   const TPoint3D end{to.x + offsetX, to.y + offsetY, to.z};
   const double midX = opx + offsetX, midY = opy + offsetY;
 
@@ -196,7 +215,9 @@ void TCutterCompensation::StraightAfter(const TPoint3D& to, TMoveKind kind, cons
   bool concave = beta < -kCornerTolerance || beta > kPi + kCornerTolerance;
   // Coming off an arc that the tool runs outside of, into a line that
   // doubles back beside it: the tool stays on the outside, as a concave corner.
-  if (!concave && beta > kPi - kCornerTolerance && afterArc && !ToolInside(queue_.front().Clockwise)) concave = true;
+  if (!concave && beta > kPi - kCornerTolerance && afterArc &&
+      !ToolInside(queue_.front().Clockwise))
+    concave = true;
 
   if (!concave && beta > kCornerTolerance) {
     // Convex: round the programmed corner (a rapid goes straight to the arc's end).
@@ -231,10 +252,11 @@ void TCutterCompensation::StraightAfter(const TPoint3D& to, TMoveKind kind, cons
 }
 
 // Where the offset arc before meets the new offset line.
-void TCutterCompensation::MeetLineFromArc(double directionAngle, const TMoveSource& source, double& x,
-                                          double& y) const {
+void TCutterCompensation::MeetLineFromArc(double directionAngle, const TMoveSource& source,
+                                          double& x, double& y) const {
   const TQueued& previous = queue_.front();
-  const double oldRadius = std::hypot(previous.CentreY - previous.End.y, previous.CentreX - previous.End.x);
+  const double oldRadius =
+      std::hypot(previous.CentreY - previous.End.y, previous.CentreX - previous.End.x);
   const bool counterClockwise = !previous.Clockwise;
   const double theta = counterClockwise ? directionAngle + kHalfPi : directionAngle - kHalfPi;
   const double phi = std::atan2(previous.CentreY - programmed_.y, previous.CentreX - programmed_.x);
@@ -258,7 +280,8 @@ void TCutterCompensation::ArcEntry(const TArcPath& arc, const TMoveSource& sourc
   if (inside && arc.StartRadius <= radius_) Fail(source.Line, kArcTooSmall);
   const double gamma = inside ? std::atan2(centreY - arc.End.y, centreX - arc.End.x)
                               : std::atan2(arc.End.y - centreY, arc.End.x - centreX);
-  const TPoint3D end{arc.End.x + radius_ * std::cos(gamma), arc.End.y + radius_ * std::sin(gamma), arc.End.z};
+  const TPoint3D end{arc.End.x + radius_ * std::cos(gamma), arc.End.y + radius_ * std::sin(gamma),
+                     arc.End.z};
   // The compensated arc runs from the tool through the offset end, its
   // centre on the line from the offset end to the programmed centre: in
   // the right triangle of the offset end, that centre and the chord's
@@ -304,7 +327,8 @@ void TCutterCompensation::ArcAfter(const TArcPath& arc, const TMoveSource& sourc
     gamma = std::atan2(arc.End.y - centreY, arc.End.x - centreX);
     delta += kPi;
   }
-  const TPoint3D end{arc.End.x + radius_ * std::cos(gamma), arc.End.y + radius_ * std::sin(gamma), arc.End.z};
+  const TPoint3D end{arc.End.x + radius_ * std::cos(gamma), arc.End.y + radius_ * std::sin(gamma),
+                     arc.End.z};
   const int64_t turns = TurnsOf(arc);
 
   // A tangent arc that the tool runs outside of, coming from a path it ran
@@ -335,8 +359,8 @@ void TCutterCompensation::ArcAfter(const TArcPath& arc, const TMoveSource& sourc
 }
 
 // Where the offset line before meets the new offset arc.
-void TCutterCompensation::MeetArcFromLine(const TArcPath& arc, double beta, double theta, const TMoveSource& source,
-                                          double& x, double& y) const {
+void TCutterCompensation::MeetArcFromLine(const TArcPath& arc, double beta, double theta,
+                                          const TMoveSource& source, double& x, double& y) const {
   const double arcRadius = std::hypot(arc.CentreFirst - arc.End.x, arc.CentreSecond - arc.End.y);
   const bool counterClockwise = !arc.Clockwise;
   // The programmed arc's start lies this far across the tool's last direction from its centre.
@@ -359,20 +383,26 @@ void TCutterCompensation::MeetArcFromLine(const TArcPath& arc, double beta, doub
 
 // Where the offset arc before meets the new offset arc: the two offset
 // circles cross there.
-void TCutterCompensation::MeetArcFromArc(const TArcPath& arc, const TMoveSource& source, double& x, double& y) const {
+void TCutterCompensation::MeetArcFromArc(const TArcPath& arc, const TMoveSource& source, double& x,
+                                         double& y) const {
   const TQueued& previous = queue_.front();
-  const double oldRadius = std::hypot(previous.CentreY - previous.End.y, previous.CentreX - previous.End.x);
+  const double oldRadius =
+      std::hypot(previous.CentreY - previous.End.y, previous.CentreX - previous.End.x);
   const double arcRadius = std::hypot(arc.CentreFirst - arc.End.x, arc.CentreSecond - arc.End.y);
   const double newRadius = ToolInside(arc.Clockwise) ? arcRadius - radius_ : arcRadius + radius_;
-  const double centres = std::hypot(previous.CentreY - arc.CentreSecond, previous.CentreX - arc.CentreFirst);
+  const double centres =
+      std::hypot(previous.CentreY - arc.CentreSecond, previous.CentreX - arc.CentreFirst);
   if (oldRadius == 0 || centres == 0) Fail(source.Line, kSameCentre);
-  const double a = (oldRadius * oldRadius + centres * centres - newRadius * newRadius) / (2 * oldRadius * centres);
+  const double a = (oldRadius * oldRadius + centres * centres - newRadius * newRadius) /
+                   (2 * oldRadius * centres);
   if (a > 1.0 || a < -1.0) Fail(source.Line, kArcToArcGouges);
   const double pullback = std::acos(a);
-  const double toNewCentre = std::atan2(arc.CentreSecond - previous.CentreY, arc.CentreFirst - previous.CentreX);
+  const double toNewCentre =
+      std::atan2(arc.CentreSecond - previous.CentreY, arc.CentreFirst - previous.CentreX);
   const bool counterClockwise = !arc.Clockwise;
-  const double direction = ToolInside(previous.Clockwise) == counterClockwise ? toNewCentre + pullback
-                                                                                 : toNewCentre - pullback;
+  const double direction = ToolInside(previous.Clockwise) == counterClockwise
+                               ? toNewCentre + pullback
+                               : toNewCentre - pullback;
   x = previous.CentreX + oldRadius * std::cos(direction);
   y = previous.CentreY + oldRadius * std::sin(direction);
 }
@@ -388,8 +418,9 @@ void TCutterCompensation::QueueLine(TMoveKind kind, const TPoint3D& end, double 
   Push(line);
 }
 
-void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bool clockwise, int64_t turns,
-                                   double programmedSweep, const TMoveSource& source) {
+void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bool clockwise,
+                                   int64_t turns, double programmedSweep,
+                                   const TMoveSource& source) {
   TQueued arc;
   arc.Kind = TQueued::TKind::Arc;
   arc.End = end;
@@ -406,7 +437,8 @@ void TCutterCompensation::QueueArc(const TPoint3D& end, double cx, double cy, bo
 // than a program may make motions.
 void TCutterCompensation::Push(const TQueued& queued) {
   if (queue_.size() >= kMaxMotions)
-    Fail(queued.Source.Line, "the program makes more than " + std::to_string(kMaxMotions) + " motions");
+    Fail(queued.Source.Line,
+         "the program makes more than " + std::to_string(kMaxMotions) + " motions");
   queue_.push_back(queued);
 }
 
@@ -423,11 +455,12 @@ void TCutterCompensation::MoveQueueEndAndSend(double x, double y, int32_t line) 
   for (TQueued& queued : queue_) {
     switch (queued.Kind) {
       case TQueued::TKind::Arc: {
-        const double before = std::hypot(queued.End.x - queued.CentreX, queued.End.y - queued.CentreY);
+        const double before =
+            std::hypot(queued.End.x - queued.CentreX, queued.End.y - queued.CentreY);
         const double after = std::hypot(x - queued.CentreX, y - queued.CentreY);
         if (std::fabs(before - after) > kMovedEndSlack) Fail(line, kMovedOffArc);
-        const double sweep = SweepOf(queueStartX_, queueStartY_, queued.CentreX, queued.CentreY, queued.Clockwise,
-                                     queued.Turns, x, y);
+        const double sweep = SweepOf(queueStartX_, queueStartY_, queued.CentreX, queued.CentreY,
+                                     queued.Clockwise, queued.Turns, x, y);
         if (queued.ProgrammedSweep != 0 && queueStartKnown_ &&
             std::fabs(sweep) > std::fabs(queued.ProgrammedSweep) + kSweepSlack)
           Fail(line, kArcGouges);
@@ -436,7 +469,8 @@ void TCutterCompensation::MoveQueueEndAndSend(double x, double y, int32_t line) 
       case TQueued::TKind::Traverse:
       case TQueued::TKind::Feed: {
         // Moved past its start, the line would run backwards.
-        const double dot = queued.DirectionX * (x - queueStartX_) + queued.DirectionY * (y - queueStartY_);
+        const double dot =
+            queued.DirectionX * (x - queueStartX_) + queued.DirectionY * (y - queueStartY_);
         if (queueStartKnown_ && dot < 0)
           Fail(line, queued.Kind == TQueued::TKind::Feed ? kLineGouges : kTraverseGouges);
         break;
@@ -468,8 +502,8 @@ void TCutterCompensation::Send() {
         break;
       case TQueued::TKind::Arc: {
         TArcPath arc;
-        if (MakeArcPath(kXY, queued.Clockwise, sent_, queued.End, queued.CentreX, queued.CentreY, queued.Turns,
-                        kSentArcTolerance, arc) != TArcFault::None)
+        if (MakeArcPath(kXY, queued.Clockwise, sent_, queued.End, queued.CentreX, queued.CentreY,
+                        queued.Turns, kSentArcTolerance, arc) != TArcFault::None)
           Fail(queued.Source.Line, kMovedOffArc);
         next_.Arc(arc, queued.Source);
         sent_ = queued.End;

@@ -63,7 +63,8 @@ TCompensationRequest ReadCompensation(TGCode code, const TBlock& block, const TM
 // a change of plane, coordinate system, offsets, tool length or path
 // control, G53, G28/G30, canned cycles, overrides): the message, or "".
 // ActiveSystem is the coordinate system in use (1 for G54 ... 9 for G59.3).
-std::string RefusedWhileCompensating(const TBlock& block, const TModalState& state, int activeSystem);
+std::string RefusedWhileCompensating(const TBlock& block, const TModalState& state,
+                                     int activeSystem);
 
 // Where a program turned compensation on, for its description.
 struct TCompensationUse {
@@ -82,7 +83,8 @@ class TCutterCompensation final : public TMotionSink {
   // stands), with the tool's radius in millimetres; a negative radius takes
   // the other side. Errors on Line when compensation is already on.
   // Returns the side it compensates on.
-  TCompensationSide Start(TCompensationSide side, double radius, const TPoint3D& programmed, int32_t line);
+  TCompensationSide Start(TCompensationSide side, double radius, const TPoint3D& programmed,
+                          int32_t line);
   // G40: the queue goes on, ending where the tool stands.
   void Stop(int32_t line);
   // Sends the queue on as it stands (a program stop, the end of the program).
@@ -119,14 +121,16 @@ class TCutterCompensation final : public TMotionSink {
   void ArcAfter(const TArcPath& arc, const TMoveSource& source);
   // The concave corner before a line (or an arc) reached from the previous
   // move: where the tool meets the new offset path.
-  void MeetLineFromArc(double directionAngle, const TMoveSource& source, double& x, double& y) const;
-  void MeetArcFromLine(const TArcPath& arc, double beta, double theta, const TMoveSource& source, double& x,
+  void MeetLineFromArc(double directionAngle, const TMoveSource& source, double& x,
                        double& y) const;
+  void MeetArcFromLine(const TArcPath& arc, double beta, double theta, const TMoveSource& source,
+                       double& x, double& y) const;
   void MeetArcFromArc(const TArcPath& arc, const TMoveSource& source, double& x, double& y) const;
 
-  void QueueLine(TMoveKind kind, const TPoint3D& end, double dx, double dy, const TMoveSource& source);
-  void QueueArc(const TPoint3D& end, double cx, double cy, bool clockwise, int64_t turns, double programmedSweep,
-                const TMoveSource& source);
+  void QueueLine(TMoveKind kind, const TPoint3D& end, double dx, double dy,
+                 const TMoveSource& source);
+  void QueueArc(const TPoint3D& end, double cx, double cy, bool clockwise, int64_t turns,
+                double programmedSweep, const TMoveSource& source);
   // Moves the end of every queued motion to (x, y), checks that none turns
   // back or grows, and sends them on.
   void MoveQueueEndAndSend(double x, double y, int32_t line);
@@ -140,11 +144,11 @@ class TCutterCompensation final : public TMotionSink {
   bool on_ = false;
   TCompensationSide side_ = TCompensationSide::Left;
   double radius_ = 0;
-  bool firstMove_ = true;     // the entry move is still to come
-  bool arcRefused_ = false;   // the move after G40 must be straight
-  TPoint3D programmed_;       // the end of the last programmed move
-  TPoint3D current_;          // where the tool ends after the queue
-  TPoint3D sent_;             // where the last motion sent on ended
+  bool firstMove_ = true;    // the entry move is still to come
+  bool arcRefused_ = false;  // the move after G40 must be straight
+  TPoint3D programmed_;      // the end of the last programmed move
+  TPoint3D current_;         // where the tool ends after the queue
+  TPoint3D sent_;            // where the last motion sent on ended
   std::vector<TQueued> queue_;
   double queueStartX_ = 0, queueStartY_ = 0;  // where the first queued motion starts
   bool queueStartKnown_ = false;

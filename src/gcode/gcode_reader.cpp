@@ -6,8 +6,8 @@
 #include "gcode/interpreter.h"
 #include "gcode/line_lexer.h"
 #include "gcode/tool_comments.h"
-#include "shared/number_text.h"
 #include "geometry/objects/toolpath_builder.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -28,14 +28,16 @@ std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolCom
     TLexedLine lexed;
     std::string error;
     if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
-    for (const std::string& comment : lexed.Comments) CollectToolComment(comment, number, toolComments);
+    for (const std::string& comment : lexed.Comments)
+      CollectToolComment(comment, number, toolComments);
     lines.push_back(std::move(lexed));
   }
   return lines;
 }
 
 std::string ToolLabel(const TResolvedTool& tool) {
-  std::string label = "T" + std::to_string(tool.Number) + " D" + shared::FormatShortest(tool.Shape.D);
+  std::string label =
+      "T" + std::to_string(tool.Number) + " D" + shared::FormatShortest(tool.Shape.D);
   if (tool.Shape.C > 0) label += " C" + shared::FormatShortest(tool.Shape.C);
   if (tool.Shape.A > 0) label += " A" + shared::FormatShortest(tool.Shape.A);
   return label;
@@ -49,9 +51,9 @@ void BuildGalaxy(TGcodeProgram& program) {
     const TResolvedTool& tool = program.Tools[g];
     const std::string label = ToolLabel(tool);
     const std::string name = tool.Shape.Description.substr(0, 40);
-    const shared::TToolRecord record =
-        objects::MakeTool(kToolType, float(tool.Shape.CuttingHeight()), float(tool.Shape.A), float(tool.Shape.C),
-                          float(tool.Shape.D), kFlutes, label.c_str(), name.c_str());
+    const shared::TToolRecord record = objects::MakeTool(
+        kToolType, float(tool.Shape.CuttingHeight()), float(tool.Shape.A), float(tool.Shape.C),
+        float(tool.Shape.D), kFlutes, label.c_str(), name.c_str());
     const std::string groupName = "T" + std::to_string(tool.Number);
     builder.BeginGroup(groupName.c_str(), int16_t(g % kColours + 1), record);
     builder.BeginChain();
@@ -103,8 +105,9 @@ TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits&
   TMachineStart start;
   start.SafeHeight = top.value_or(0) + kStartClearance;
   // A program that gives no Z at all cuts at Z 0, from the origin.
-  const TPoint3D above = reach.TopZ ? TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight}
-                                    : TPoint3D{};
+  const TPoint3D above =
+      reach.TopZ ? TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight}
+                 : TPoint3D{};
   start.Start = machine.Start.value_or(above);
   return start;
 }
@@ -133,7 +136,8 @@ TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
         shape = file->second;
       } else if (tools.ForEvery) {
         shape = tools.ForEvery;
-      } else if (const auto comment = toolComments.ByNumber.find(number); comment != toolComments.ByNumber.end()) {
+      } else if (const auto comment = toolComments.ByNumber.find(number);
+                 comment != toolComments.ByNumber.end()) {
         shape = comment->second.Shape;
       }
       if (!shape) return std::nullopt;

@@ -36,15 +36,16 @@ struct TGcodeProgram {
   bool Failed = false;
   std::vector<TMotion> Motions;
   std::vector<TEntityOrigin> Origins;
-  std::vector<TResolvedTool> Tools;  // in the order of first use
+  std::vector<TResolvedTool> Tools;               // in the order of first use
   TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21
   TRunTotals Totals;
   std::vector<TCompensationUse> Compensations;  // where cutter compensation was turned on
-  TPoint3D Start;         // where the tool stood before the first motion (mm)
+  TPoint3D Start;                               // where the tool stood before the first motion (mm)
   double SafeHeight = 0;  // machine Z 0: the start height, and where G28, G30 and G53 Z0 go
 };
 
-inline constexpr double kStartClearance = 10.0;  // mm above the highest of the stock top and the program
+inline constexpr double kStartClearance =
+    10.0;  // mm above the highest of the stock top and the program
 
 // The machine before the program. By default the tool starts at the safe
 // height, kStartClearance above the highest of StockTop and every Z the

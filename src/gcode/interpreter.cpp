@@ -20,8 +20,9 @@ std::vector<std::string> CodeOf(const std::vector<TLexedLine>& lines) {
 
 }  // namespace
 
-TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TMachineStart& machine,
-                           int64_t maxBlocks, TToolDiameter diameterOf)
+TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink,
+                           const TMachineStart& machine, int64_t maxBlocks,
+                           TToolDiameter diameterOf)
     : lines_(lines),
       code_(CodeOf(lines)),
       flow_(code_),
@@ -33,14 +34,17 @@ TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& si
   state_.Position = {machine.Start.x, machine.Start.y, machine.Start.z};
 }
 
-void TInterpreter::Fail(const std::string& message) const { throw EGcodeError{cursor_.Current + 1, message}; }
+void TInterpreter::Fail(const std::string& message) const {
+  throw EGcodeError{cursor_.Current + 1, message};
+}
 
 void TInterpreter::Warn(const std::string& message) {
   if (warnings_.size() >= kMaxWarnings) {
     ++suppressedWarnings_;
     if (suppressedWarnings_ == 1)
-      warnings_.push_back({TSeverity::Warning, 0, "more warnings follow; only the first " +
-                                                      std::to_string(kMaxWarnings) + " are shown"});
+      warnings_.push_back(
+          {TSeverity::Warning, 0,
+           "more warnings follow; only the first " + std::to_string(kMaxWarnings) + " are shown"});
     return;
   }
   warnings_.push_back({TSeverity::Warning, cursor_.Current + 1, message});
@@ -50,8 +54,8 @@ void TInterpreter::CountBlock() {
   if (++blocks_ <= maxBlocks_) return;
   std::string message = "the program runs more than " + std::to_string(maxBlocks_) + " blocks";
   if (const int32_t loop = oWords_.LastLoop(); loop >= 0) {
-    message += ": the loop " + StatementName(flow_.At(loop)->Statement) + " on line " + std::to_string(loop + 1) +
-               " does not end";
+    message += ": the loop " + StatementName(flow_.At(loop)->Statement) + " on line " +
+               std::to_string(loop + 1) + " does not end";
   }
   Fail(message);
 }
@@ -77,7 +81,8 @@ void TInterpreter::Run() {
     CountBlock();
     if (const TFlowLine* flow = flow_.At(cursor_.Current)) {
       if (flow->Statement.Keyword == TOKeyword::None) {
-        Warn("program number " + QuotedInput(platform::AsciiUpperCase(flow->Statement.Label)) + " skipped");
+        Warn("program number " + QuotedInput(platform::AsciiUpperCase(flow->Statement.Label)) +
+             " skipped");
         continue;
       }
       oWords_.Run(*flow);
@@ -115,17 +120,23 @@ double TInterpreter::NamedParameter(const std::string& name) {
       {"_x", [](const I& i) { return i.ProgramPosition(0) / i.state_.UnitFactor; }},
       {"_y", [](const I& i) { return i.ProgramPosition(1) / i.state_.UnitFactor; }},
       {"_z", [](const I& i) { return i.ProgramPosition(2) / i.state_.UnitFactor; }},
-      {"_abs_x", [](const I& i) { return i.MachineOf(0, i.state_.Position[0]) / i.state_.UnitFactor; }},
-      {"_abs_y", [](const I& i) { return i.MachineOf(1, i.state_.Position[1]) / i.state_.UnitFactor; }},
-      {"_abs_z", [](const I& i) { return i.MachineOf(2, i.state_.Position[2]) / i.state_.UnitFactor; }},
+      {"_abs_x",
+       [](const I& i) { return i.MachineOf(0, i.state_.Position[0]) / i.state_.UnitFactor; }},
+      {"_abs_y",
+       [](const I& i) { return i.MachineOf(1, i.state_.Position[1]) / i.state_.UnitFactor; }},
+      {"_abs_z",
+       [](const I& i) { return i.MachineOf(2, i.state_.Position[2]) / i.state_.UnitFactor; }},
       {"_line", [](const I& i) { return double(i.cursor_.Current + 1); }},
       {"_metric", [](const I& i) { return i.state_.UnitFactor == 1.0 ? 1.0 : 0.0; }},
       {"_imperial", [](const I& i) { return i.state_.UnitFactor == 1.0 ? 0.0 : 1.0; }},
-      {"_absolute", [](const I& i) { return i.state_.Distance == TDistanceMode::Absolute ? 1.0 : 0.0; }},
-      {"_incremental", [](const I& i) { return i.state_.Distance == TDistanceMode::Incremental ? 1.0 : 0.0; }},
+      {"_absolute",
+       [](const I& i) { return i.state_.Distance == TDistanceMode::Absolute ? 1.0 : 0.0; }},
+      {"_incremental",
+       [](const I& i) { return i.state_.Distance == TDistanceMode::Incremental ? 1.0 : 0.0; }},
       {"_feed",
        [](const I& i) {
-         return i.state_.FeedMode == TFeedMode::InverseTime ? i.state_.Feed : i.state_.Feed / i.state_.UnitFactor;
+         return i.state_.FeedMode == TFeedMode::InverseTime ? i.state_.Feed
+                                                            : i.state_.Feed / i.state_.UnitFactor;
        }},
       {"_rpm", [](const I& i) { return i.state_.Spindle; }},
       {"_current_tool", [](const I& i) { return double(i.state_.Tool); }},
@@ -143,11 +154,16 @@ double TInterpreter::NamedParameter(const std::string& name) {
       {"_tool_offset", [](const I& i) { return i.state_.ToolLengthOn ? 1.0 : 0.0; }},
       // Each is 1 while its own mode is in force: _retract_r_plane under G99,
       // _retract_old_z under G98 (as LinuxCNC's interpreter gives them).
-      {"_retract_r_plane", [](const I& i) { return i.state_.Retract == TRetractMode::RPlane ? 1.0 : 0.0; }},
-      {"_retract_old_z", [](const I& i) { return i.state_.Retract == TRetractMode::OldZ ? 1.0 : 0.0; }},
-      {"_ijk_absolute_mode", [](const I& i) { return i.state_.ArcDistance == TDistanceMode::Absolute ? 1.0 : 0.0; }},
-      {"_inverse_time", [](const I& i) { return i.state_.FeedMode == TFeedMode::InverseTime ? 1.0 : 0.0; }},
-      {"_units_per_minute", [](const I& i) { return i.state_.FeedMode == TFeedMode::InverseTime ? 0.0 : 1.0; }},
+      {"_retract_r_plane",
+       [](const I& i) { return i.state_.Retract == TRetractMode::RPlane ? 1.0 : 0.0; }},
+      {"_retract_old_z",
+       [](const I& i) { return i.state_.Retract == TRetractMode::OldZ ? 1.0 : 0.0; }},
+      {"_ijk_absolute_mode",
+       [](const I& i) { return i.state_.ArcDistance == TDistanceMode::Absolute ? 1.0 : 0.0; }},
+      {"_inverse_time",
+       [](const I& i) { return i.state_.FeedMode == TFeedMode::InverseTime ? 1.0 : 0.0; }},
+      {"_units_per_minute",
+       [](const I& i) { return i.state_.FeedMode == TFeedMode::InverseTime ? 0.0 : 1.0; }},
   };
   for (const TPredefined& p : kPredefined) {
     if (name == p.Name) return p.Read(*this);

@@ -50,8 +50,9 @@ class TInterpreter : public TValueContext {
   // Sink: where the motions go; it starts where the tool stands (machine.Start).
   // MaxBlocks: how many blocks the run may execute before it fails.
   // DiameterOf: the tools' diameters, for cutter compensation.
-  TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink, const TMachineStart& machine,
-               int64_t maxBlocks = kMaxBlocks, TToolDiameter diameterOf = {});
+  TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink,
+               const TMachineStart& machine, int64_t maxBlocks = kMaxBlocks,
+               TToolDiameter diameterOf = {});
 
   // Runs the program to its end (M2, M30, a closing "%" or its last line).
   void Run();
@@ -113,7 +114,9 @@ class TInterpreter : public TValueContext {
   // Positions and offsets (millimetres).
   double WorkOffset(int axis) const;
   std::array<double, 3> WorkOffsets() const;
-  double ProgramPosition(int axis) const { return state_.Position[size_t(axis)] - WorkOffset(axis); }
+  double ProgramPosition(int axis) const {
+    return state_.Position[size_t(axis)] - WorkOffset(axis);
+  }
   double Length(double value) const { return value * state_.UnitFactor; }
   TPoint3D Target(const TBlock& block);
   void NoteReach(int axis, double tip);

@@ -8,8 +8,8 @@
 
 #include "gcode/interpreter.h"
 #include "gcode/whole_number.h"
-#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -23,10 +23,13 @@ bool Contains(const std::vector<TGCode>& codes, TGCode code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-bool HasAxisWords(const TBlock& block) { return block.Has('x') || block.Has('y') || block.Has('z'); }
+bool HasAxisWords(const TBlock& block) {
+  return block.Has('x') || block.Has('y') || block.Has('z');
+}
 
 bool EndsProgram(const TBlock& block) {
-  return std::any_of(block.MCodes.begin(), block.MCodes.end(), [](TMCode m) { return m == kM2 || m == kM30; });
+  return std::any_of(block.MCodes.begin(), block.MCodes.end(),
+                     [](TMCode m) { return m == kM2 || m == kM30; });
 }
 
 bool StopsProgram(const TBlock& block) {
@@ -38,14 +41,19 @@ bool StopsProgram(const TBlock& block) {
 
 double TInterpreter::WorkOffset(int axis) const {
   const int system = parameters_.ActiveCoordinateSystem();
-  double offset = parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
+  double offset =
+      parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
   if (parameters_.Numbered(kG92Enabled) != 0) offset += parameters_.Numbered(kG92Offset + axis);
   return offset;
 }
 
-std::array<double, 3> TInterpreter::WorkOffsets() const { return {WorkOffset(0), WorkOffset(1), WorkOffset(2)}; }
+std::array<double, 3> TInterpreter::WorkOffsets() const {
+  return {WorkOffset(0), WorkOffset(1), WorkOffset(2)};
+}
 
-TPoint3D TInterpreter::Tip() const { return {state_.Position[0], state_.Position[1], state_.Position[2]}; }
+TPoint3D TInterpreter::Tip() const {
+  return {state_.Position[0], state_.Position[1], state_.Position[2]};
+}
 
 TPoint3D TInterpreter::Target(const TBlock& block) {
   TPoint3D target = Tip();
@@ -110,7 +118,8 @@ void TInterpreter::RunBlock(const TBlock& block) {
 // then the motion.
 void TInterpreter::RunPositioning(const TBlock& block) {
   bool axisWordsUsed = false;
-  for (const TGCode code : block.GCodes) axisWordsUsed = axisWordsUsed || TakesAxisWords(*FindGCode(code));
+  for (const TGCode code : block.GCodes)
+    axisWordsUsed = axisWordsUsed || TakesAxisWords(*FindGCode(code));
   if (Contains(block.GCodes, kG10)) RunG10(block);
   for (const TGCode code : {kG28, kG28_1, kG30, kG30_1}) {
     if (Contains(block.GCodes, code)) RunHome(block, code);
@@ -133,15 +142,19 @@ void TInterpreter::RunPositioning(const TBlock& block) {
 // point. A word left out keeps the current point's.
 TBlock TInterpreter::WithPolarEnd(const TBlock& block) const {
   if (block.Has('x') || block.Has('y'))
-    Fail(std::string("polar coordinates (@ ^) and an ") + (block.Has('x') ? "X" : "Y") + " word cannot share a line");
-  const double px = ProgramPosition(0) / state_.UnitFactor, py = ProgramPosition(1) / state_.UnitFactor;
+    Fail(std::string("polar coordinates (@ ^) and an ") + (block.Has('x') ? "X" : "Y") +
+         " word cannot share a line");
+  const double px = ProgramPosition(0) / state_.UnitFactor,
+               py = ProgramPosition(1) / state_.UnitFactor;
   const double radius = std::hypot(px, py);
   if (!block.PolarAngle && radius == 0) Fail("polar coordinates at the origin need an angle ^");
   const double angle = std::atan2(py, px) * 180 / std::numbers::pi;
   const bool incremental = state_.Distance == TDistanceMode::Incremental;
-  const double r = incremental ? radius + block.PolarRadius.value_or(0) : block.PolarRadius.value_or(radius);
-  const double a = (incremental ? angle + block.PolarAngle.value_or(0) : block.PolarAngle.value_or(angle)) *
-                   std::numbers::pi / 180;
+  const double r =
+      incremental ? radius + block.PolarRadius.value_or(0) : block.PolarRadius.value_or(radius);
+  const double a =
+      (incremental ? angle + block.PolarAngle.value_or(0) : block.PolarAngle.value_or(angle)) *
+      std::numbers::pi / 180;
   const double x = r * std::cos(a), y = r * std::sin(a);
   TBlock result = block;
   result.Words[size_t('x' - 'a')] = incremental ? x - px : x;
@@ -183,7 +196,8 @@ void TInterpreter::WarnOfOtherAxes(const TBlock& block) {
   for (const char letter : {'a', 'b', 'c', 'u', 'v', 'w'}) {
     if (block.Has(letter) && !warnedLetter_[size_t(letter - 'a')]) {
       warnedLetter_[size_t(letter - 'a')] = true;
-      Warn(std::string("axis ") + platform::AsciiUpper(letter) + " is not simulated; its words are ignored");
+      Warn(std::string("axis ") + platform::AsciiUpper(letter) +
+           " is not simulated; its words are ignored");
     }
   }
 }
@@ -219,8 +233,8 @@ void TInterpreter::SetFeedAndTool(const TBlock& block) {
     // Faster than any milling machine feeds: most often a rapid rate or
     // units mistaken.
     if (state_.FeedMode == TFeedMode::UnitsPerMinute && state_.Feed > kMaxLikelyFeed)
-      Warn("feed rate F" + shared::FormatShortest(*f) + " is above " + shared::FormatShortest(kMaxLikelyFeed) +
-           " mm/min");
+      Warn("feed rate F" + shared::FormatShortest(*f) + " is above " +
+           shared::FormatShortest(kMaxLikelyFeed) + " mm/min");
   }
   if (const auto& s = block.Word('s')) {
     if (*s < 0) Fail("negative spindle speed S" + shared::FormatShortest(*s));
@@ -273,7 +287,8 @@ void TInterpreter::RunModes(const TBlock& block) {
   if (Contains(codes, kG19)) state_.Plane = TPlane::YZ;
   if (Contains(codes, kG20)) state_.UnitFactor = kMillimetresPerInch;
   if (Contains(codes, kG21)) state_.UnitFactor = 1.0;
-  if (!firstUnitsInch_ && (Contains(codes, kG20) || Contains(codes, kG21))) firstUnitsInch_ = Contains(codes, kG20);
+  if (!firstUnitsInch_ && (Contains(codes, kG20) || Contains(codes, kG21)))
+    firstUnitsInch_ = Contains(codes, kG20);
   if (Contains(codes, kG40)) compensation_.Stop(cursor_.Current + 1);
   for (const TGCode code : {kG41, kG42, kG41_1, kG42_1}) {
     if (Contains(codes, code)) StartCompensation(block, code);
@@ -292,7 +307,8 @@ void TInterpreter::RunModes(const TBlock& block) {
 
 void TInterpreter::StartCompensation(const TBlock& block, TGCode code) {
   const int32_t line = cursor_.Current + 1;
-  const TToolDiameter& diameterOf = diameterOf_ ? diameterOf_ : [](int32_t) { return std::optional<double>{}; };
+  const TToolDiameter& diameterOf =
+      diameterOf_ ? diameterOf_ : [](int32_t) { return std::optional<double>{}; };
   const TCompensationRequest request = ReadCompensation(code, block, state_, diameterOf, line);
   const TCompensationSide side = compensation_.Start(request.Side, request.Radius, Tip(), line);
   compensationUses_.push_back({line, state_.Tool, side, std::fabs(request.Radius)});
@@ -314,13 +330,15 @@ void TInterpreter::SetToolLength(const TBlock& block) {
   if (Contains(block.GCodes, kG43_2)) {
     // An additional length on top of the one in force.
     for (int axis = 0; axis < 3; ++axis) {
-      if (const auto& word = block.Word(kAxisLetters[axis])) state_.ToolLength[size_t(axis)] += Length(*word);
+      if (const auto& word = block.Word(kAxisLetters[axis]))
+        state_.ToolLength[size_t(axis)] += Length(*word);
     }
     state_.ToolLengthOn = true;
   }
   if (Contains(block.GCodes, kG43_1)) {
     for (int axis = 0; axis < 3; ++axis) {
-      if (const auto& word = block.Word(kAxisLetters[axis])) state_.ToolLength[size_t(axis)] = Length(*word);
+      if (const auto& word = block.Word(kAxisLetters[axis]))
+        state_.ToolLength[size_t(axis)] = Length(*word);
     }
     state_.ToolLengthOn = true;
   }
@@ -335,7 +353,8 @@ void TInterpreter::RunG10(const TBlock& block) {
     Warn("G10 L" + std::to_string(kind) + " (tool table) is not used by the simulation; skipped");
     return;
   }
-  if (kind != 2 && kind != 20) Fail("G10 L" + shared::FormatShortest(*l) + " is not supported (L2 or L20)");
+  if (kind != 2 && kind != 20)
+    Fail("G10 L" + shared::FormatShortest(*l) + " is not supported (L2 or L20)");
   const auto& p = block.Word('p');
   if (!p || std::fabs(*p - std::round(*p)) > 1e-6 || *p < 0 || *p > 9)
     Fail("G10 L" + std::to_string(kind) + " needs P from 0 to 9");
@@ -348,7 +367,8 @@ void TInterpreter::RunG10(const TBlock& block) {
     if (!word) continue;
     double value = Length(*word);
     if (kind == 20) {
-      const double g92 = parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
+      const double g92 =
+          parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
       value = state_.Position[size_t(axis)] - g92 - value;
     }
     parameters_.SetNumbered(base + axis, value);
@@ -358,7 +378,8 @@ void TInterpreter::RunG10(const TBlock& block) {
 void TInterpreter::RunHome(const TBlock& block, TGCode code) {
   const int32_t stored = code == kG28 || code == kG28_1 ? kG28Position : kG30Position;
   if (code == kG28_1 || code == kG30_1) {
-    for (int axis = 0; axis < 3; ++axis) parameters_.SetNumbered(stored + axis, MachineOf(axis, state_.Position[size_t(axis)]));
+    for (int axis = 0; axis < 3; ++axis)
+      parameters_.SetNumbered(stored + axis, MachineOf(axis, state_.Position[size_t(axis)]));
     return;
   }
   const bool some = HasAxisWords(block);
@@ -377,11 +398,14 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
       if (!HasAxisWords(block)) Fail("G92 needs an axis word");
       const int system = parameters_.ActiveCoordinateSystem();
       for (int axis = 0; axis < 3; ++axis) {
-        const double g5x = parameters_.Numbered(kCoordinateSystemBase + kCoordinateSystemStride * (system - 1) + axis);
-        const double current = parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
+        const double g5x = parameters_.Numbered(kCoordinateSystemBase +
+                                                kCoordinateSystemStride * (system - 1) + axis);
+        const double current =
+            parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
         const auto& word = block.Word(kAxisLetters[axis]);
-        parameters_.SetNumbered(kG92Offset + axis,
-                                word ? state_.Position[size_t(axis)] - g5x - Length(*word) : current);
+        parameters_.SetNumbered(
+            kG92Offset + axis,
+            word ? state_.Position[size_t(axis)] - g5x - Length(*word) : current);
       }
       parameters_.SetNumbered(kG92Enabled, 1);
       return;
@@ -389,7 +413,8 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
     case kG52:
       // A local offset from the work origin; it shares the offsets of G92.
       for (int axis = 0; axis < 3; ++axis) {
-        const double current = parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
+        const double current =
+            parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
         const auto& word = block.Word(kAxisLetters[axis]);
         parameters_.SetNumbered(kG92Offset + axis, word ? Length(*word) : current);
       }

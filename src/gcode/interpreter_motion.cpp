@@ -6,8 +6,8 @@
 #include "gcode/arc_geometry.h"
 #include "gcode/canned_cycles.h"
 #include "gcode/interpreter.h"
-#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -55,10 +55,13 @@ constexpr double kMillimetresPerInch = 25.4;
 TArcTolerance ArcToleranceFor(double unitFactor) {
   const bool inch = unitFactor != 1.0;
   const double absolute = inch ? kArcAbsoluteInches * kMillimetresPerInch : kArcAbsoluteMillimetres;
-  return {absolute, kArcRelative, kArcLimitFactor * absolute, kRadiusReachInches * kMillimetresPerInch};
+  return {absolute, kArcRelative, kArcLimitFactor * absolute,
+          kRadiusReachInches * kMillimetresPerInch};
 }
 
-bool HasAxisWords(const TBlock& block) { return block.Has('x') || block.Has('y') || block.Has('z'); }
+bool HasAxisWords(const TBlock& block) {
+  return block.Has('x') || block.Has('y') || block.Has('z');
+}
 
 }  // namespace
 
@@ -85,7 +88,8 @@ void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
   if (state_.MotionMode != kG5) lastCubicArrival_.reset();
   switch (state_.MotionMode) {
     case kG80:
-      if (HasAxisWords(block)) Fail("axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)");
+      if (HasAxisWords(block))
+        Fail("axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)");
       return;
     case kG0:
     case kG1:
@@ -114,7 +118,8 @@ void TInterpreter::RunSpindleSynchronised(const TBlock& block) {
   const std::string name = GCodeName(state_.MotionMode);
   const auto& k = block.Word('k');
   if (!k || *k <= 0) Fail(name + " needs a distance per revolution K above zero");
-  if (state_.MotionMode == kG33_1 && !state_.SpindleTurning) Fail("G33.1 needs the spindle turning (M3 or M4)");
+  if (state_.MotionMode == kG33_1 && !state_.SpindleTurning)
+    Fail("G33.1 needs the spindle turning (M3 or M4)");
   TMoveSource source = Source();
   source.Feed = {TFeedMode::UnitsPerRevolution, Length(*k), state_.Spindle};
   const TPoint3D start = Tip();
@@ -141,7 +146,8 @@ void TInterpreter::RunLine(const TBlock& block, bool machineCoordinates) {
   TPoint3D target = Tip();
   if (machineCoordinates) {
     for (int axis = 0; axis < 3; ++axis) {
-      if (const auto& word = block.Word(kAxisLetters[axis])) Coordinate(target, axis) = TipOfMachine(axis, Length(*word));
+      if (const auto& word = block.Word(kAxisLetters[axis]))
+        Coordinate(target, axis) = TipOfMachine(axis, Length(*word));
     }
   } else {
     target = Target(block);
@@ -166,10 +172,12 @@ void TInterpreter::RunArc(const TBlock& block) {
   const char firstOffset = kOffsetLetters[axes.First], secondOffset = kOffsetLetters[axes.Second];
   const bool planeOffsets = block.Has(firstOffset) || block.Has(secondOffset);
   if (block.Has(kOffsetLetters[axes.Normal]))
-    Fail(std::string(1, platform::AsciiUpper(kOffsetLetters[axes.Normal])) + " is not a centre offset in the plane of " + name);
+    Fail(std::string(1, platform::AsciiUpper(kOffsetLetters[axes.Normal])) +
+         " is not a centre offset in the plane of " + name);
   if (!radiusFormat && !planeOffsets) {
     if (!HasAxisWords(block)) return;
-    Fail(name + " arc has no centre: give its offsets (" + std::string{platform::AsciiUpper(firstOffset), platform::AsciiUpper(secondOffset)} +
+    Fail(name + " arc has no centre: give its offsets (" +
+         std::string{platform::AsciiUpper(firstOffset), platform::AsciiUpper(secondOffset)} +
          ") or R");
   }
   if (radiusFormat && planeOffsets) Fail(name + " arc has both R and centre offsets");
@@ -181,15 +189,19 @@ void TInterpreter::RunArc(const TBlock& block) {
     if (!block.Has(kAxisLetters[axes.First]) && !block.Has(kAxisLetters[axes.Second]))
       Fail(name + " with R needs an end point in its plane");
     const double r = *block.Word('r');
-    switch (CentreFromRadius(sa, sb, Coordinate(end, axes.First), Coordinate(end, axes.Second), Length(r),
-                             clockwise, tolerance, ca, cb)) {
-      case TArcFault::None: break;
-      case TArcFault::RadiusOutOfRange: Fail(name + " radius R is out of range");
+    switch (CentreFromRadius(sa, sb, Coordinate(end, axes.First), Coordinate(end, axes.Second),
+                             Length(r), clockwise, tolerance, ca, cb)) {
+      case TArcFault::None:
+        break;
+      case TArcFault::RadiusOutOfRange:
+        Fail(name + " radius R is out of range");
       case TArcFault::EndsAtStart:
         Fail(name + " with R ends where it starts; give the centre with offsets for a full circle");
-      case TArcFault::RadiusZero: Fail(name + " radius R is zero");
+      case TArcFault::RadiusZero:
+        Fail(name + " radius R is zero");
       default:
-        Fail(name + " radius R" + shared::FormatShortest(r) + " is smaller than half the distance to the end point");
+        Fail(name + " radius R" + shared::FormatShortest(r) +
+             " is smaller than half the distance to the end point");
     }
   } else {
     const auto& oa = block.Word(firstOffset);
@@ -205,24 +217,31 @@ void TInterpreter::RunArc(const TBlock& block) {
   }
   int64_t turns = 1;
   if (const auto& p = block.Word('p')) {
-    if (std::fabs(*p - std::round(*p)) > 1e-6 || *p < 1) Fail(name + " turns P must be a whole number from 1");
-    if (*p > double(kMaxTurns)) Fail(name + " turns P" + shared::FormatShortest(*p) + " is out of range");
+    if (std::fabs(*p - std::round(*p)) > 1e-6 || *p < 1)
+      Fail(name + " turns P must be a whole number from 1");
+    if (*p > double(kMaxTurns))
+      Fail(name + " turns P" + shared::FormatShortest(*p) + " is out of range");
     turns = int64_t(std::round(*p));
   }
   TArcPath arc;
   switch (MakeArcPath(axes, clockwise, start, end, ca, cb, turns, tolerance, arc)) {
-    case TArcFault::None: break;
-    case TArcFault::CentreAtStart: Fail(name + " arc has radius zero: its centre is its start point");
-    case TArcFault::RadiusOutOfRange: Fail(name + " arc radius is out of range");
+    case TArcFault::None:
+      break;
+    case TArcFault::CentreAtStart:
+      Fail(name + " arc has radius zero: its centre is its start point");
+    case TArcFault::RadiusOutOfRange:
+      Fail(name + " arc radius is out of range");
     default: {
       const double r1 = std::hypot(sa - ca, sb - cb);
-      const double r2 = std::hypot(Coordinate(end, axes.First) - ca, Coordinate(end, axes.Second) - cb);
+      const double r2 =
+          std::hypot(Coordinate(end, axes.First) - ca, Coordinate(end, axes.Second) - cb);
       const double unit = state_.UnitFactor;
       Fail(name + " radius to the end (" + shared::FormatFixed(r2 / unit, 4) +
            ") differs from radius to the start (" + shared::FormatFixed(r1 / unit, 4) + ")");
     }
   }
-  if (const double chords = ArcChords(arc); chords > double(kMaxBlockMotions)) Fail(TooManyMotions(name + " arc", chords));
+  if (const double chords = ArcChords(arc); chords > double(kMaxBlockMotions))
+    Fail(TooManyMotions(name + " arc", chords));
   compensation_.Arc(arc, Source());
   state_.Position = {end.x, end.y, end.z};
 }
@@ -259,8 +278,10 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   if (pecks && (!block.Has('q') && words.Q <= 0)) Fail(name + " needs a peck depth Q");
   if (pecks && words.Q <= 0) Fail(name + " peck depth Q must be above zero");
   if (const auto& l = block.Word('l')) {
-    if (*l < 1 || std::fabs(*l - std::round(*l)) > 1e-6) Fail(name + " repeats L must be a whole number from 1");
-    if (*l > kMaxCycleRepeats) Fail(name + " repeats L" + shared::FormatShortest(*l) + " is out of range");
+    if (*l < 1 || std::fabs(*l - std::round(*l)) > 1e-6)
+      Fail(name + " repeats L must be a whole number from 1");
+    if (*l > kMaxCycleRepeats)
+      Fail(name + " repeats L" + shared::FormatShortest(*l) + " is out of range");
     cycle.Repeats = int64_t(std::round(*l));
   }
 
@@ -286,7 +307,9 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   NoteReach(normal, cycle.Bottom + cycle.WorkOffset[size_t(normal)]);
   for (const int axis : {cycle.Axes.First, cycle.Axes.Second}) {
     const std::optional<double>& word = axis == cycle.Axes.First ? cycle.First : cycle.Second;
-    if (word) NoteReach(axis, incremental ? state_.Position[size_t(axis)] + *word : *word + cycle.WorkOffset[size_t(axis)]);
+    if (word)
+      NoteReach(axis, incremental ? state_.Position[size_t(axis)] + *word
+                                  : *word + cycle.WorkOffset[size_t(axis)]);
   }
   TPoint3D tip = Tip();
   MoveCannedCycle(cycle, tip, compensation_, Source());

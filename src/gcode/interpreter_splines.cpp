@@ -25,10 +25,18 @@ void TInterpreter::RunSpline(const TBlock& block) {
   if (state_.Plane != TPlane::XY) Fail(name + " needs the XY plane (G17)");
   if (block.Has('z')) Fail(name + " cannot move Z: splines stay at their height");
   switch (code) {
-    case kG5: RunCubic(block); return;
-    case kG5_1: RunQuadratic(block); return;
-    case kG5_2: AddNurbsPoint(block); return;
-    default: EndNurbs(block); return;
+    case kG5:
+      RunCubic(block);
+      return;
+    case kG5_1:
+      RunQuadratic(block);
+      return;
+    case kG5_2:
+      AddNurbsPoint(block);
+      return;
+    default:
+      EndNurbs(block);
+      return;
   }
 }
 
@@ -41,9 +49,10 @@ void TInterpreter::RunCubic(const TBlock& block) {
   if (block.Has('i') != block.Has('j')) Fail("G5 needs both I and J, or neither");
   const TPoint3D start = Tip();
   const TPoint3D end = Target(block);
-  TPlanePoint leave = block.Has('i') ? TPlanePoint{Length(*block.Word('i')), Length(*block.Word('j'))}
-                                     : TPlanePoint{-lastCubicArrival_.value_or(TPlanePoint{}).X,
-                                                   -lastCubicArrival_.value_or(TPlanePoint{}).Y};
+  TPlanePoint leave = block.Has('i')
+                          ? TPlanePoint{Length(*block.Word('i')), Length(*block.Word('j'))}
+                          : TPlanePoint{-lastCubicArrival_.value_or(TPlanePoint{}).X,
+                                        -lastCubicArrival_.value_or(TPlanePoint{}).Y};
   const TPlanePoint arrive{Length(*block.Word('p')), Length(*block.Word('q'))};
   FollowCurve(BezierCurve({{start.x, start.y},
                            {start.x + leave.X, start.y + leave.Y},
@@ -97,8 +106,8 @@ void TInterpreter::EndNurbs(const TBlock& block) {
   nurbs_.reset();
   state_.MotionMode = kG80;
   if (open.Curve.Points.size() < size_t(open.Curve.Order))
-    Fail("the NURBS of G5.2 on line " + std::to_string(open.Line) + " has fewer control points than its order L" +
-         std::to_string(open.Curve.Order));
+    Fail("the NURBS of G5.2 on line " + std::to_string(open.Line) +
+         " has fewer control points than its order L" + std::to_string(open.Curve.Order));
   RequireFeed(kG5_2);
   const TPlanePoint last = open.Curve.Points.back();
   FollowCurve(open.Curve, {last.X, last.Y, state_.Position[2]});
@@ -107,7 +116,8 @@ void TInterpreter::EndNurbs(const TBlock& block) {
 // A NURBS block that another motion interrupts is not cut, as in LinuxCNC.
 void TInterpreter::DropOpenNurbs() {
   if (!nurbs_) return;
-  Warn("the NURBS of G5.2 on line " + std::to_string(nurbs_->Line) + " is not closed by G5.3 and is not cut");
+  Warn("the NURBS of G5.2 on line " + std::to_string(nurbs_->Line) +
+       " is not closed by G5.3 and is not cut");
   nurbs_.reset();
 }
 

@@ -22,9 +22,12 @@ struct TPlaneAxes {
 
 constexpr TPlaneAxes AxesOf(TPlane plane) {
   switch (plane) {
-    case TPlane::XZ: return {2, 0, 1};
-    case TPlane::YZ: return {1, 2, 0};
-    case TPlane::XY: break;
+    case TPlane::XZ:
+      return {2, 0, 1};
+    case TPlane::YZ:
+      return {1, 2, 0};
+    case TPlane::XY:
+      break;
   }
   return {0, 1, 2};
 }
@@ -53,13 +56,13 @@ struct TModalState {
   TFeedMode FeedMode = TFeedMode::UnitsPerMinute;
   double Feed = 0;  // mm/min, mm per revolution, or 1/min in inverse time
   double Spindle = 0;
-  bool SpindleTurning = false;  // M3 or M4, until M5
+  bool SpindleTurning = false;                  // M3 or M4, until M5
   TRetractMode Retract = TRetractMode::RPlane;  // LinuxCNC's interpreter starts in G99
-  std::array<double, 3> ToolLength{};  // the controlled point lies this far above the tip
+  std::array<double, 3> ToolLength{};           // the controlled point lies this far above the tip
   bool ToolLengthOn = false;
-  int32_t Tool = 0;          // in the spindle
-  int32_t SelectedTool = 0;  // by the last T word
-  bool ToolChanged = false;  // an M6 has run
+  int32_t Tool = 0;                  // in the spindle
+  int32_t SelectedTool = 0;          // by the last T word
+  bool ToolChanged = false;          // an M6 has run
   std::array<double, 3> Position{};  // the tip
   TCycleWords Cycle;
 };

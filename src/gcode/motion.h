@@ -15,12 +15,12 @@ struct TMotion {
   enum class TKind { Line, Arc };
   TKind Kind = TKind::Line;
   bool Rapid = false;
-  int32_t Line = 0;   // program line that made it
-  int32_t Tool = 0;   // tool number in the spindle (0 when none was chosen)
+  int32_t Line = 0;  // program line that made it
+  int32_t Tool = 0;  // tool number in the spindle (0 when none was chosen)
   TPoint3D From;
   TPoint3D To;
-  double Bulge = 0;   // Arc: in the XY plane at From.z, tan(sweep / 4), positive counter-clockwise
-  TPoint3D BoxMin;    // box of the whole motion (an arc's, not only its ends)
+  double Bulge = 0;  // Arc: in the XY plane at From.z, tan(sweep / 4), positive counter-clockwise
+  TPoint3D BoxMin;   // box of the whole motion (an arc's, not only its ends)
   TPoint3D BoxMax;
   double Minutes = 0;  // time at its feed (a share of its arc's); 0 for a rapid
 };

@@ -50,11 +50,15 @@ void TMotionRecorder::Dwell(double seconds, const TMoveSource&) { totals_.DwellS
 double TMotionRecorder::CountFeed(double length, const TFeedRate& feed) {
   double minutes = 0;
   switch (feed.Mode) {
-    case TFeedMode::InverseTime: minutes = 1.0 / feed.Rate; break;
+    case TFeedMode::InverseTime:
+      minutes = 1.0 / feed.Rate;
+      break;
     case TFeedMode::UnitsPerRevolution:
       if (feed.Spindle > 0) minutes = length / (feed.Rate * feed.Spindle);
       break;
-    case TFeedMode::UnitsPerMinute: minutes = length / feed.Rate; break;
+    case TFeedMode::UnitsPerMinute:
+      minutes = length / feed.Rate;
+      break;
   }
   totals_.FeedMinutes += minutes;
   return minutes;
@@ -68,14 +72,16 @@ void TMotionRecorder::Arc(const TArcPath& arc, const TMoveSource& source) {
   const size_t first = motions_.size();
   AddArcPieces(arc, source);
   // Its pieces share its time evenly: they are equal parts of its sweep.
-  for (size_t i = first; i < motions_.size(); ++i) motions_[i].Minutes = minutes / double(motions_.size() - first);
+  for (size_t i = first; i < motions_.size(); ++i)
+    motions_[i].Minutes = minutes / double(motions_.size() - first);
 }
 
 void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& source) {
   if (arc.IsFlatInXY()) {
     const double sweep = arc.Sweep;
     const int64_t pieces = std::max<int64_t>(1, int64_t(std::ceil(std::fabs(sweep) / kPi - 1e-9)));
-    if (pieces > kMaxArcPieces) throw EGcodeError{source.Line, ArcName(arc) + " arc has too many turns"};
+    if (pieces > kMaxArcPieces)
+      throw EGcodeError{source.Line, ArcName(arc) + " arc has too many turns"};
     const double r = std::max(arc.StartRadius, arc.EndRadius);
     for (int64_t k = 1; k <= pieces; ++k) {
       const double f0 = double(k - 1) / double(pieces), f1 = double(k) / double(pieces);
@@ -87,8 +93,9 @@ void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& sourc
       const double a0 = arc.StartAngle + sweep * f0, a1 = arc.StartAngle + sweep * f1;
       const double lo = std::min(a0, a1), hi = std::max(a0, a1);
       for (double q = std::ceil(lo / (kPi / 2)) * (kPi / 2); q < hi; q += kPi / 2)
-        Extend(boxMin, boxMax,
-               {arc.CentreFirst + r * std::cos(q), arc.CentreSecond + r * std::sin(q), arc.Start.z});
+        Extend(
+            boxMin, boxMax,
+            {arc.CentreFirst + r * std::cos(q), arc.CentreSecond + r * std::sin(q), arc.Start.z});
       AddArcPiece(to, std::tan(sweep / double(pieces) / 4), boxMin, boxMax, source);
     }
     return;
@@ -100,7 +107,8 @@ void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& sourc
     throw EGcodeError{source.Line, ArcName(arc) + " arc needs too many lines to follow"};
   const int64_t pieces = std::max<int64_t>(1, int64_t(wanted));
   for (int64_t k = 1; k <= pieces; ++k)
-    AddLine(k == pieces ? arc.End : arc.PointAt(double(k) / double(pieces)), TMoveKind::Cut, source);
+    AddLine(k == pieces ? arc.End : arc.PointAt(double(k) / double(pieces)), TMoveKind::Cut,
+            source);
 }
 
 void TMotionRecorder::AddLine(const TPoint3D& to, TMoveKind kind, const TMoveSource& source) {
@@ -132,7 +140,8 @@ void TMotionRecorder::AddArcPiece(const TPoint3D& to, double bulge, const TPoint
 
 void TMotionRecorder::Append(TMotion motion, const TMoveSource& source) {
   if (motions_.size() >= kMaxMotions)
-    throw EGcodeError{source.Line, "the program makes more than " + std::to_string(kMaxMotions) + " motions"};
+    throw EGcodeError{source.Line,
+                      "the program makes more than " + std::to_string(kMaxMotions) + " motions"};
   if (std::find(toolsInOrder_.begin(), toolsInOrder_.end(), source.Tool) == toolsInOrder_.end())
     toolsInOrder_.push_back(source.Tool);
   motion.Line = source.Line;

@@ -19,7 +19,7 @@
 namespace gcode {
 
 inline constexpr size_t kMaxMotions = 10'000'000;
-inline constexpr double kMaxCoordinate = 1e9;  // mm; a motion beyond it is an error
+inline constexpr double kMaxCoordinate = 1e9;   // mm; a motion beyond it is an error
 inline constexpr double kArcTolerance = 0.005;  // mm, from a line that follows an arc to the arc
 
 struct TFeedRate {

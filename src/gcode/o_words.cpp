@@ -7,29 +7,49 @@
 namespace gcode {
 
 TOWordRunner::TOWordRunner(const TControlFlow& flow, const std::vector<std::string>& code,
-                           TParameters& parameters, TValueContext& values, TRunCursor& cursor, int64_t maxBlocks)
-    : flow_(flow), code_(code), parameters_(parameters), values_(values), cursor_(cursor), maxBlocks_(maxBlocks) {}
+                           TParameters& parameters, TValueContext& values, TRunCursor& cursor,
+                           int64_t maxBlocks)
+    : flow_(flow),
+      code_(code),
+      parameters_(parameters),
+      values_(values),
+      cursor_(cursor),
+      maxBlocks_(maxBlocks) {}
 
-void TOWordRunner::Fail(const std::string& message) const { throw EGcodeError{cursor_.Current + 1, message}; }
+void TOWordRunner::Fail(const std::string& message) const {
+  throw EGcodeError{cursor_.Current + 1, message};
+}
 
 void TOWordRunner::Run(const TFlowLine& flow) {
   switch (flow.Statement.Keyword) {
-    case TOKeyword::Sub: return RunSub(flow);
+    case TOKeyword::Sub:
+      return RunSub(flow);
     case TOKeyword::EndSub:
-    case TOKeyword::Return: return RunReturn(flow);
-    case TOKeyword::Call: return RunCall(flow);
-    case TOKeyword::If: return RunIf(flow);
+    case TOKeyword::Return:
+      return RunReturn(flow);
+    case TOKeyword::Call:
+      return RunCall(flow);
+    case TOKeyword::If:
+      return RunIf(flow);
     case TOKeyword::ElseIf:
-    case TOKeyword::Else: return RunBranchEnd(flow);
-    case TOKeyword::While: return RunWhile(flow);
-    case TOKeyword::EndWhile: return RunEndWhile(flow);
-    case TOKeyword::Repeat: return RunRepeat(flow);
-    case TOKeyword::EndRepeat: return RunEndRepeat(flow);
-    case TOKeyword::Break: return RunBreak(flow);
-    case TOKeyword::Continue: return RunContinue(flow);
+    case TOKeyword::Else:
+      return RunBranchEnd(flow);
+    case TOKeyword::While:
+      return RunWhile(flow);
+    case TOKeyword::EndWhile:
+      return RunEndWhile(flow);
+    case TOKeyword::Repeat:
+      return RunRepeat(flow);
+    case TOKeyword::EndRepeat:
+      return RunEndRepeat(flow);
+    case TOKeyword::Break:
+      return RunBreak(flow);
+    case TOKeyword::Continue:
+      return RunContinue(flow);
     case TOKeyword::EndIf:
     case TOKeyword::Do:
-    case TOKeyword::None: return;
+    case TOKeyword::None:
+      return;
   }
 }
 
@@ -69,9 +89,11 @@ void TOWordRunner::RunCall(const TFlowLine& flow) {
   if (sub < 0) Fail("subroutine " + QuotedInput(statement.Label) + " is not defined");
   const std::vector<double> values = Arguments(cursor_.Current, statement);
   if (values.size() > size_t(kCallArguments))
-    Fail(StatementName(statement) + " has more than " + std::to_string(kCallArguments) + " arguments");
+    Fail(StatementName(statement) + " has more than " + std::to_string(kCallArguments) +
+         " arguments");
   if (int32_t(calls_.size()) >= kMaxCallDepth)
-    Fail("calls of " + QuotedInput(statement.Label) + " nest deeper than " + std::to_string(kMaxCallDepth));
+    Fail("calls of " + QuotedInput(statement.Label) + " nest deeper than " +
+         std::to_string(kMaxCallDepth));
   calls_.push_back({cursor_.Next, sub, {}});
   parameters_.BeginCall(values);
   valueReturned_ = false;

@@ -29,8 +29,9 @@ class TOWordRunner {
   // Code: the lexed code of each line. Values reads the statements'
   // expressions; Parameters gets a frame for each call. MaxBlocks bounds
   // the passes of a repeat.
-  TOWordRunner(const TControlFlow& flow, const std::vector<std::string>& code, TParameters& parameters,
-               TValueContext& values, TRunCursor& cursor, int64_t maxBlocks);
+  TOWordRunner(const TControlFlow& flow, const std::vector<std::string>& code,
+               TParameters& parameters, TValueContext& values, TRunCursor& cursor,
+               int64_t maxBlocks);
 
   // Runs the statement on the cursor's current line.
   void Run(const TFlowLine& flow);

@@ -34,7 +34,8 @@ void TParameters::BeginCall(const std::vector<double>& arguments) {
 void TParameters::EndCall() {
   if (savedFrames_.empty()) return;
   TFrame& saved = savedFrames_.back();
-  for (int32_t i = 0; i < kCallArguments; ++i) numbered_[size_t(i) + 1] = saved.arguments[size_t(i)];
+  for (int32_t i = 0; i < kCallArguments; ++i)
+    numbered_[size_t(i) + 1] = saved.arguments[size_t(i)];
   locals_ = std::move(saved.locals);
   savedFrames_.pop_back();
 }

@@ -18,7 +18,7 @@ inline constexpr int32_t kLastNumberedParameter = 5602;
 inline constexpr int32_t kCallArguments = 30;
 
 // Numbered parameters with a meaning of their own (stored in millimetres).
-inline constexpr int32_t kG28Position = 5161;      // X Y Z of G28 in machine coordinates
+inline constexpr int32_t kG28Position = 5161;  // X Y Z of G28 in machine coordinates
 inline constexpr int32_t kG30Position = 5181;
 inline constexpr int32_t kG92Enabled = 5210;
 inline constexpr int32_t kG92Offset = 5211;

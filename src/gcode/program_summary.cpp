@@ -22,8 +22,8 @@ bool ProgramExtents(const std::vector<TMotion>& motions, TBox3D& box) {
 }
 
 bool AutoStockBox(const std::vector<TMotion>& motions, double largestToolRadius, TBox3D& box) {
-  const bool anyBelowZero = std::any_of(motions.begin(), motions.end(),
-                                        [](const TMotion& m) { return m.BoxMin.z < 0; });
+  const bool anyBelowZero =
+      std::any_of(motions.begin(), motions.end(), [](const TMotion& m) { return m.BoxMin.z < 0; });
   TBox3D cut = EmptyBox();
   bool any = false;
   for (const TMotion& motion : motions) {

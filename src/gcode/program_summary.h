@@ -16,7 +16,7 @@ struct TBox3D {
 // The box of every motion; false when there is none.
 bool ProgramExtents(const std::vector<TMotion>& motions, TBox3D& box);
 
-inline constexpr double kStockMargin = 0.05;  // of the cut box's size, on every side
+inline constexpr double kStockMargin = 0.05;     // of the cut box's size, on every side
 inline constexpr double kStockFloorDepth = 1.0;  // mm below the lowest point reached
 
 // The stock box that "--stock auto" gives: the x/y box of the moves that

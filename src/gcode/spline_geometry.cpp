@@ -44,7 +44,8 @@ class TFollower {
   bool Follow(double u0, const TPlanePoint& p0, double u1, const TPlanePoint& p1, int depth) {
     bool straight = true;
     for (const double f : kChecks) {
-      if (DistanceToChord(NurbsPointAt(curve_, u0 + (u1 - u0) * f), p0, p1) > tolerance_) straight = false;
+      if (DistanceToChord(NurbsPointAt(curve_, u0 + (u1 - u0) * f), p0, p1) > tolerance_)
+        straight = false;
     }
     if (straight || depth >= kMaxDepth) {
       if (points_.size() + 1 >= kMaxSplinePoints) return false;
@@ -109,7 +110,8 @@ std::vector<TPlanePoint> FollowNurbs(const TNurbs& curve, double tolerance) {
   for (int span = 0; span < spans; ++span) {
     for (int piece = 1; piece <= kPiecesPerSpan; ++piece) {
       const double u1 = double(span) + double(piece) / kPiecesPerSpan;
-      const TPlanePoint p1 = span == spans - 1 && piece == kPiecesPerSpan ? curve.Points.back() : NurbsPointAt(curve, u1);
+      const TPlanePoint p1 = span == spans - 1 && piece == kPiecesPerSpan ? curve.Points.back()
+                                                                          : NurbsPointAt(curve, u1);
       if (!follower.Follow(u0, p0, u1, p1, 0)) return {};
       u0 = u1;
       p0 = p1;

@@ -22,7 +22,8 @@ bool LeadingToolNumber(std::string_view comment, int32_t& number, std::string_vi
   size_t end = 1;
   while (end < comment.size() && IsDigit(comment[end])) ++end;
   if (!ParseWholeNumber(comment.substr(1, end - 1), number)) return false;
-  if (end < comment.size() && comment[end] != ' ' && comment[end] != '\t' && comment[end] != ':') return false;
+  if (end < comment.size() && comment[end] != ' ' && comment[end] != '\t' && comment[end] != ':')
+    return false;
   rest = comment.substr(end);
   return true;
 }
@@ -127,7 +128,8 @@ std::vector<std::string> UpperWords(std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != ' ' && text[i] != '\t') continue;
-    if (i > start) words.push_back(platform::AsciiUpperCase(std::string(text.substr(start, i - start))));
+    if (i > start)
+      words.push_back(platform::AsciiUpperCase(std::string(text.substr(start, i - start))));
     start = i + 1;
   }
   return words;
@@ -139,7 +141,8 @@ bool ReadToolDashComment(std::string_view comment, TToolComment& tool) {
   int32_t number = -1;
   size_t toolAt = words.size();
   for (size_t i = 0; i + 2 < words.size() && number < 0; ++i) {
-    if (words[i] == "TOOL" && words[i + 1] == "-" && ParseWholeNumber(words[i + 2], number)) toolAt = i;
+    if (words[i] == "TOOL" && words[i + 1] == "-" && ParseWholeNumber(words[i + 2], number))
+      toolAt = i;
   }
   if (number < 0) return false;
   std::optional<double> d;
@@ -177,8 +180,8 @@ bool ReadFreeComment(int32_t number, std::string_view rest, TToolComment& tool) 
   tool.Shape = ShapeFromWords(*words.Size, words, guess);
   tool.Shape.Units = words.SizeUnits;
   std::string description(TrimBlanks(rest));
-  while (!description.empty() && (description.front() == '-' || description.front() == ':' ||
-                                  description.front() == ' '))
+  while (!description.empty() &&
+         (description.front() == '-' || description.front() == ':' || description.front() == ' '))
     description.erase(0, 1);
   tool.Shape.Description = description;
   const TToolKind kind = words.Kind == TToolKind::Unknown ? TToolKind::Flat : words.Kind;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "shared/number_text.h"
 #include "gcode/tool_words.h"
 #include "platform/core/ascii_case.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -39,7 +39,8 @@ int32_t ToolAfter(const std::vector<TMotion>& motions, int32_t line) {
 
 // Each tool's comment: its own numbered one, else the first comment naming
 // no tool that comes before its first motion after the comment's line.
-std::map<int32_t, TToolComment> CommentsByTool(const std::vector<TMotion>& motions, const TToolComments& comments) {
+std::map<int32_t, TToolComment> CommentsByTool(const std::vector<TMotion>& motions,
+                                               const TToolComments& comments) {
   std::map<int32_t, TToolComment> byTool = comments.ByNumber;
   for (const TToolComment& comment : comments.Unnumbered) {
     const int32_t tool = ToolAfter(motions, comment.Line);
@@ -54,7 +55,9 @@ std::map<int32_t, TToolComment> CommentsByTool(const std::vector<TMotion>& motio
 
 std::string_view UnitName(TLengthUnits units) { return units == TLengthUnits::Inch ? "in" : "mm"; }
 
-double MillimetresPer(TLengthUnits units) { return units == TLengthUnits::Inch ? kMillimetresInInch : 1; }
+double MillimetresPer(TLengthUnits units) {
+  return units == TLengthUnits::Inch ? kMillimetresInInch : 1;
+}
 
 double TToolShape::CuttingHeight() const { return H ? *H : std::max(kDefaultCuttingHeight, 2 * D); }
 
@@ -68,7 +71,8 @@ bool CheckShape(const TToolShape& shape, std::string& error) {
     return false;
   }
   if (!(shape.D >= 0) || shape.D > 1000 || (shape.D == 0 && !(shape.A > 0))) {
-    error = "D must be above 0 and at most 1000 (D=0 only with a flank angle A above 0: a sharp V bit)";
+    error =
+        "D must be above 0 and at most 1000 (D=0 only with a flank angle A above 0: a sharp V bit)";
     return false;
   }
   if (!(shape.C >= 0) || shape.C > shape.D / 2 + 1e-9) {
@@ -120,14 +124,24 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
     double value = 0;
     if (equals == std::string_view::npos || TrimBlanks(field.substr(0, equals)).size() != 1 ||
         !ParseToolLength(TrimBlanks(field.substr(equals + 1)), value)) {
-      error = "expected D=, C=, A= or H= with a number or a fraction, not '" + std::string(field) + "'";
+      error =
+          "expected D=, C=, A= or H= with a number or a fraction, not '" + std::string(field) + "'";
       return false;
     }
     switch (platform::AsciiUpper(field.front())) {
-      case 'D': shape.D = value; haveD = true; break;
-      case 'C': shape.C = value; break;
-      case 'A': shape.A = value; break;
-      case 'H': shape.H = value; break;
+      case 'D':
+        shape.D = value;
+        haveD = true;
+        break;
+      case 'C':
+        shape.C = value;
+        break;
+      case 'A':
+        shape.A = value;
+        break;
+      case 'H':
+        shape.H = value;
+        break;
       default:
         error = "unknown tool field '" + std::string(field) + "' (D, C, A or H)";
         return false;
@@ -140,8 +154,9 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
   return CheckShape(shape, error);
 }
 
-std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions, const TToolChoices& choices,
-                                        const TToolComments& comments, TLengthUnits programUnits,
+std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions,
+                                        const TToolChoices& choices, const TToolComments& comments,
+                                        TLengthUnits programUnits,
                                         std::vector<TGcodeDiagnostic>& notes) {
   const std::map<int32_t, TToolComment> byTool = CommentsByTool(motions, comments);
   std::vector<TResolvedTool> tools;
@@ -155,7 +170,8 @@ std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions, con
     if (const auto it = choices.ByNumber.find(tool.Number); it != choices.ByNumber.end()) {
       tool.Shape = it->second;
       tool.Source = TToolSource::CommandLine;
-    } else if (const auto file = choices.FromFile.find(tool.Number); file != choices.FromFile.end()) {
+    } else if (const auto file = choices.FromFile.find(tool.Number);
+               file != choices.FromFile.end()) {
       tool.Shape = file->second;
       tool.Source = TToolSource::ToolsFile;
     } else if (choices.ForEvery) {
@@ -170,15 +186,16 @@ std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions, con
       tool.Source = TToolSource::Default;
       notes.push_back({TSeverity::Note, 0,
                        "tool T" + number + " has no shape given: a flat end mill of " +
-                           shared::FormatShortest(kDefaultDiameter) + " mm is used (set it with --tool " + number +
+                           shared::FormatShortest(kDefaultDiameter) +
+                           " mm is used (set it with --tool " + number +
                            ":D=..,C=.. or --tools FILE)"});
     }
     tool.Shape = InMillimetres(tool.Shape, programUnits);
     if (tool.Source == TToolSource::Comment && !comment->second.Guess.empty()) {
       notes.push_back({TSeverity::Note, comment->second.Line,
-                       "tool T" + number + " read from the comment as " + comment->second.Guess + ": " +
-                           ShapeText(tool.Shape) + " (a guess; set it with --tool " + number +
-                           ":D=..,C=.. if it is wrong)"});
+                       "tool T" + number + " read from the comment as " + comment->second.Guess +
+                           ": " + ShapeText(tool.Shape) + " (a guess; set it with --tool " +
+                           number + ":D=..,C=.. if it is wrong)"});
     }
     tools.push_back(std::move(tool));
   }

@@ -25,12 +25,13 @@ bool ParseSigned(std::string_view text, double& value) {
 }
 
 // One LinuxCNC entry. Number is -1 for an entry that gives no tool.
-bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, int32_t& number, TToolShape& shape,
-                      std::string& error) {
+bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, int32_t& number,
+                      TToolShape& shape, std::string& error) {
   const size_t semicolon = line.find(';');
   const std::string_view words = line.substr(0, semicolon);
-  const std::string_view comment =
-      semicolon == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(semicolon + 1));
+  const std::string_view comment = semicolon == std::string_view::npos
+                                       ? std::string_view{}
+                                       : TrimBlanks(line.substr(semicolon + 1));
   number = -1;
   double diameter = 0;
   size_t at = 0;
@@ -47,16 +48,35 @@ bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, 
     double decimal = 0;
     bool valid = false;
     switch (letter) {
-      case 'T': valid = ParseWholeNumber(value, number); break;
-      case 'P': case 'Q': valid = ParseWholeNumber(value, whole); break;
-      case 'D': valid = ParseToolLength(value, diameter); break;  // a fraction too: D1/4
-      case 'X': case 'Y': case 'Z': case 'A': case 'B': case 'C': case 'U': case 'V': case 'W': case 'I': case 'J':
+      case 'T':
+        valid = ParseWholeNumber(value, number);
+        break;
+      case 'P':
+      case 'Q':
+        valid = ParseWholeNumber(value, whole);
+        break;
+      case 'D':
+        valid = ParseToolLength(value, diameter);
+        break;  // a fraction too: D1/4
+      case 'X':
+      case 'Y':
+      case 'Z':
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'U':
+      case 'V':
+      case 'W':
+      case 'I':
+      case 'J':
         valid = ParseSigned(value, decimal);
         break;
-      default: break;
+      default:
+        break;
     }
     if (!valid) {
-      error = "'" + std::string(word) + "' is not a word of a LinuxCNC tool table (T, P, D, X..W, I, J, Q with a number)";
+      error = "'" + std::string(word) +
+              "' is not a word of a LinuxCNC tool table (T, P, D, X..W, I, J, Q with a number)";
       return false;
     }
   }
@@ -73,8 +93,8 @@ bool ReadLinuxCncLine(std::string_view line, std::optional<TLengthUnits> units, 
 
 }  // namespace
 
-bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units, std::map<int32_t, TToolShape>& tools,
-                    std::string& error) {
+bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units,
+                    std::map<int32_t, TToolShape>& tools, std::string& error) {
   int32_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -93,14 +113,16 @@ bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units, st
       continue;
     }
     if (line.starts_with(";")) continue;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = TrimBlanks(line.substr(0, hash));
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = TrimBlanks(line.substr(0, hash));
     if (line.empty()) continue;
     if (!ParseToolText(line, number, shape, why)) {
       error = std::to_string(lineNumber) + ": " + why;
       return false;
     }
     if (number < 0) {
-      error = std::to_string(lineNumber) + ": a line of the tools file begins with the tool number and ':' "
+      error = std::to_string(lineNumber) +
+              ": a line of the tools file begins with the tool number and ':' "
               "(or, in a LinuxCNC tool table, with its T word)";
       return false;
     }

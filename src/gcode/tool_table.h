@@ -24,7 +24,7 @@ namespace gcode {
 // Every tool of the file; false with "LINE: message" at the first bad line.
 // A LinuxCNC entry without a diameter (D0, a probe or a placeholder) gives
 // no tool.
-bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units, std::map<int32_t, TToolShape>& tools,
-                    std::string& error);
+bool ParseToolTable(std::string_view text, std::optional<TLengthUnits> units,
+                    std::map<int32_t, TToolShape>& tools, std::string& error);
 
 }  // namespace gcode

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shared/number_text.h"
 #include "platform/core/ascii_case.h"
+#include "shared/number_text.h"
 
 namespace gcode {
 
@@ -16,8 +16,8 @@ constexpr double kDrillPointAngle = 118;
 constexpr double kNinetyDegrees = 90;
 
 bool IsSeparator(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == ':' || c == ';' || c == '(' || c == ')' || c == '=' ||
-         c == '[' || c == ']';
+  return c == ' ' || c == '\t' || c == ',' || c == ':' || c == ';' || c == '(' || c == ')' ||
+         c == '=' || c == '[' || c == ']';
 }
 
 // Words of the text at blanks and punctuation, in upper case; a lone "-"
@@ -55,14 +55,17 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> name
 // The kind a single word names, Unknown for others.
 TToolKind KindOfWord(const std::string& word) {
   const std::string w = WithoutHyphens(word);
-  if (IsOneOf(w, {"BALL", "BALLNOSE", "BALLEND", "BALLMILL", "BN", "SPHERICAL"})) return TToolKind::Ball;
+  if (IsOneOf(w, {"BALL", "BALLNOSE", "BALLEND", "BALLMILL", "BN", "SPHERICAL"}))
+    return TToolKind::Ball;
   if (IsOneOf(w, {"BULL", "BULLNOSE", "TORUS", "TOROIDAL"})) return TToolKind::Bull;
   if (IsOneOf(w, {"V", "VBIT", "VEE", "VCARVE", "VGROOVE", "ENGRAVER", "ENGRAVING", "ENGRAVE"}))
     return TToolKind::VBit;
   if (IsOneOf(w, {"DRILL", "DRILLBIT", "TWISTDRILL"})) return TToolKind::Drill;
-  if (IsOneOf(w, {"SPOT", "SPOTDRILL", "CENTERDRILL", "CENTREDRILL", "SPOTTING"})) return TToolKind::SpotDrill;
+  if (IsOneOf(w, {"SPOT", "SPOTDRILL", "CENTERDRILL", "CENTREDRILL", "SPOTTING"}))
+    return TToolKind::SpotDrill;
   if (IsOneOf(w, {"CHAMFER", "CHAMFERMILL", "COUNTERSINK", "CSINK"})) return TToolKind::Chamfer;
-  if (IsOneOf(w, {"FLAT", "FLATEND", "SQUARE", "ENDMILL", "EM", "FLATENDMILL"})) return TToolKind::Flat;
+  if (IsOneOf(w, {"FLAT", "FLATEND", "SQUARE", "ENDMILL", "EM", "FLATENDMILL"}))
+    return TToolKind::Flat;
   return TToolKind::Unknown;
 }
 
@@ -101,8 +104,9 @@ bool ReadNumberWord(std::string_view word, TNumberWord& number) {
     TNumberKind kind;
   };
   static constexpr TSuffix kSuffixes[] = {
-      {"MM", TNumberKind::Millimetre}, {"\"", TNumberKind::Inch},   {"INCH", TNumberKind::Inch},
-      {"IN", TNumberKind::Inch},       {"DEG", TNumberKind::Degrees}, {kDegreeSign, TNumberKind::Degrees},
+      {"MM", TNumberKind::Millimetre}, {"\"", TNumberKind::Inch},
+      {"INCH", TNumberKind::Inch},     {"IN", TNumberKind::Inch},
+      {"DEG", TNumberKind::Degrees},   {kDegreeSign, TNumberKind::Degrees},
   };
   for (const TSuffix& suffix : kSuffixes) {
     if (EndsWith(word, suffix.text, head) && ParseToolLength(head, number.Value)) {
@@ -111,7 +115,8 @@ bool ReadNumberWord(std::string_view word, TNumberWord& number) {
     }
   }
   if (!ParseToolLength(word, number.Value)) return false;
-  number.Kind = word.find('/') != std::string_view::npos ? TNumberKind::Fraction : TNumberKind::Plain;
+  number.Kind =
+      word.find('/') != std::string_view::npos ? TNumberKind::Fraction : TNumberKind::Plain;
   return true;
 }
 
@@ -140,14 +145,16 @@ bool ReadRadiusWord(std::string_view word, double& value) {
 // "V60" or "60V": a V bit and its angle in one word.
 bool ReadVWord(std::string_view word, double& angle) {
   if (word.size() > 1 && word.front() == 'V' && ParseToolLength(word.substr(1), angle)) return true;
-  return word.size() > 1 && word.back() == 'V' && ParseToolLength(word.substr(0, word.size() - 1), angle);
+  return word.size() > 1 && word.back() == 'V' &&
+         ParseToolLength(word.substr(0, word.size() - 1), angle);
 }
 
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -168,8 +175,11 @@ bool ParseToolLength(std::string_view text, double& value) {
   if (slash == std::string_view::npos) return shared::ParseDecimal(text, value);
   double numerator = 0, denominator = 0;
   const std::string_view top = text.substr(0, slash), bottom = text.substr(slash + 1);
-  if (top.find('.') != std::string_view::npos || bottom.find('.') != std::string_view::npos) return false;
-  if (!shared::ParseDecimal(top, numerator) || !shared::ParseDecimal(bottom, denominator) || !(denominator > 0)) return false;
+  if (top.find('.') != std::string_view::npos || bottom.find('.') != std::string_view::npos)
+    return false;
+  if (!shared::ParseDecimal(top, numerator) || !shared::ParseDecimal(bottom, denominator) ||
+      !(denominator > 0))
+    return false;
   value = numerator / denominator;
   return true;
 }
@@ -180,7 +190,8 @@ TShapeWords ReadShapeWords(std::string_view text, TSizeKnown sizeKnown) {
   std::vector<double> plainNumbers;  // numbers without a unit, in order
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    const std::string_view next = i + 1 < words.size() ? std::string_view(words[i + 1]) : std::string_view{};
+    const std::string_view next =
+        i + 1 < words.size() ? std::string_view(words[i + 1]) : std::string_view{};
     NoteKind(KindOfWord(word), shape.Kind);
     double value = 0;
     if (ReadRadiusWord(word, value)) {
@@ -206,18 +217,23 @@ TShapeWords ReadShapeWords(std::string_view text, TSizeKnown sizeKnown) {
       }
     }
     switch (number.Kind) {
-      case TNumberKind::Degrees: shape.Angle = number.Value; break;
+      case TNumberKind::Degrees:
+        shape.Angle = number.Value;
+        break;
       case TNumberKind::Millimetre:
       case TNumberKind::Inch:
         if (!shape.Size) {
           shape.Size = number.Value;
-          shape.SizeUnits = number.Kind == TNumberKind::Inch ? TLengthUnits::Inch : TLengthUnits::Millimetre;
+          shape.SizeUnits =
+              number.Kind == TNumberKind::Inch ? TLengthUnits::Inch : TLengthUnits::Millimetre;
         }
         break;
       case TNumberKind::Fraction:
         if (!shape.Size) shape.Size = number.Value;
         break;
-      case TNumberKind::Plain: plainNumbers.push_back(number.Value); break;
+      case TNumberKind::Plain:
+        plainNumbers.push_back(number.Value);
+        break;
     }
   }
   // Plain numbers: the size first, when none is known; then the angle of a
@@ -242,7 +258,9 @@ TToolShape ShapeFromWords(double diameter, const TShapeWords& words, std::string
   TToolShape shape;
   shape.D = diameter;
   switch (words.Kind) {
-    case TToolKind::Ball: shape.C = diameter / 2; break;
+    case TToolKind::Ball:
+      shape.C = diameter / 2;
+      break;
     case TToolKind::Bull:
       if (words.Corner) {
         shape.C = *words.Corner;
@@ -254,8 +272,11 @@ TToolShape ShapeFromWords(double diameter, const TShapeWords& words, std::string
     case TToolKind::Drill:
     case TToolKind::SpotDrill:
     case TToolKind::Chamfer: {
-      double angle = words.Angle.value_or(words.Kind == TToolKind::Drill ? kDrillPointAngle : kNinetyDegrees);
-      if (!words.Angle) guess = "no angle given: " + shared::FormatReadable(angle) + "° included, as a " + KindName(words.Kind) + "'s";
+      double angle =
+          words.Angle.value_or(words.Kind == TToolKind::Drill ? kDrillPointAngle : kNinetyDegrees);
+      if (!words.Angle)
+        guess = "no angle given: " + shared::FormatReadable(angle) + "° included, as a " +
+                KindName(words.Kind) + "'s";
       shape = ConeShape(diameter, angle);
       break;
     }
@@ -269,14 +290,22 @@ TToolShape ShapeFromWords(double diameter, const TShapeWords& words, std::string
 
 std::string KindName(TToolKind kind) {
   switch (kind) {
-    case TToolKind::Flat: return "flat end mill";
-    case TToolKind::Ball: return "ball end mill";
-    case TToolKind::Bull: return "bull nose end mill";
-    case TToolKind::VBit: return "V bit";
-    case TToolKind::Drill: return "drill";
-    case TToolKind::SpotDrill: return "spot drill";
-    case TToolKind::Chamfer: return "chamfer mill";
-    case TToolKind::Unknown: break;
+    case TToolKind::Flat:
+      return "flat end mill";
+    case TToolKind::Ball:
+      return "ball end mill";
+    case TToolKind::Bull:
+      return "bull nose end mill";
+    case TToolKind::VBit:
+      return "V bit";
+    case TToolKind::Drill:
+      return "drill";
+    case TToolKind::SpotDrill:
+      return "spot drill";
+    case TToolKind::Chamfer:
+      return "chamfer mill";
+    case TToolKind::Unknown:
+      break;
   }
   return "end mill";
 }

@@ -33,11 +33,11 @@ enum class TToolKind { Unknown, Flat, Ball, Bull, VBit, Drill, SpotDrill, Chamfe
 // text says it.
 struct TShapeWords {
   TToolKind Kind = TToolKind::Unknown;
-  std::optional<double> Size;  // the first length that is not a corner radius
+  std::optional<double> Size;             // the first length that is not a corner radius
   std::optional<TLengthUnits> SizeUnits;  // when the size carries its unit
-  bool SizeIsPlain = false;  // a number without a unit and no fraction
-  std::optional<double> Corner;  // in the units of the size
-  std::optional<double> Angle;   // included angle in degrees
+  bool SizeIsPlain = false;               // a number without a unit and no fraction
+  std::optional<double> Corner;           // in the units of the size
+  std::optional<double> Angle;            // included angle in degrees
 };
 
 // How the words are read when a diameter is known from elsewhere (a tool

@@ -19,7 +19,24 @@ namespace {
 constexpr double kEqualTolerance = 1e-6;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-enum class TOperator { None, Power, Times, Divide, Modulo, Plus, Minus, Eq, Ne, Gt, Ge, Lt, Le, And, Or, Xor };
+enum class TOperator {
+  None,
+  Power,
+  Times,
+  Divide,
+  Modulo,
+  Plus,
+  Minus,
+  Eq,
+  Ne,
+  Gt,
+  Ge,
+  Lt,
+  Le,
+  And,
+  Or,
+  Xor
+};
 
 bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -66,7 +83,8 @@ double TValueReader::ReadValue(int32_t depth) {
   } else if (c == '\0') {
     Fail(what_ + " has no value");
   } else {
-    Fail(std::string("malformed value of ") + what_ + " at '" + QuotedInput(std::string(1, c)) + "'");
+    Fail(std::string("malformed value of ") + what_ + " at '" + QuotedInput(std::string(1, c)) +
+         "'");
   }
   if (!std::isfinite(value)) Fail("the value of " + what_ + " is out of range");
   return negative ? -value : value;
@@ -76,13 +94,17 @@ double TValueReader::ReadNumber() {
   const size_t start = pos_;
   int dots = 0, digits = 0;
   while (IsDigit(Peek()) || Peek() == '.') {
-    if (Peek() == '.') ++dots; else ++digits;
+    if (Peek() == '.')
+      ++dots;
+    else
+      ++digits;
     ++pos_;
   }
   const std::string_view number = text_.substr(start, pos_ - start);
   if (dots > 1 || digits == 0) Fail("malformed number '" + QuotedInput(number) + "' in " + what_);
   double value = 0;
-  if (!shared::ParseDecimal(number, value)) Fail("malformed number '" + QuotedInput(number) + "' in " + what_);
+  if (!shared::ParseDecimal(number, value))
+    Fail("malformed number '" + QuotedInput(number) + "' in " + what_);
   return value;
 }
 
@@ -133,10 +155,12 @@ double TValueReader::ReadExpression(int32_t depth) {
   auto apply = [&](TOperator op, double a, double b) -> double {
     switch (op) {
       case TOperator::Power:
-        if (a < 0 && b != std::floor(b)) Fail("negative number raised to a fractional power in " + what_);
+        if (a < 0 && b != std::floor(b))
+          Fail("negative number raised to a fractional power in " + what_);
         if (a == 0 && b < 0) Fail("zero raised to a negative power in " + what_);
         return std::pow(a, b);
-      case TOperator::Times: return a * b;
+      case TOperator::Times:
+        return a * b;
       case TOperator::Divide:
         if (b == 0) Fail("division by zero in " + what_);
         return a / b;
@@ -146,18 +170,30 @@ double TValueReader::ReadExpression(int32_t depth) {
         if (r < 0) r += std::fabs(b);
         return r;
       }
-      case TOperator::Plus: return a + b;
-      case TOperator::Minus: return a - b;
-      case TOperator::Eq: return std::fabs(a - b) < kEqualTolerance ? 1 : 0;
-      case TOperator::Ne: return std::fabs(a - b) < kEqualTolerance ? 0 : 1;
-      case TOperator::Gt: return a > b ? 1 : 0;
-      case TOperator::Ge: return a > b || std::fabs(a - b) < kEqualTolerance ? 1 : 0;
-      case TOperator::Lt: return a < b ? 1 : 0;
-      case TOperator::Le: return a < b || std::fabs(a - b) < kEqualTolerance ? 1 : 0;
-      case TOperator::And: return a != 0 && b != 0 ? 1 : 0;
-      case TOperator::Or: return a != 0 || b != 0 ? 1 : 0;
-      case TOperator::Xor: return (a != 0) != (b != 0) ? 1 : 0;
-      case TOperator::None: break;
+      case TOperator::Plus:
+        return a + b;
+      case TOperator::Minus:
+        return a - b;
+      case TOperator::Eq:
+        return std::fabs(a - b) < kEqualTolerance ? 1 : 0;
+      case TOperator::Ne:
+        return std::fabs(a - b) < kEqualTolerance ? 0 : 1;
+      case TOperator::Gt:
+        return a > b ? 1 : 0;
+      case TOperator::Ge:
+        return a > b || std::fabs(a - b) < kEqualTolerance ? 1 : 0;
+      case TOperator::Lt:
+        return a < b ? 1 : 0;
+      case TOperator::Le:
+        return a < b || std::fabs(a - b) < kEqualTolerance ? 1 : 0;
+      case TOperator::And:
+        return a != 0 && b != 0 ? 1 : 0;
+      case TOperator::Or:
+        return a != 0 || b != 0 ? 1 : 0;
+      case TOperator::Xor:
+        return (a != 0) != (b != 0) ? 1 : 0;
+      case TOperator::None:
+        break;
     }
     return 0;
   };
@@ -184,7 +220,8 @@ double TValueReader::ReadExpression(int32_t depth) {
       op = readOperator(level);
       if (op != TOperator::None) break;
     }
-    while (!operators.empty() && (op == TOperator::None || operators.back().second >= level)) reduce();
+    while (!operators.empty() && (op == TOperator::None || operators.back().second >= level))
+      reduce();
     if (op == TOperator::None) return values.back();
     operators.emplace_back(op, level);
   }

@@ -21,7 +21,8 @@ constexpr int kMinimumStretch = 75;
 // up to the control it names when that stands to its right on its row.
 int AvailableWidth(const QWidget* control) {
   const QWidget* parent = control->parentWidget();
-  int available = parent != nullptr ? parent->width() - control->x() - kRightMargin : control->width();
+  int available =
+      parent != nullptr ? parent->width() - control->x() - kRightMargin : control->width();
   const auto* label = qobject_cast<const QLabel*>(control);
   const QWidget* buddy = label != nullptr ? label->buddy() : nullptr;
   if (buddy != nullptr && buddy->parentWidget() == parent && buddy->x() > control->x() &&

@@ -7,14 +7,14 @@
 
 #include "options/components/calc_edit.h"
 #include "options/keys/key_rules.h"
-#include "shared/number_text.h"
-#include "shared/numerics.h"
 #include "options/pictures.h"
 #include "options/sys_dlg.h"
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
 #include "platform/qt/multi_lang.h"
 #include "platform/qt/window_messages.h"
+#include "shared/number_text.h"
+#include "shared/numerics.h"
 #include "shared/settings.h"
 
 namespace options {
@@ -34,34 +34,144 @@ constexpr int kFieldWidth = 89;
 constexpr int kLabelLeft = 8;
 
 constexpr TControlRow kControls[] = {
-    {.kind = kLowerCaseEdit, .name = "SystPath", .x = kPathLeft, .y = 8, .width = kPathWidth, .height = kRowHeight},
-    {.kind = kBrowseButton, .name = "SystChangeBtn", .x = kBrowseLeft, .y = 8, .width = kBrowseWidth, .height = kRowHeight},
-    {.kind = kLabel, .name = "SystLabel", .x = kLabelLeft, .y = 8, .caption = "&System Directory:", .buddy = "SystPath"},
-    {.kind = kLineEdit, .name = "MailPath", .x = kPathLeft, .y = 40, .width = kPathWidth, .height = kRowHeight},
-    {.kind = kBrowseButton, .name = "MailChangeBtn", .x = kBrowseLeft, .y = 40, .width = kBrowseWidth, .height = kRowHeight},
-    {.kind = kLabel, .name = "MailLabel", .x = kLabelLeft, .y = 40, .caption = "&Mail Directory:", .buddy = "MailPath"},
-    {.kind = kLineEdit, .name = "PostPath", .x = kPathLeft, .y = 72, .width = kPathWidth, .height = kRowHeight},
-    {.kind = kBrowseButton, .name = "PostChangeBtn", .x = kBrowseLeft, .y = 72, .width = kBrowseWidth, .height = kRowHeight},
-    {.kind = kLabel, .name = "PostLabel", .x = kLabelLeft, .y = 72, .caption = "&Post Directory :", .buddy = "PostPath"},
-    {.kind = kLineEdit, .name = "FontPath", .x = kPathLeft, .y = 104, .width = kPathWidth, .height = kRowHeight},
-    {.kind = kBrowseButton, .name = "FontChangeBtn", .x = kBrowseLeft, .y = 104, .width = kBrowseWidth, .height = kRowHeight},
-    {.kind = kLabel, .name = "FontLabel", .x = kLabelLeft, .y = 104, .caption = "&Fonts Directory :", .buddy = "FontPath"},
-    {.kind = kColorCombo, .name = "ScreenColorCombo", .x = kFieldLeft, .y = 136, .width = kFieldWidth, .height = 20,
+    {.kind = kLowerCaseEdit,
+     .name = "SystPath",
+     .x = kPathLeft,
+     .y = 8,
+     .width = kPathWidth,
+     .height = kRowHeight},
+    {.kind = kBrowseButton,
+     .name = "SystChangeBtn",
+     .x = kBrowseLeft,
+     .y = 8,
+     .width = kBrowseWidth,
+     .height = kRowHeight},
+    {.kind = kLabel,
+     .name = "SystLabel",
+     .x = kLabelLeft,
+     .y = 8,
+     .caption = "&System Directory:",
+     .buddy = "SystPath"},
+    {.kind = kLineEdit,
+     .name = "MailPath",
+     .x = kPathLeft,
+     .y = 40,
+     .width = kPathWidth,
+     .height = kRowHeight},
+    {.kind = kBrowseButton,
+     .name = "MailChangeBtn",
+     .x = kBrowseLeft,
+     .y = 40,
+     .width = kBrowseWidth,
+     .height = kRowHeight},
+    {.kind = kLabel,
+     .name = "MailLabel",
+     .x = kLabelLeft,
+     .y = 40,
+     .caption = "&Mail Directory:",
+     .buddy = "MailPath"},
+    {.kind = kLineEdit,
+     .name = "PostPath",
+     .x = kPathLeft,
+     .y = 72,
+     .width = kPathWidth,
+     .height = kRowHeight},
+    {.kind = kBrowseButton,
+     .name = "PostChangeBtn",
+     .x = kBrowseLeft,
+     .y = 72,
+     .width = kBrowseWidth,
+     .height = kRowHeight},
+    {.kind = kLabel,
+     .name = "PostLabel",
+     .x = kLabelLeft,
+     .y = 72,
+     .caption = "&Post Directory :",
+     .buddy = "PostPath"},
+    {.kind = kLineEdit,
+     .name = "FontPath",
+     .x = kPathLeft,
+     .y = 104,
+     .width = kPathWidth,
+     .height = kRowHeight},
+    {.kind = kBrowseButton,
+     .name = "FontChangeBtn",
+     .x = kBrowseLeft,
+     .y = 104,
+     .width = kBrowseWidth,
+     .height = kRowHeight},
+    {.kind = kLabel,
+     .name = "FontLabel",
+     .x = kLabelLeft,
+     .y = 104,
+     .caption = "&Fonts Directory :",
+     .buddy = "FontPath"},
+    {.kind = kColorCombo,
+     .name = "ScreenColorCombo",
+     .x = kFieldLeft,
+     .y = 136,
+     .width = kFieldWidth,
+     .height = 20,
      .hint = "Define screen color"},
-    {.kind = kLabel, .name = "ScreenColorLabel", .x = kLabelLeft, .y = 141, .caption = "&Screen Color :",
+    {.kind = kLabel,
+     .name = "ScreenColorLabel",
+     .x = kLabelLeft,
+     .y = 141,
+     .caption = "&Screen Color :",
      .buddy = "ScreenColorCombo"},
-    {.kind = kEditableComboBox, .name = "UnitsComboBox", .x = kFieldLeft, .y = 168, .width = kFieldWidth,
-     .height = kRowHeight, .items = "MM|INCH"},
-    {.kind = kLabel, .name = "UnitsLabel", .x = kLabelLeft, .y = 172, .caption = "&Units :", .buddy = "UnitsComboBox"},
-    {.kind = kLanguageList, .name = "MultLang1", .x = kFieldLeft, .y = 200, .width = kFieldWidth, .height = 22},
-    {.kind = kLabel, .name = "Language", .x = kLabelLeft, .y = 205, .caption = "&Language :", .buddy = "MultLang1"},
-    {.kind = kCalcEdit, .name = "ChainTolEdit", .x = kFieldLeft, .y = 232, .width = kFieldWidth, .height = kRowHeight,
+    {.kind = kEditableComboBox,
+     .name = "UnitsComboBox",
+     .x = kFieldLeft,
+     .y = 168,
+     .width = kFieldWidth,
+     .height = kRowHeight,
+     .items = "MM|INCH"},
+    {.kind = kLabel,
+     .name = "UnitsLabel",
+     .x = kLabelLeft,
+     .y = 172,
+     .caption = "&Units :",
+     .buddy = "UnitsComboBox"},
+    {.kind = kLanguageList,
+     .name = "MultLang1",
+     .x = kFieldLeft,
+     .y = 200,
+     .width = kFieldWidth,
+     .height = 22},
+    {.kind = kLabel,
+     .name = "Language",
+     .x = kLabelLeft,
+     .y = 205,
+     .caption = "&Language :",
+     .buddy = "MultLang1"},
+    {.kind = kCalcEdit,
+     .name = "ChainTolEdit",
+     .x = kFieldLeft,
+     .y = 232,
+     .width = kFieldWidth,
+     .height = kRowHeight,
      .limits = {.decimals = 7, .minValue = 1e-7, .maxValue = 1.0, .initialValue = 0.001}},
-    {.kind = kLabel, .name = "ChainTolLabel", .x = kLabelLeft, .y = 236, .caption = "&Chain Tolerance :",
+    {.kind = kLabel,
+     .name = "ChainTolLabel",
+     .x = kLabelLeft,
+     .y = 236,
+     .caption = "&Chain Tolerance :",
      .buddy = "ChainTolEdit"},
-    {.kind = kGroupBox, .name = "ShowScales", .x = 240, .y = 136, .width = 129, .height = 121, .caption = "ShowScales",
+    {.kind = kGroupBox,
+     .name = "ShowScales",
+     .x = 240,
+     .y = 136,
+     .width = 129,
+     .height = 121,
+     .caption = "ShowScales",
      .hint = "Defines which scales are visible"},
-    {.kind = kImage, .name = "ScalesImage", .parent = "ShowScales", .x = 32, .y = 32, .width = 65, .height = 65},
+    {.kind = kImage,
+     .name = "ScalesImage",
+     .parent = "ShowScales",
+     .x = 32,
+     .y = 32,
+     .width = 65,
+     .height = 65},
     {.kind = kScaleBox, .name = "TopScaleCB", .parent = "ShowScales", .x = 56, .y = 16},
     {.kind = kScaleBox, .name = "LeftScaleCB", .parent = "ShowScales", .x = 16, .y = 56},
     {.kind = kScaleBox, .name = "RightScaleCB", .parent = "ShowScales", .x = 96, .y = 56},
@@ -110,7 +220,8 @@ std::string& DirectoryGlobal(const char* key) {
 
 const TPageTable kGeneralPageTable = {"GenralTabSheet", "General", kControls, kKeys};
 
-TGeneralPage::TGeneralPage(QTabWidget* pages, QWidget* form) : TOptionsPage(pages, kGeneralPageTable, form) {
+TGeneralPage::TGeneralPage(QTabWidget* pages, QWidget* form)
+    : TOptionsPage(pages, kGeneralPageTable, form) {
   Find<QLabel>("ScalesImage")->setPixmap(ScalesPicture());
 }
 
@@ -123,18 +234,20 @@ void TGeneralPage::LoadOwnKey(const TKeyRow& row) {
     // One character assigned, not a literal: GCC 12 warns falsely on the latter.
     if (directory.empty() && Is(row.key, "System")) directory.assign(1, '.');
     Find<QLineEdit>(row.control)->setText(QString::fromStdString(directory));
-    if (!directory.empty() && !platform::DirectoryExists(directory)) platform::CreateDirectory(directory);
+    if (!directory.empty() && !platform::DirectoryExists(directory))
+      platform::CreateDirectory(directory);
     DirectoryGlobal(row.key) = directory;
   } else if (Is(row.key, "ScreenColorIndex")) {
-    shared::ScreenColorIndexValue =
-        shared::RoundToInt32(shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue));
+    shared::ScreenColorIndexValue = shared::RoundToInt32(
+        shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue));
   } else if (Is(row.key, "Units")) {
     const std::string units = shared::ReadStringSetting(row.section, row.key, row.defaultText);
     Find<QComboBox>(row.control)->setCurrentIndex(IsInchUnits(units) ? 1 : 0);
     shared::ApplyUnits(units);
   } else if (Is(row.key, "Chain_Tol")) {
     // The global takes the value as read, the edit only within its limits.
-    shared::ChainTol = shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue);
+    shared::ChainTol =
+        shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue);
     Find<components::TCalcEdit>(row.control)->SetValue(shared::ChainTol);
   } else if (Is(row.key, "Language")) {
     languageRead_ = shared::ReadStringSetting(row.section, row.key, row.defaultText);
@@ -143,7 +256,9 @@ void TGeneralPage::LoadOwnKey(const TKeyRow& row) {
 }
 
 void TGeneralPage::SaveOwnKey(const TKeyRow& row) {
-  const auto write = [&row](const std::string& text) { shared::WriteStringSetting(row.section, row.key, text); };
+  const auto write = [&row](const std::string& text) {
+    shared::WriteStringSetting(row.section, row.key, text);
+  };
   if (Is(row.section, kDirectories)) {
     write(Find<QLineEdit>(row.control)->text().toStdString());
   } else if (Is(row.key, "Units")) {

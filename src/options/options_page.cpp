@@ -20,11 +20,11 @@
 #include "options/control_layout.h"
 #include "options/keys/key_rules.h"
 #include "options/lower_case_edit.h"
-#include "shared/number_text.h"
-#include "shared/numerics.h"
 #include "options/pictures.h"
 #include "options/sys_dlg.h"
 #include "platform/qt/multi_lang.h"
+#include "shared/number_text.h"
+#include "shared/numerics.h"
 #include "shared/settings.h"
 
 namespace options {
@@ -109,7 +109,8 @@ void SetPixelFont(QWidget* control, int pixels) {
   QFont font = control->font();
   font.setPixelSize(pixels);
   control->setFont(font);
-  if (qobject_cast<QLabel*>(control) != nullptr) control->resize(control->width(), control->sizeHint().height());
+  if (qobject_cast<QLabel*>(control) != nullptr)
+    control->resize(control->width(), control->sizeHint().height());
   if (control->property(kFitToTextProperty).toBool()) FitToText(control);
 }
 
@@ -144,7 +145,8 @@ const char* OneOrZero(bool on) { return on ? "1" : "0"; }
 
 }  // namespace
 
-TOptionsPage::TOptionsPage(QTabWidget* pages, const TPageTable& table, QWidget* form) : table_(table) {
+TOptionsPage::TOptionsPage(QTabWidget* pages, const TPageTable& table, QWidget* form)
+    : table_(table) {
   setObjectName(QString::fromLatin1(table.name));
   pages->addTab(this, Text(table.caption));
   resize(pages->width() - kPageWidthInset, pages->height() - kPageHeightInset);
@@ -272,7 +274,9 @@ void TOptionsPage::LoadOwnKey(const TKeyRow&) {}
 void TOptionsPage::SaveOwnKey(const TKeyRow&) {}
 
 void TOptionsPage::LoadKey(const TKeyRow& row) {
-  const auto readText = [&row] { return shared::ReadStringSetting(row.section, row.key, row.defaultText); };
+  const auto readText = [&row] {
+    return shared::ReadStringSetting(row.section, row.key, row.defaultText);
+  };
   const auto readNumber = [&row] {
     return shared::ReadFloatSetting(row.section, row.key, row.defaultText, row.defaultValue);
   };
@@ -298,7 +302,8 @@ void TOptionsPage::LoadKey(const TKeyRow& row) {
       break;
     case TKeyRule::kNumber: {
       const double value = readNumber();
-      Find<components::TCalcEdit>(row.control)->SetValue(row.roundedOnLoad ? shared::RoundToInt32(value) : value);
+      Find<components::TCalcEdit>(row.control)
+          ->SetValue(row.roundedOnLoad ? shared::RoundToInt32(value) : value);
       break;
     }
     case TKeyRule::kColorIndex:
@@ -317,7 +322,9 @@ void TOptionsPage::LoadKey(const TKeyRow& row) {
 }
 
 void TOptionsPage::SaveKey(const TKeyRow& row) {
-  const auto write = [&row](const std::string& text) { shared::WriteStringSetting(row.section, row.key, text); };
+  const auto write = [&row](const std::string& text) {
+    shared::WriteStringSetting(row.section, row.key, text);
+  };
   const auto checked = [this, &row] { return Find<QAbstractButton>(row.control)->isChecked(); };
   switch (row.rule) {
     case TKeyRule::kText:

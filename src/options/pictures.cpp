@@ -22,7 +22,8 @@ void DrawFolder(QPainter& p) {
   const QColor edge(150, 110, 20);
   p.setPen(QPen(edge, 1));
   p.setBrush(QColor(230, 190, 80));
-  p.drawPolygon(QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {8.5, 5.5}, {14.5, 5.5}, {14.5, 13.5}, {1.5, 13.5}}));
+  p.drawPolygon(
+      QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {8.5, 5.5}, {14.5, 5.5}, {14.5, 13.5}, {1.5, 13.5}}));
   p.setBrush(QColor(250, 220, 120));
   p.drawPolygon(QPolygonF({{1.5, 13.5}, {4.0, 7.5}, {15.5, 7.5}, {14.5, 13.5}}));
 }

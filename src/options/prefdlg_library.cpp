@@ -36,8 +36,9 @@ int32_t RunSetup(void) {
   // dialog, let alone answer it, and the call would never return. A host
   // that runs its own offscreen application drives the dialog itself.
   if (application.CreatedApplication() && ShowsNothing(QGuiApplication::platformName())) {
-    std::cerr << "RunSetup: no display to show the \"System Options\" dialog on (neither DISPLAY nor "
-                 "WAYLAND_DISPLAY names one that can be reached); nothing was changed\n";
+    std::cerr
+        << "RunSetup: no display to show the \"System Options\" dialog on (neither DISPLAY nor "
+           "WAYLAND_DISPLAY names one that can be reached); nothing was changed\n";
     return options::kModalCancel;
   }
   return options::RunSetupDialog();

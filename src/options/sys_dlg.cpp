@@ -93,12 +93,19 @@ void TSysDlg::CreateButtons() {
 }
 
 void TSysDlg::ConnectPages() {
-  const auto button = [](const TOptionsPage* page, const char* name) { return page->Find<QAbstractButton>(name); };
-  connect(button(GenralTabSheet, "SystChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::SystChangeBtnClick);
-  connect(button(GenralTabSheet, "MailChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::MailChangeBtnClick);
-  connect(button(GenralTabSheet, "PostChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::PostChangeBtnClick);
-  connect(button(GenralTabSheet, "FontChangeBtn"), &QAbstractButton::clicked, this, &TSysDlg::FontChangeBtnClick);
-  connect(button(MillTabSheet, "LoadToolFileSB"), &QAbstractButton::clicked, this, &TSysDlg::LoadToolFileSBClick);
+  const auto button = [](const TOptionsPage* page, const char* name) {
+    return page->Find<QAbstractButton>(name);
+  };
+  connect(button(GenralTabSheet, "SystChangeBtn"), &QAbstractButton::clicked, this,
+          &TSysDlg::SystChangeBtnClick);
+  connect(button(GenralTabSheet, "MailChangeBtn"), &QAbstractButton::clicked, this,
+          &TSysDlg::MailChangeBtnClick);
+  connect(button(GenralTabSheet, "PostChangeBtn"), &QAbstractButton::clicked, this,
+          &TSysDlg::PostChangeBtnClick);
+  connect(button(GenralTabSheet, "FontChangeBtn"), &QAbstractButton::clicked, this,
+          &TSysDlg::FontChangeBtnClick);
+  connect(button(MillTabSheet, "LoadToolFileSB"), &QAbstractButton::clicked, this,
+          &TSysDlg::LoadToolFileSBClick);
   const auto* languages = GenralTabSheet->Find<platform::TMultLang>("MultLang1");
   connect(languages, &platform::TMultLang::Translate, this, &TSysDlg::MultLang1Translate);
   connect(languages, &platform::TMultLang::Translated, this, &TSysDlg::MultLang1Translated);

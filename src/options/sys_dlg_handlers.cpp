@@ -77,7 +77,8 @@ void TSysDlg::OKBitBtnClick() {
   // Told once, however many keys failed; the dialog still ends with OK.
   if (check.Failed())
     platform::ShowMessage("The settings could not be saved to " +
-                          platform::ResolveProfileFileName(shared::SettingsFileName) + ": " + check.Reason() + ".");
+                          platform::ResolveProfileFileName(shared::SettingsFileName) + ": " +
+                          check.Reason() + ".");
 }
 
 void TSysDlg::SavePages() {
@@ -144,10 +145,10 @@ void TSysDlg::MultLang1Translated() {
 }
 
 void TSysDlg::LoadLanguage() {
-  const std::string language = platform::GetProfileString("System", "Language", shared::kEnglishLanguage,
-                                                          shared::SettingsFileName);
-  shared::LoadLanguageFile(GenralTabSheet->Find<platform::TMultLang>("MultLang1"), GenralTabSheet->LanguageFileName(),
-                           HoldTo(language, kLanguageNameMax));
+  const std::string language = platform::GetProfileString(
+      "System", "Language", shared::kEnglishLanguage, shared::SettingsFileName);
+  shared::LoadLanguageFile(GenralTabSheet->Find<platform::TMultLang>("MultLang1"),
+                           GenralTabSheet->LanguageFileName(), HoldTo(language, kLanguageNameMax));
 }
 
 }  // namespace options

@@ -13,13 +13,32 @@ constexpr int kLabelLeft = 8;
 
 constexpr TControlRow kControls[] = {
     {.kind = kPanel, .name = "Panel4", .x = 8, .y = 0, .width = 357, .height = 253},
-    {.kind = kCalcEdit, .name = "DPIEdit", .parent = "Panel4", .x = kFieldLeft, .y = 44, .width = kFieldWidth,
-     .height = 21, .limits = {.decimals = 0, .minValue = 75, .maxValue = 2400, .initialValue = 300}},
-    {.kind = kRowLabel, .name = "DPILabel", .parent = "Panel4", .x = kLabelLeft, .caption = "&Default DPI :",
+    {.kind = kCalcEdit,
+     .name = "DPIEdit",
+     .parent = "Panel4",
+     .x = kFieldLeft,
+     .y = 44,
+     .width = kFieldWidth,
+     .height = 21,
+     .limits = {.decimals = 0, .minValue = 75, .maxValue = 2400, .initialValue = 300}},
+    {.kind = kRowLabel,
+     .name = "DPILabel",
+     .parent = "Panel4",
+     .x = kLabelLeft,
+     .caption = "&Default DPI :",
      .buddy = "DPIEdit"},
-    {.kind = kColorCombo, .name = "VectorColorCombo", .parent = "Panel4", .x = kFieldLeft, .y = 75,
-     .width = kFieldWidth, .height = 20},
-    {.kind = kRowLabel, .name = "VectorColorLabel", .parent = "Panel4", .x = kLabelLeft, .caption = "&Vector Color :",
+    {.kind = kColorCombo,
+     .name = "VectorColorCombo",
+     .parent = "Panel4",
+     .x = kFieldLeft,
+     .y = 75,
+     .width = kFieldWidth,
+     .height = 20},
+    {.kind = kRowLabel,
+     .name = "VectorColorLabel",
+     .parent = "Panel4",
+     .x = kLabelLeft,
+     .caption = "&Vector Color :",
      .buddy = "VectorColorCombo"},
 };
 
@@ -35,6 +54,7 @@ constexpr TKeyRow kKeys[] = {
 
 const TPageTable kTracePageTable = {"TraceTabSheet", "Trace", kControls, kKeys};
 
-TTracePage::TTracePage(QTabWidget* pages, QWidget* form) : TOptionsPage(pages, kTracePageTable, form) {}
+TTracePage::TTracePage(QTabWidget* pages, QWidget* form)
+    : TOptionsPage(pages, kTracePageTable, form) {}
 
 }  // namespace options

@@ -22,7 +22,11 @@ struct TPoint2D {
 };
 
 // True when every coordinate is finite (neither infinite nor NaN).
-inline bool IsFinite(const TPoint3F& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-inline bool IsFinite(const TPoint3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+inline bool IsFinite(const TPoint3F& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+inline bool IsFinite(const TPoint3D& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 }  // namespace shared

@@ -20,7 +20,8 @@ enum class TNegativeZero { kDrop, kKeep };
 
 // Fixed notation with exactly decimals digits after the point, halves to
 // even ("50.00", "4"); "-0.00" only with kKeep. Decimals are cut to 0..60.
-std::string FormatFixed(double value, int decimals, TNegativeZero negativeZero = TNegativeZero::kDrop);
+std::string FormatFixed(double value, int decimals,
+                        TNegativeZero negativeZero = TNegativeZero::kDrop);
 
 // Fixed notation with at most decimals digits, without trailing zeros or a
 // trailing point, and without the sign of a zero: numbers for people to

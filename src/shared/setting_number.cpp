@@ -16,8 +16,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // rounds the value itself.
 void LeadingDigits(double value, std::string& digits, int& e) {
   char buffer[64];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                               std::chars_format::scientific, 17);
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
   const std::string text(buffer, r.ptr);  // d[.ddd]e±xx
   const std::size_t exponentAt = text.find('e');
   digits.clear();

@@ -49,7 +49,8 @@ void WriteSettingText(const std::string& section, const std::string& key, const 
   // A failed write (for example a read-only file) leaves the values read in
   // effect; a check that is alive learns of it.
   std::string reason;
-  if (!platform::WriteProfileString(section, key, text, SettingsFileName, &reason) && activeWriteCheck != nullptr)
+  if (!platform::WriteProfileString(section, key, text, SettingsFileName, &reason) &&
+      activeWriteCheck != nullptr)
     activeWriteCheck->Report(reason);
 }
 
@@ -62,8 +63,7 @@ bool NamesInches(const std::string& units) {
 namespace {
 
 // Integer keys of this kind are read without write-back.
-int32_t ReadIntSetting(const std::string& section, const std::string& key,
-                       int32_t defaultValue) {
+int32_t ReadIntSetting(const std::string& section, const std::string& key, int32_t defaultValue) {
   return platform::GetProfileInt(section, key, defaultValue, SettingsFileName);
 }
 
@@ -71,8 +71,7 @@ int32_t ReadIntSetting(const std::string& section, const std::string& key,
 
 std::string ReadStringSetting(const std::string& section, const std::string& key,
                               const std::string& defaultText) {
-  const std::string value =
-      platform::GetProfileString(section, key, defaultText, SettingsFileName);
+  const std::string value = platform::GetProfileString(section, key, defaultText, SettingsFileName);
   WriteStringSetting(section, key, value);
   return value;
 }
@@ -101,8 +100,7 @@ void TSettingsWriteCheck::Report(const std::string& reason) {
 
 double ReadFloatSetting(const std::string& section, const std::string& key,
                         const std::string& defaultText, double defaultValue) {
-  const std::string text =
-      platform::GetProfileString(section, key, defaultText, SettingsFileName);
+  const std::string text = platform::GetProfileString(section, key, defaultText, SettingsFileName);
   double result = defaultValue;
   if (!text.empty()) {
     result = ParseSettingNumber(text.substr(0, kNumberTextMax)).value_or(defaultValue);
@@ -132,8 +130,7 @@ void ApplyUnits(const std::string& unitsText) {
 }
 
 void LocateSettingsFile() {
-  const std::string fullName =
-      platform::JoinFileName(platform::WindowsDirectory(), kSettingsName);
+  const std::string fullName = platform::JoinFileName(platform::WindowsDirectory(), kSettingsName);
   SettingsFileName = platform::FileExists(fullName) ? fullName : kSettingsName;
 }
 

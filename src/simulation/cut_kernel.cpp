@@ -139,7 +139,8 @@ inline TAxisSamples TCutKernel::NearestSamples(double offset, int32_t cells) con
       const bool belowExists = below >= 0 && below <= cells;
       const bool aboveExists = below + 1 >= 0 && below + 1 <= cells;
       if (belowExists) samples.First = static_cast<int64_t>(below);
-      if (aboveExists) (belowExists ? samples.Second : samples.First) = static_cast<int64_t>(below) + 1;
+      if (aboveExists)
+        (belowExists ? samples.Second : samples.First) = static_cast<int64_t>(below) + 1;
       return samples;
     }
     rounded = std::nearbyint(q);
@@ -203,8 +204,8 @@ size_t TCutKernel::TiedSamples(__m128d qx, __m128d c, __m128d tieX, __m128d qy, 
 // index formed in double (exact below 2^53) and converted once chosen. A
 // step with a lane near a half-integer is rounded by the division, and one
 // with a tie, which lowers two samples or four, goes to TiedSamples.
-size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, double cz,
-                                int32_t end, int32_t* index, float* height) const {
+size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
+                                int32_t* index, float* height) const {
   const double* fraction = signedFraction_.data();
   size_t count = 0;
 #if defined(__SSE2__)
@@ -221,8 +222,12 @@ size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, doub
   auto offHalf = [&](__m128d q, __m128d rounded) {
     return _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half), magnitude);
   };
-  auto nearHalf = [&](__m128d q, __m128d rounded) { return _mm_cmplt_pd(offHalf(q, rounded), margin); };
-  auto nearTie = [&](__m128d q, __m128d rounded) { return _mm_cmplt_pd(offHalf(q, rounded), tieCells); };
+  auto nearHalf = [&](__m128d q, __m128d rounded) {
+    return _mm_cmplt_pd(offHalf(q, rounded), margin);
+  };
+  auto nearTie = [&](__m128d q, __m128d rounded) {
+    return _mm_cmplt_pd(offHalf(q, rounded), tieCells);
+  };
   for (int32_t k = 0; k < end; ++k) {
     const __m128d f = _mm_loadu_pd(fraction + 2 * k);
     const __m128d x = _mm_add_pd(centreX, _mm_mul_pd(f, alongX));
@@ -259,8 +264,8 @@ size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, doub
     const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
     for (int lane = 0; lane < 2; ++lane) {
       const double f = fraction[2 * k + lane];
-      count += AppendLowering(ColumnsOf(cx + f * ex), RowsOf(cy + f * ey), width_, h,
-                              index + count, height + count);
+      count += AppendLowering(ColumnsOf(cx + f * ex), RowsOf(cy + f * ey), width_, h, index + count,
+                              height + count);
     }
   }
 #endif
@@ -398,8 +403,7 @@ void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering
       index += 4;
       height += 4;
     }
-    lower.Lower(scratch.index.data(), scratch.height.data(),
-                size_t(index - scratch.index.data()));
+    lower.Lower(scratch.index.data(), scratch.height.data(), size_t(index - scratch.index.data()));
   }
 }
 
@@ -437,9 +441,8 @@ bool TCutKernel::SweepRange(const shared::TPoint3D& a, const shared::TPoint3D& b
   const double reach = radius_ + grid_.Cell;
   double low = 0, high = 1;
   auto clip = [&](double from, double delta, double boxMin, double boxMax) {
-    const double grow =
-        grid_.Cell +
-        0x1p-40 * (std::fabs(from) + std::fabs(delta) + std::fabs(boxMin) + std::fabs(boxMax) + reach);
+    const double grow = grid_.Cell + 0x1p-40 * (std::fabs(from) + std::fabs(delta) +
+                                                std::fabs(boxMin) + std::fabs(boxMax) + reach);
     const double lowEdge = boxMin - reach - grow, highEdge = boxMax + reach + grow;
     if (delta == 0) {
       if (from < lowEdge || from > highEdge) high = -1;

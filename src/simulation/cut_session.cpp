@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <charconv>
 #include <cstdlib>
-#include <cfenv>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -103,7 +103,8 @@ void TCutSession::Flush() {
   if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros()) {
     for (const TCutOperation& operation : batch_) {
       if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
-      if (operation.Kind == TCutOperation::TKind::Sweep) work += kernel->SweepWork(operation.Length);
+      if (operation.Kind == TCutOperation::TKind::Sweep)
+        work += kernel->SweepWork(operation.Length);
       if (work >= parallelWork_) break;
     }
   }
@@ -118,7 +119,8 @@ void TCutSession::Flush() {
 void TCutSession::RunHere() {
   TCutScratch scratch;
   TPlainLowering lower = stock_.PlainLowering();
-  TRecordingLowering recording{stock_.MutableHeights(), record_ != nullptr ? record_->MutableMotions() : nullptr};
+  TRecordingLowering recording{stock_.MutableHeights(),
+                               record_ != nullptr ? record_->MutableMotions() : nullptr};
   for (const TCutOperation& operation : batch_) {
     if (operation.Kind == TCutOperation::TKind::Progress) {
       if (report_) report_(operation.Fraction);
@@ -192,7 +194,8 @@ void TCutSession::RunParallelWith(const Lowering& lowering) {
     while (reported < chunks && done[reported].load(std::memory_order_acquire)) {
       const size_t end = std::min(batch_.size(), (reported + 1) * kChunkSize);
       for (size_t i = reported * kChunkSize; i < end; ++i) {
-        if (batch_[i].Kind == TCutOperation::TKind::Progress && report_) report_(batch_[i].Fraction);
+        if (batch_[i].Kind == TCutOperation::TKind::Progress && report_)
+          report_(batch_[i].Fraction);
       }
       ++reported;
     }

@@ -37,7 +37,9 @@ using shared::IsFinite;
 // The chords of an arc as plain pairs, in the kernel's order.
 class ChordList final : public kernel::TLineSink {
  public:
-  void AppendLine(const TPoint3F& from, const TPoint3F& to) override { chords.push_back({from, to}); }
+  void AppendLine(const TPoint3F& from, const TPoint3F& to) override {
+    chords.push_back({from, to});
+  }
   std::vector<std::pair<TPoint3F, TPoint3F>> chords;
 };
 
@@ -80,7 +82,8 @@ class Cutter {
     if (stopped_) return;
     TCutMotion motion;
     motion.Index = nextIndex_++;
-    motion.Rapid = size_t(motion.Index) < options_.Rapids.size() && options_.Rapids[size_t(motion.Index)];
+    motion.Rapid =
+        size_t(motion.Index) < options_.Rapids.size() && options_.Rapids[size_t(motion.Index)];
     chords_.chords.clear();
     const bool line = typeid(entity) == typeid(objects::TCommonLine);
     const bool arc = typeid(entity) == typeid(objects::TCommonArc);
@@ -188,8 +191,7 @@ TGridRefusal ComputeGrid(const TSimulationRequest& request, TGrid& grid) {
 std::string MailFileName() { return shared::MailDir + "\\mail.sim"; }
 
 TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress,
+                                 const TSimulationRequest& request, TSimulationProgress& progress,
                                  const TStockObserver& observer) {
   TRunOptions options;
   options.Finished = observer;
@@ -199,9 +201,9 @@ TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
 namespace {
 
 // The run of a galaxy; release lets it go before the drawing.
-TSimulationOutcome Simulate(const objects::TCommonGalaxy& galaxy, const std::function<void()>& release,
-                            const TSimulationRequest& request, TSimulationProgress& progress,
-                            const TRunOptions& options) {
+TSimulationOutcome Simulate(const objects::TCommonGalaxy& galaxy,
+                            const std::function<void()>& release, const TSimulationRequest& request,
+                            TSimulationProgress& progress, const TRunOptions& options) {
   TGrid grid;
   if (ComputeGrid(request, grid) != TGridRefusal::None) return TSimulationOutcome::NoGrid;
   std::unique_ptr<TStock> stock =
@@ -240,21 +242,21 @@ TSimulationOutcome Simulate(const objects::TCommonGalaxy& galaxy, const std::fun
 }  // namespace
 
 TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress, const TRunOptions& options) {
+                                 const TSimulationRequest& request, TSimulationProgress& progress,
+                                 const TRunOptions& options) {
   const objects::TCommonGalaxy& walked = *galaxy;
-  return Simulate(walked, [&galaxy] { galaxy.reset(); }, request, progress, options);
+  return Simulate(
+      walked, [&galaxy] { galaxy.reset(); }, request, progress, options);
 }
 
 TSimulationOutcome RunSimulation(const objects::TCommonGalaxy& galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress, const TRunOptions& options) {
+                                 const TSimulationRequest& request, TSimulationProgress& progress,
+                                 const TRunOptions& options) {
   return Simulate(galaxy, {}, request, progress, options);
 }
 
 TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
-                                    TSimulationProgress& progress,
-                                    const TStockObserver& observer) {
+                                    TSimulationProgress& progress, const TStockObserver& observer) {
   TRunOptions options;
   options.Finished = observer;
   return SimulateMailFile(request, progress, options);

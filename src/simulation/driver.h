@@ -67,9 +67,9 @@ class TSimulationProgress {
 
 // How a simulation call ended (read errors propagate as an exception).
 enum class TSimulationOutcome {
-  Simulated,           // the stock was cut and drawn
-  NothingToSimulate,   // no toolpath file, no group or no entity: nothing drawn
-  NoGrid               // the request gives no usable grid: nothing drawn
+  Simulated,          // the stock was cut and drawn
+  NothingToSimulate,  // no toolpath file, no group or no entity: nothing drawn
+  NoGrid              // the request gives no usable grid: nothing drawn
 };
 
 // Called with the cut stock after it was drawn and before it is destroyed;
@@ -119,17 +119,16 @@ TSimulationOutcome SimulateMailFile(const TSimulationRequest& request,
 // filled, then one GL_QUADS primitive around the stock's drawing. Releases
 // the galaxy before drawing. A request without a grid draws nothing.
 TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress,
+                                 const TSimulationRequest& request, TSimulationProgress& progress,
                                  const TStockObserver& observer = {});
 // The same with an observer of the walk, the caller's rapid record and the
 // choice of drawing.
 TSimulationOutcome RunSimulation(std::unique_ptr<objects::TCommonGalaxy> galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress, const TRunOptions& options);
+                                 const TSimulationRequest& request, TSimulationProgress& progress,
+                                 const TRunOptions& options);
 // The same on a galaxy that the caller keeps.
 TSimulationOutcome RunSimulation(const objects::TCommonGalaxy& galaxy,
-                                 const TSimulationRequest& request,
-                                 TSimulationProgress& progress, const TRunOptions& options);
+                                 const TSimulationRequest& request, TSimulationProgress& progress,
+                                 const TRunOptions& options);
 
 }  // namespace simulation

@@ -18,10 +18,12 @@ int64_t Orient(const TGridXY& a, const TGridXY& b, const TGridXY& c) {
 // The in-circle determinant of (a, b, c, d) from the coordinates of a, b
 // and c relative to d, in integers of type Wide.
 template <class Wide>
-Wide InCircleDeterminant(int64_t adx, int64_t ady, int64_t bdx, int64_t bdy, int64_t cdx, int64_t cdy) {
+Wide InCircleDeterminant(int64_t adx, int64_t ady, int64_t bdx, int64_t bdy, int64_t cdx,
+                         int64_t cdy) {
   const Wide ad = Wide(adx) * adx + Wide(ady) * ady, bd = Wide(bdx) * bdx + Wide(bdy) * bdy,
              cd = Wide(cdx) * cdx + Wide(cdy) * cdy;
-  return adx * (bdy * cd - bd * cdy) - ady * (bdx * cd - bd * cdx) + ad * (Wide(bdx) * cdy - Wide(bdy) * cdx);
+  return adx * (bdy * cd - bd * cdy) - ady * (bdx * cd - bd * cdx) +
+         ad * (Wide(bdx) * cdy - Wide(bdy) * cdx);
 }
 
 // True when d lies strictly inside the circle through the counter-clockwise
@@ -32,8 +34,8 @@ bool InCircle(const TGridXY& a, const TGridXY& b, const TGridXY& c, const TGridX
   const int64_t bdx = b.x - d.x, bdy = b.y - d.y;
   const int64_t cdx = c.x - d.x, cdy = c.y - d.y;
   constexpr int64_t kNarrow = int64_t(1) << 14;
-  const int64_t span = std::max({std::abs(adx), std::abs(ady), std::abs(bdx), std::abs(bdy), std::abs(cdx),
-                                 std::abs(cdy)});
+  const int64_t span = std::max(
+      {std::abs(adx), std::abs(ady), std::abs(bdx), std::abs(bdy), std::abs(cdx), std::abs(cdy)});
   if (span < kNarrow) return InCircleDeterminant<int64_t>(adx, ady, bdx, bdy, cdx, cdy) > 0;
   return InCircleDeterminant<__int128>(adx, ady, bdx, bdy, cdx, cdy) > 0;
 }
@@ -118,7 +120,8 @@ void THeightFieldTriangulation::SplitBorderEdge(int32_t e, int32_t p) {
 
 // p strictly inside (a, b, c): (a, b, p), (b, c, p), (c, a, p).
 void THeightFieldTriangulation::SplitTriangle(int32_t t, int32_t p) {
-  const int32_t a = start_[size_t(3 * t)], b = start_[size_t(3 * t + 1)], c = start_[size_t(3 * t + 2)];
+  const int32_t a = start_[size_t(3 * t)], b = start_[size_t(3 * t + 1)],
+                c = start_[size_t(3 * t + 2)];
   const int32_t twinAB = twin_[size_t(3 * t)], twinBC = twin_[size_t(3 * t + 1)],
                 twinCA = twin_[size_t(3 * t + 2)];
   const int32_t u = NewTriangle(), w = NewTriangle();
@@ -158,7 +161,8 @@ void THeightFieldTriangulation::Legalize() {
     const int32_t t = e / 3, s = o / 3;
     const int32_t a = start_[size_t(e)], b = start_[size_t(Next(e))], p = start_[size_t(Prev(e))],
                   q = start_[size_t(Prev(o))];
-    if (!InCircle(points_[size_t(a)], points_[size_t(b)], points_[size_t(p)], points_[size_t(q)])) continue;
+    if (!InCircle(points_[size_t(a)], points_[size_t(b)], points_[size_t(p)], points_[size_t(q)]))
+      continue;
     const int32_t twinPA = twin_[size_t(Prev(e))], twinBP = twin_[size_t(Next(e))],
                   twinAQ = twin_[size_t(Next(o))], twinQB = twin_[size_t(Prev(o))];
     SetTriangle(t, p, a, q, twinPA, twinAQ, 3 * s + 2);
@@ -253,9 +257,11 @@ THeightFieldTriangulation::Candidate THeightFieldTriangulation::Scan(int32_t t) 
   const double z0 = z[0];
   // Sorted by row: the long edge v[0]→v[2] on one side of every row, the
   // short edges v[0]→v[1] and v[1]→v[2] on the other.
-  std::sort(std::begin(v), std::end(v), [](const TGridXY& l, const TGridXY& r) { return l.y < r.y; });
+  std::sort(std::begin(v), std::end(v),
+            [](const TGridXY& l, const TGridXY& r) { return l.y < r.y; });
   auto isCorner = [&](int32_t x, int32_t y) {
-    return (v[0].x == x && v[0].y == y) || (v[1].x == x && v[1].y == y) || (v[2].x == x && v[2].y == y);
+    return (v[0].x == x && v[0].y == y) || (v[1].x == x && v[1].y == y) ||
+           (v[2].x == x && v[2].y == y);
   };
   Candidate best;
   const int32_t yFirst = std::max(v[0].y, low_.y + 1), yLast = std::min(v[2].y, high_.y - 1);
@@ -267,8 +273,10 @@ THeightFieldTriangulation::Candidate THeightFieldTriangulation::Scan(int32_t t) 
     } else if (v[2].y > v[1].y) {
       shortSide = CrossRow(v[1], v[2], y);
     }
-    const int32_t xFirst = int32_t(std::max<int64_t>(std::min(longSide.ceiling, shortSide.ceiling), low_.x + 1));
-    const int32_t xLast = int32_t(std::min<int64_t>(std::max(longSide.floor, shortSide.floor), high_.x - 1));
+    const int32_t xFirst =
+        int32_t(std::max<int64_t>(std::min(longSide.ceiling, shortSide.ceiling), low_.x + 1));
+    const int32_t xLast =
+        int32_t(std::min<int64_t>(std::max(longSide.floor, shortSide.floor), high_.x - 1));
     const double rowBase = z0 + slopeY * double(y - origin.y);
     for (int32_t x = xFirst; x <= xLast; ++x) {
       const double error = std::fabs(heights_.At(x, y) - (rowBase + slopeX * double(x - origin.x)));

@@ -44,7 +44,8 @@ struct THeightGrid {
 
 // Runs job(first, end) over parts of [0, count), perhaps on other threads,
 // and returns when all are done.
-using TParallelFor = std::function<void(size_t count, const std::function<void(size_t, size_t)>& job)>;
+using TParallelFor =
+    std::function<void(size_t count, const std::function<void(size_t, size_t)>& job)>;
 
 class THeightFieldTriangulation {
  public:
@@ -112,7 +113,7 @@ class THeightFieldTriangulation {
   std::vector<int32_t> touched_;         // triangles set by the current insertion
   std::vector<int32_t> pending_;         // edges that Legalize still checks
   std::priority_queue<QueueEntry> queue_;
-  int32_t firstInner_ = 0;               // vertices before it lie on the border
+  int32_t firstInner_ = 0;  // vertices before it lie on the border
   int32_t lastTouched_ = 0;
 };
 

@@ -91,7 +91,9 @@ struct TAtomicRecordingLowering {
 };
 
 // Packs heights and record into keys before a parallel batch, and back after.
-void PackLineKeys(std::span<const float> heights, std::span<const uint32_t> motions, std::vector<uint64_t>& keys);
-void UnpackLineKeys(std::span<const uint64_t> keys, std::span<float> heights, std::span<uint32_t> motions);
+void PackLineKeys(std::span<const float> heights, std::span<const uint32_t> motions,
+                  std::vector<uint64_t>& keys);
+void UnpackLineKeys(std::span<const uint64_t> keys, std::span<float> heights,
+                    std::span<uint32_t> motions);
 
 }  // namespace simulation

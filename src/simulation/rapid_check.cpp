@@ -15,7 +15,8 @@ constexpr double kLeastRapidDepth = 0.01;  // mm
 // the program's motion From -> To goes straight up.
 bool StraightUp(const TCutMotion& motion) {
   return !motion.Arc && std::fabs(double(motion.End.x) - motion.Start.x) <= shared::Tol4 &&
-         std::fabs(double(motion.End.y) - motion.Start.y) <= shared::Tol4 && motion.End.z > motion.Start.z;
+         std::fabs(double(motion.End.y) - motion.Start.y) <= shared::Tol4 &&
+         motion.End.z > motion.Start.z;
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include <memory>
 #include <mutex>
 
-#include "simulator.h"
 #include "platform/qt/application_guard.h"
 #include "shared/settings.h"
 #include "simulation/driver.h"
 #include "simulation/window/progress_form_reporter.h"
+#include "simulator.h"
 
 namespace simulation {
 
@@ -100,9 +100,12 @@ extern "C" int32_t ShowSimulationStatus(int32_t CountX, int32_t CountY, double M
   // A C caller cannot catch an exception: every failure becomes a status.
   try {
     switch (simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}})) {
-      case TSimulationOutcome::Simulated: return kShowSimulationDrawn;
-      case TSimulationOutcome::NothingToSimulate: return kShowSimulationNothingToCut;
-      case TSimulationOutcome::NoGrid: return kShowSimulationNoGrid;
+      case TSimulationOutcome::Simulated:
+        return kShowSimulationDrawn;
+      case TSimulationOutcome::NothingToSimulate:
+        return kShowSimulationNothingToCut;
+      case TSimulationOutcome::NoGrid:
+        return kShowSimulationNoGrid;
     }
   } catch (...) {
     return kShowSimulationReadError;

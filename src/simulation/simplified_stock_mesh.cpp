@@ -26,15 +26,18 @@ constexpr int32_t kTileMargin = 32;
 // and wherever a chord passes farther than the tolerance (vertically) from a
 // sample between its ends. Long runs are taken in pieces of kTileCells, so
 // that the work stays linear in the length.
-std::vector<TGridXY> SimplifiedSide(const THeightGrid& grid, TGridXY from, TGridXY to, double tolerance) {
+std::vector<TGridXY> SimplifiedSide(const THeightGrid& grid, TGridXY from, TGridXY to,
+                                    double tolerance) {
   const int32_t length = std::abs(to.x - from.x) + std::abs(to.y - from.y);
-  const int32_t stepX = (to.x > from.x) - (to.x < from.x), stepY = (to.y > from.y) - (to.y < from.y);
+  const int32_t stepX = (to.x > from.x) - (to.x < from.x),
+                stepY = (to.y > from.y) - (to.y < from.y);
   auto at = [&](int32_t k) { return TGridXY{from.x + k * stepX, from.y + k * stepY}; };
   auto height = [&](int32_t k) { return double(grid.At(from.x + k * stepX, from.y + k * stepY)); };
   std::vector<TGridXY> kept{from};
   std::vector<std::pair<int32_t, int32_t>> spans;
   std::vector<int32_t> inner;
-  for (int32_t pieceStart = 0; pieceStart < length; pieceStart += TSimplifiedStockMesh::kTileCells) {
+  for (int32_t pieceStart = 0; pieceStart < length;
+       pieceStart += TSimplifiedStockMesh::kTileCells) {
     const int32_t pieceEnd = std::min(length, pieceStart + TSimplifiedStockMesh::kTileCells);
     inner.clear();
     spans.assign(1, {pieceStart, pieceEnd});
@@ -65,11 +68,12 @@ std::vector<TGridXY> SimplifiedSide(const THeightGrid& grid, TGridXY from, TGrid
 }
 
 // The four sides of the rectangle from low to high, counter-clockwise.
-std::vector<std::vector<TGridXY>> SimplifiedSides(const THeightGrid& grid, TGridXY low, TGridXY high,
-                                                  double tolerance) {
+std::vector<std::vector<TGridXY>> SimplifiedSides(const THeightGrid& grid, TGridXY low,
+                                                  TGridXY high, double tolerance) {
   const TGridXY corners[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
   std::vector<std::vector<TGridXY>> sides;
-  for (int k = 0; k < 4; ++k) sides.push_back(SimplifiedSide(grid, corners[k], corners[(k + 1) % 4], tolerance));
+  for (int k = 0; k < 4; ++k)
+    sides.push_back(SimplifiedSide(grid, corners[k], corners[(k + 1) % 4], tolerance));
   return sides;
 }
 
@@ -96,7 +100,8 @@ void SortAlongHilbertCurve(TGridXY low, std::vector<TGridXY>& points) {
   std::vector<std::pair<uint32_t, TGridXY>> keyed;
   keyed.reserve(points.size());
   for (const TGridXY& p : points) keyed.push_back({index(p), p});
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t k = 0; k < points.size(); ++k) points[k] = keyed[k].second;
 }
 
@@ -127,9 +132,11 @@ std::vector<TGridXY> TileVertices(const THeightGrid& grid, int32_t i, int32_t j,
   const TGridXY low{i * kTile, j * kTile};
   const TGridXY high{std::min(low.x + kTile, cellsX), std::min(low.y + kTile, cellsY)};
   const TGridXY windowLow{std::max(low.x - kTileMargin, 0), std::max(low.y - kTileMargin, 0)};
-  const TGridXY windowHigh{std::min(high.x + kTileMargin, cellsX), std::min(high.y + kTileMargin, cellsY)};
+  const TGridXY windowHigh{std::min(high.x + kTileMargin, cellsX),
+                           std::min(high.y + kTileMargin, cellsY)};
   THeightFieldTriangulation window(grid, windowLow, windowHigh,
-                                   SimplifiedSides(grid, windowLow, windowHigh, tolerance), tolerance);
+                                   SimplifiedSides(grid, windowLow, windowHigh, tolerance),
+                                   tolerance);
   window.Refine(ParallelFor(nullptr));
   std::vector<TGridXY> points;
   for (const TGridXY& p : window.InnerVertices()) {
@@ -159,7 +166,8 @@ TSimplifiedStockMesh::TSimplifiedStockMesh(const TStock& stock, double tolerance
       const int32_t r = int32_t(row);
       double sum = 0;
       for (int32_t c = 0; c < stock.GetCellsX(); ++c) {
-        sum += double(v.H(c, r)) + v.H(c + 1, r) + v.H(c + 1, r + 1) + v.H(c, r + 1) - 4.0 * v.Floor();
+        sum +=
+            double(v.H(c, r)) + v.H(c + 1, r) + v.H(c + 1, r + 1) + v.H(c, r + 1) - 4.0 * v.Floor();
       }
       rowVolumes[row] = sum;
     }
@@ -170,7 +178,8 @@ TSimplifiedStockMesh::TSimplifiedStockMesh(const TStock& stock, double tolerance
   tolerance_ = std::max(tolerance, kMinTolerance);
   for (int halvings = 0;; ++halvings) {
     const double volume = BuildAt(tolerance_, pool ? &*pool : nullptr);
-    if (std::fabs(volume - gridVolume) <= kVolumeShare * gridVolume || halvings == kMaxHalvings) break;
+    if (std::fabs(volume - gridVolume) <= kVolumeShare * gridVolume || halvings == kMaxHalvings)
+      break;
     tolerance_ /= 2;
   }
 }
@@ -182,13 +191,14 @@ double TSimplifiedStockMesh::BuildAt(double tolerance, TCutPool* pool) {
   const THeightGrid grid{stock_.GetHeights().data(), size_t(cellsX) + 1, cellsY + 1,
                          float(stock_.GetStockMin().z)};
   const auto sides = SimplifiedSides(grid, {0, 0}, {cellsX, cellsY}, tolerance);
-  top_ = std::make_unique<THeightFieldTriangulation>(grid, TGridXY{0, 0}, TGridXY{cellsX, cellsY}, sides,
-                                                     tolerance);
+  top_ = std::make_unique<THeightFieldTriangulation>(grid, TGridXY{0, 0}, TGridXY{cellsX, cellsY},
+                                                     sides, tolerance);
   // The first pass on the workers, tile after tile; this thread puts each
   // tile's vertices into the whole top's triangulation as soon as the tiles
   // before it are in, so that the insertion order, and with it the mesh, is
   // the same on any number of threads.
-  const int32_t tilesX = (cellsX + kTileCells - 1) / kTileCells, tilesY = (cellsY + kTileCells - 1) / kTileCells;
+  const int32_t tilesX = (cellsX + kTileCells - 1) / kTileCells,
+                tilesY = (cellsY + kTileCells - 1) / kTileCells;
   const size_t tileCount = size_t(tilesX) * size_t(tilesY);
   std::vector<std::vector<TGridXY>> chosen(tileCount);
   std::vector<std::atomic<bool>> done(tileCount);
@@ -202,7 +212,8 @@ double TSimplifiedStockMesh::BuildAt(double tolerance, TCutPool* pool) {
   std::atomic<size_t> next{0};
   auto work = [&](size_t) {
     for (size_t k = next++; k < tileCount; k = next++) {
-      chosen[k] = TileVertices(grid, int32_t(k % size_t(tilesX)), int32_t(k / size_t(tilesX)), tolerance);
+      chosen[k] =
+          TileVertices(grid, int32_t(k % size_t(tilesX)), int32_t(k / size_t(tilesX)), tolerance);
       done[k].store(true, std::memory_order_release);
       if (pool == nullptr) insertDone();
     }
@@ -234,8 +245,10 @@ double TSimplifiedStockMesh::BuildAt(double tolerance, TCutPool* pool) {
   double volume = 0;
   for (int32_t t = 0; t < top_->TriangleCount(); ++t) {
     const TGridXY a = top_->Corner(t, 0), b = top_->Corner(t, 1), c = top_->Corner(t, 2);
-    const double doubleArea = double(int64_t(b.x - a.x) * (c.y - a.y) - int64_t(b.y - a.y) * (c.x - a.x));
-    const double mean = (double(grid.At(a.x, a.y)) + grid.At(b.x, b.y) + grid.At(c.x, c.y)) / 3 - grid.floor;
+    const double doubleArea =
+        double(int64_t(b.x - a.x) * (c.y - a.y) - int64_t(b.y - a.y) * (c.x - a.x));
+    const double mean =
+        (double(grid.At(a.x, a.y)) + grid.At(b.x, b.y) + grid.At(c.x, c.y)) / 3 - grid.floor;
     volume += doubleArea * mean;
   }
   return volume / 2 * stock_.GetCell() * stock_.GetCell();

@@ -22,8 +22,8 @@ constexpr int64_t kParallelDrawCells = int64_t(1) << 18;
 
 }  // namespace
 
-TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
-               int32_t cellsX, int32_t cellsY)
+TStock::TStock(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell, int32_t cellsX,
+               int32_t cellsY)
     : Cell(cell), StockMin(stockMin), StockMax(stockMax), CellsX(cellsX), CellsY(cellsY) {
   SampleCount = (CellsX + 1) * (CellsY + 1);
   // The array keeps the size its layout has always had: two spare samples
@@ -42,8 +42,8 @@ std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D&
   // infinite height.
   if (!std::isfinite(static_cast<float>(stockMax.z))) return nullptr;
   if ((int64_t(cellsX) + 1) * (int64_t(cellsY) + 1) > kMaxSamples) return nullptr;
-  const double reach = std::max({std::fabs(stockMin.x), std::fabs(stockMin.y),
-                                 std::fabs(stockMax.x), std::fabs(stockMax.y)});
+  const double reach = std::max(
+      {std::fabs(stockMin.x), std::fabs(stockMin.y), std::fabs(stockMax.x), std::fabs(stockMax.y)});
   if (reach / cell > kMaxCoordinateCells) return nullptr;
   try {
     return std::unique_ptr<TStock>(new TStock(stockMin, stockMax, cell, cellsX, cellsY));
@@ -107,8 +107,7 @@ bool TStock::StampCuts(float x, float y, float z) {
   return ToolCuts && !OutOfReach(x, y);
 }
 
-TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start,
-                                  double& length) {
+TStock::TMoveCut TStock::PlanMove(float x, float y, float z, TPoint3D& start, double& length) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return TMoveCut::Nothing;
   start = LastPos;
   const TPoint3D end{x, y, z};
@@ -203,7 +202,8 @@ void TStock::Draw(const std::function<void(float)>& drawn) const {
   };
   const int32_t threads =
       int64_t(CellsX) * CellsY >= kParallelDrawCells ? CutThreadsFromEnvironment() : 1;
-  std::unique_ptr<TCutPool> pool = threads > 1 ? std::make_unique<TCutPool>(size_t(threads)) : nullptr;
+  std::unique_ptr<TCutPool> pool =
+      threads > 1 ? std::make_unique<TCutPool>(size_t(threads)) : nullptr;
   // The workers compute in this thread's floating-point environment.
   std::fenv_t environment;
   std::fegetenv(&environment);
@@ -215,7 +215,8 @@ void TStock::Draw(const std::function<void(float)>& drawn) const {
       pool->Run(
           [&](size_t) {
             std::fesetenv(&environment);
-            for (int32_t r = next.fetch_add(1); r < last; r = next.fetch_add(1)) workOutRow(r, size_t(r - first));
+            for (int32_t r = next.fetch_add(1); r < last; r = next.fetch_add(1))
+              workOutRow(r, size_t(r - first));
           },
           [] {});
     } else {

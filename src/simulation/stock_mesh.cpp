@@ -8,7 +8,8 @@ namespace {
 
 class MeshBuilder {
  public:
-  MeshBuilder(const TStock& stock, TMeshSink& sink) : stock_(stock), vertices_(stock), sink_(sink) {}
+  MeshBuilder(const TStock& stock, TMeshSink& sink)
+      : stock_(stock), vertices_(stock), sink_(sink) {}
 
   void EmitTop();
 
@@ -82,8 +83,8 @@ void MeshBuilder::EmitTop() {
 }
 
 void MeshBuilder::EmitRectangle(int32_t c0, int32_t r0, int32_t c1, int32_t r1, float height) {
-  const TMeshVertex centre{float((double(X(c0)) + X(c1)) / 2),
-                           float((double(Y(r0)) + Y(r1)) / 2), height};
+  const TMeshVertex centre{float((double(X(c0)) + X(c1)) / 2), float((double(Y(r0)) + Y(r1)) / 2),
+                           height};
   auto at = [&](int32_t c, int32_t r) { return TMeshVertex{X(c), Y(r), height}; };
   // The border counter-clockwise seen from above, one grid segment at a time.
   for (int32_t c = c0; c < c1; ++c) Emit(centre, at(c, r0), at(c + 1, r0));

@@ -44,8 +44,8 @@ bool Usable(float value) { return std::isfinite(value) && value >= 0; }
 
 }  // namespace
 
-TToolGeometry::TToolGeometry(int16_t toolType, float h, float a, float c, float d,
-                             int16_t flutes, std::string_view label, std::string_view name)
+TToolGeometry::TToolGeometry(int16_t toolType, float h, float a, float c, float d, int16_t flutes,
+                             std::string_view label, std::string_view name)
     : ToolType(toolType), Height(h), Angle(a), CornerRadius(c), Diameter(d), Flutes(flutes) {
   if (label.empty()) {
     Describe();
@@ -100,8 +100,8 @@ void TToolGeometry::Recalc() {
     FlankRadius = Diameter / 2.0 + FlankHeight * TanA;
   }
   CornerRadius2 = c * c;
-  cutsNothing_ = !(Usable(Height) && Usable(Angle) && Usable(CornerRadius) &&
-                   Usable(Diameter) && Angle < 90);
+  cutsNothing_ =
+      !(Usable(Height) && Usable(Angle) && Usable(CornerRadius) && Usable(Diameter) && Angle < 90);
 }
 
 bool TToolGeometry::IsBall() const {

@@ -16,10 +16,13 @@ constexpr double kMaxFixtureSteps = 100000;
 
 TPoint3D ToDouble(const shared::TPoint3F& p) { return {p.x, p.y, p.z}; }
 
-double Distance(const TPoint3D& a, const TPoint3D& b) { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
+double Distance(const TPoint3D& a, const TPoint3D& b) {
+  return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+}
 
 // The range of sample indices whose positions lie within [lo, hi].
-bool SampleRange(double lo, double hi, double origin, double cell, int32_t cells, int32_t& first, int32_t& last) {
+bool SampleRange(double lo, double hi, double origin, double cell, int32_t cells, int32_t& first,
+                 int32_t& last) {
   const double f = std::ceil((lo - origin) / cell), l = std::floor((hi - origin) / cell);
   if (!(f <= l) || l < 0 || f > cells) return false;
   first = int32_t(std::max(f, 0.0));
@@ -29,9 +32,11 @@ bool SampleRange(double lo, double hi, double origin, double cell, int32_t cells
 
 // The part [t0, t1] of the segment a -> b (t from 0 to 1) whose point lies
 // within radius of (x, y) in the plane; false when none does.
-bool WithinRadius(const TPoint3D& a, const TPoint3D& b, double x, double y, double radius, double& t0, double& t1) {
+bool WithinRadius(const TPoint3D& a, const TPoint3D& b, double x, double y, double radius,
+                  double& t0, double& t1) {
   const double dx = b.x - a.x, dy = b.y - a.y, ox = a.x - x, oy = a.y - y;
-  const double qa = dx * dx + dy * dy, qb = 2 * (dx * ox + dy * oy), qc = ox * ox + oy * oy - radius * radius;
+  const double qa = dx * dx + dy * dy, qb = 2 * (dx * ox + dy * oy),
+               qc = ox * ox + oy * oy - radius * radius;
   if (qa < 1e-18) {
     if (qc > 0) return false;
     t0 = 0;
@@ -54,7 +59,8 @@ TCutWatch::TCutWatch(std::vector<TMotionFacts> facts, TMachineSetup setup)
     : facts_(std::move(facts)), setup_(std::move(setup)) {}
 
 TMotionFacts TCutWatch::FactsOf(const simulation::TCutMotion& motion) const {
-  if (motion.Index >= 0 && size_t(motion.Index) < facts_.size()) return facts_[size_t(motion.Index)];
+  if (motion.Index >= 0 && size_t(motion.Index) < facts_.size())
+    return facts_[size_t(motion.Index)];
   TMotionFacts facts;
   facts.Line = int32_t(std::min<int64_t>(motion.Index + 1, INT32_MAX));
   return facts;
@@ -70,24 +76,28 @@ std::vector<TPoint3D> TCutWatch::Path(const simulation::TCutMotion& motion, doub
   // the chord's middle by (1 - b^2) / (4 b) of the chord, to the left.
   const double cx = end.x - start.x, cy = end.y - start.y;
   const double offset = (1 - bulge * bulge) / (4 * bulge);
-  const double centreX = (start.x + end.x) / 2 - cy * offset, centreY = (start.y + end.y) / 2 + cx * offset;
+  const double centreX = (start.x + end.x) / 2 - cy * offset,
+               centreY = (start.y + end.y) / 2 + cx * offset;
   const double radius = std::hypot(start.x - centreX, start.y - centreY);
   const double sweep = 4 * std::atan(bulge);
   const double sagitta = std::min(kArcSagittaCells * cell, radius);
   const double step = radius > 0 ? 2 * std::acos(1 - sagitta / radius) : std::fabs(sweep);
-  const int pieces = int(std::clamp(std::ceil(std::fabs(sweep) / std::max(step, 1e-9)), 1.0, 4096.0));
+  const int pieces =
+      int(std::clamp(std::ceil(std::fabs(sweep) / std::max(step, 1e-9)), 1.0, 4096.0));
   const double startAngle = std::atan2(start.y - centreY, start.x - centreX);
   std::vector<TPoint3D> path{start};
   for (int k = 1; k < pieces; ++k) {
     const double angle = startAngle + sweep * k / pieces;
-    path.push_back({centreX + radius * std::cos(angle), centreY + radius * std::sin(angle), start.z});
+    path.push_back(
+        {centreX + radius * std::cos(angle), centreY + radius * std::sin(angle), start.z});
   }
   path.push_back({end.x, end.y, start.z});
   return path;
 }
 
 void TCutWatch::AddCollision(int32_t line, TCollisionKind kind, double depth, double x, double y) {
-  TCollisionFinding& found = collisions_.try_emplace({line, kind}, TCollisionFinding{line, kind, 0, x, y}).first->second;
+  TCollisionFinding& found =
+      collisions_.try_emplace({line, kind}, TCollisionFinding{line, kind, 0, x, y}).first->second;
   if (depth > found.Depth) {
     found.Depth = depth;
     found.X = x;
@@ -95,8 +105,8 @@ void TCutWatch::AddCollision(int32_t line, TCollisionKind kind, double depth, do
   }
 }
 
-void TCutWatch::CheckStock(const std::vector<TPoint3D>& path, const simulation::TStock& stock, double radius,
-                           double lift, TCollisionKind kind, int32_t line) {
+void TCutWatch::CheckStock(const std::vector<TPoint3D>& path, const simulation::TStock& stock,
+                           double radius, double lift, TCollisionKind kind, int32_t line) {
   const double cell = stock.GetCell(), threshold = CollisionDepth(cell);
   const TPoint3D& origin = stock.GetStockMin();
   for (size_t n = 0; n + 1 < path.size(); ++n) {
@@ -106,10 +116,10 @@ void TCutWatch::CheckStock(const std::vector<TPoint3D>& path, const simulation::
     // Nothing stands above the stock's top.
     if (lowest + threshold >= stock.GetStockMax().z) continue;
     int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    if (!SampleRange(std::min(a.x, b.x) - radius, std::max(a.x, b.x) + radius, origin.x, cell, stock.GetCellsX(),
-                     firstColumn, lastColumn) ||
-        !SampleRange(std::min(a.y, b.y) - radius, std::max(a.y, b.y) + radius, origin.y, cell, stock.GetCellsY(),
-                     firstRow, lastRow))
+    if (!SampleRange(std::min(a.x, b.x) - radius, std::max(a.x, b.x) + radius, origin.x, cell,
+                     stock.GetCellsX(), firstColumn, lastColumn) ||
+        !SampleRange(std::min(a.y, b.y) - radius, std::max(a.y, b.y) + radius, origin.y, cell,
+                     stock.GetCellsY(), firstRow, lastRow))
       continue;
     double deepest = threshold, deepestX = 0, deepestY = 0;
     for (int32_t row = firstRow; row <= lastRow; ++row) {
@@ -120,7 +130,8 @@ void TCutWatch::CheckStock(const std::vector<TPoint3D>& path, const simulation::
         const double x = origin.x + column * cell;
         double t0 = 0, t1 = 0;
         if (!WithinRadius(a, b, x, y, radius, t0, t1)) continue;
-        const double depth = height - (std::min(a.z + t0 * (b.z - a.z), a.z + t1 * (b.z - a.z)) + lift);
+        const double depth =
+            height - (std::min(a.z + t0 * (b.z - a.z), a.z + t1 * (b.z - a.z)) + lift);
         if (depth > deepest) {
           deepest = depth;
           deepestX = x;
@@ -132,8 +143,8 @@ void TCutWatch::CheckStock(const std::vector<TPoint3D>& path, const simulation::
   }
 }
 
-void TCutWatch::CheckFixtures(const std::vector<TPoint3D>& path, double cell, double radius, double lift,
-                              int32_t line) {
+void TCutWatch::CheckFixtures(const std::vector<TPoint3D>& path, double cell, double radius,
+                              double lift, int32_t line) {
   for (const TFixtureBox& box : setup_.Fixtures) {
     double deepest = 0, deepestX = 0, deepestY = 0;
     for (size_t n = 0; n + 1 < path.size(); ++n) {
@@ -143,7 +154,8 @@ void TCutWatch::CheckFixtures(const std::vector<TPoint3D>& path, double cell, do
           std::min(a.x, b.x) - radius > box.Max.x || std::max(a.y, b.y) + radius < box.Min.y ||
           std::min(a.y, b.y) - radius > box.Max.y)
         continue;
-      const double steps = std::clamp(std::ceil(Distance(a, b) / (cell / 2)), 1.0, kMaxFixtureSteps);
+      const double steps =
+          std::clamp(std::ceil(Distance(a, b) / (cell / 2)), 1.0, kMaxFixtureSteps);
       for (double k = 0; k <= steps; ++k) {
         const double t = k / steps;
         const TPoint3D p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
@@ -183,7 +195,8 @@ void TCutWatch::Before(const simulation::TCutMotion& motion, const simulation::T
   }
 }
 
-simulation::TCutContinuation TCutWatch::After(const simulation::TCutMotion& motion, const simulation::TStock& stock) {
+simulation::TCutContinuation TCutWatch::After(const simulation::TCutMotion& motion,
+                                              const simulation::TStock& stock) {
   const TMotionFacts facts = FactsOf(motion);
   double removed = 0, deepest = 0, deepestX = 0, deepestY = 0;
   size_t i = 0;
@@ -213,7 +226,8 @@ simulation::TCutContinuation TCutWatch::After(const simulation::TCutMotion& moti
     }
   }
   const int32_t number = facts.Tool > 0 ? facts.Tool : toolOrdinal_;
-  auto tool = std::find_if(tools_.begin(), tools_.end(), [&](const TToolRemoval& t) { return t.Tool == number; });
+  auto tool = std::find_if(tools_.begin(), tools_.end(),
+                           [&](const TToolRemoval& t) { return t.Tool == number; });
   if (tool == tools_.end()) tool = tools_.insert(tools_.end(), TToolRemoval{number, 0, 0, 0});
   tool->Removed += volume;
   if (!motion.Rapid && facts.Minutes > 0 && volume / facts.Minutes > tool->MaxRate) {
@@ -226,8 +240,9 @@ simulation::TCutContinuation TCutWatch::After(const simulation::TCutMotion& moti
 void TCutWatch::Report(TVerifyFindings& findings) const {
   findings.Collisions.clear();
   for (const auto& [key, collision] : collisions_) findings.Collisions.push_back(collision);
-  std::stable_sort(findings.Collisions.begin(), findings.Collisions.end(),
-                   [](const TCollisionFinding& a, const TCollisionFinding& b) { return a.Depth > b.Depth; });
+  std::stable_sort(
+      findings.Collisions.begin(), findings.Collisions.end(),
+      [](const TCollisionFinding& a, const TCollisionFinding& b) { return a.Depth > b.Depth; });
   findings.Air = air_;
   findings.Air.Share = feedMinutes_ > 0 ? air_.Minutes / feedMinutes_ : 0;
   findings.Tools = tools_;

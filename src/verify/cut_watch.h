@@ -58,10 +58,10 @@ class TCutWatch : public simulation::TCutObserver {
   TMotionFacts FactsOf(const simulation::TCutMotion& motion) const;
   // The tip's path of the motion as a polyline (an arc's chords).
   std::vector<shared::TPoint3D> Path(const simulation::TCutMotion& motion, double cell) const;
-  void CheckStock(const std::vector<shared::TPoint3D>& path, const simulation::TStock& stock, double radius,
-                  double lift, TCollisionKind kind, int32_t line);
-  void CheckFixtures(const std::vector<shared::TPoint3D>& path, double cell, double radius, double lift,
-                     int32_t line);
+  void CheckStock(const std::vector<shared::TPoint3D>& path, const simulation::TStock& stock,
+                  double radius, double lift, TCollisionKind kind, int32_t line);
+  void CheckFixtures(const std::vector<shared::TPoint3D>& path, double cell, double radius,
+                     double lift, int32_t line);
   void AddCollision(int32_t line, TCollisionKind kind, double depth, double x, double y);
 
   std::vector<TMotionFacts> facts_;

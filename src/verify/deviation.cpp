@@ -41,8 +41,9 @@ void MeasureDeviations(std::span<const float> cut, const TPartSurface& part,
   });
   findings.Gouges.clear();
   for (const auto& [line, gouge] : byLine) findings.Gouges.push_back(gouge);
-  std::stable_sort(findings.Gouges.begin(), findings.Gouges.end(),
-                   [](const TGougeFinding& a, const TGougeFinding& b) { return a.Depth > b.Depth; });
+  std::stable_sort(
+      findings.Gouges.begin(), findings.Gouges.end(),
+      [](const TGougeFinding& a, const TGougeFinding& b) { return a.Depth > b.Depth; });
   findings.Excess = excess;
 }
 

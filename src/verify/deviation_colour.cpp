@@ -27,16 +27,20 @@ TRgb DeviationColour(double deviation, double tolerance, double range) {
   const double span = std::max(range, tolerance) - tolerance;
   const double beyond = std::fabs(deviation) - tolerance;
   const double t = span > 0 ? std::clamp(beyond / span, 0.0, 1.0) : 1.0;
-  return kind == TDeviationClass::Gouge ? Mix(kGougeLight, kGougeDark, t) : Mix(kExcessLight, kExcessDark, t);
+  return kind == TDeviationClass::Gouge ? Mix(kGougeLight, kGougeDark, t)
+                                        : Mix(kExcessLight, kExcessDark, t);
 }
 
 double DeviationRange(double largestDeviation, double tolerance) {
   return std::max(std::fabs(largestDeviation), 2 * tolerance);
 }
 
-TDeviationColours DeviationColours(std::span<const float> cut, const TPartSurface& part, double tolerance) {
+TDeviationColours DeviationColours(std::span<const float> cut, const TPartSurface& part,
+                                   double tolerance) {
   double largest = 0;
-  ForEachDeviation(cut, part, [&](size_t, double deviation) { largest = std::max(largest, std::fabs(deviation)); });
+  ForEachDeviation(cut, part, [&](size_t, double deviation) {
+    largest = std::max(largest, std::fabs(deviation));
+  });
   TDeviationColours result;
   result.Range = DeviationRange(largest, tolerance);
   result.Colours.resize(std::min(cut.size(), part.Low.size()));
@@ -52,7 +56,7 @@ std::vector<TLegendStop> DeviationLegend(double tolerance, double range) {
   for (const double deviation : {range, tolerance, 0.0, -tolerance, -range}) {
     if (!stops.empty() && stops.back().Deviation == deviation) continue;
     // The tolerance's edges take the colour just outside the band.
-    const double shown = deviation == tolerance ? std::nextafter(tolerance, range + 1)
+    const double shown = deviation == tolerance    ? std::nextafter(tolerance, range + 1)
                          : deviation == -tolerance ? std::nextafter(-tolerance, -range - 1)
                                                    : deviation;
     stops.push_back({deviation, DeviationColour(shown, tolerance, range)});

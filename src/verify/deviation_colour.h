@@ -39,6 +39,7 @@ struct TDeviationColours {
   std::vector<TRgb> Colours;
   double Range = 0;
 };
-TDeviationColours DeviationColours(std::span<const float> cut, const TPartSurface& part, double tolerance);
+TDeviationColours DeviationColours(std::span<const float> cut, const TPartSurface& part,
+                                   double tolerance);
 
 }  // namespace verify

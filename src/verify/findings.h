@@ -12,7 +12,7 @@ namespace verify {
 
 struct TGougeFinding {
   int32_t Line = 0;
-  double Depth = 0;  // mm below the part, positive
+  double Depth = 0;     // mm below the part, positive
   double X = 0, Y = 0;  // the deepest sample
   double Area = 0;      // mm2 of the line's gouged samples
 };
@@ -30,7 +30,7 @@ std::string_view CollisionKindName(TCollisionKind kind);
 struct TCollisionFinding {
   int32_t Line = 0;
   TCollisionKind Kind = TCollisionKind::Rapid;
-  double Depth = 0;  // mm, positive
+  double Depth = 0;     // mm, positive
   double X = 0, Y = 0;  // where it went deepest
 };
 

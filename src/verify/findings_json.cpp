@@ -6,10 +6,14 @@ namespace verify {
 
 std::string_view CollisionKindName(TCollisionKind kind) {
   switch (kind) {
-    case TCollisionKind::Shank: return "shank";
-    case TCollisionKind::Holder: return "holder";
-    case TCollisionKind::Fixture: return "fixture";
-    case TCollisionKind::Rapid: return "rapid";
+    case TCollisionKind::Shank:
+      return "shank";
+    case TCollisionKind::Holder:
+      return "holder";
+    case TCollisionKind::Fixture:
+      return "fixture";
+    case TCollisionKind::Rapid:
+      return "rapid";
   }
   return "rapid";
 }
@@ -22,14 +26,20 @@ std::string FindingsJson(const TVerifyFindings& findings) {
   report["tolerance"] = findings.Tolerance;
   ordered_json gouges = ordered_json::array();
   for (const TGougeFinding& gouge : findings.Gouges) {
-    gouges.push_back(
-        {{"line", gouge.Line}, {"depth", gouge.Depth}, {"x", gouge.X}, {"y", gouge.Y}, {"area", gouge.Area}});
+    gouges.push_back({{"line", gouge.Line},
+                      {"depth", gouge.Depth},
+                      {"x", gouge.X},
+                      {"y", gouge.Y},
+                      {"area", gouge.Area}});
   }
   report["gouges"] = std::move(gouges);
   if (findings.HasPart) {
     const TExcessFinding& excess = findings.Excess;
-    report["excess"] = {{"max", excess.Max}, {"x", excess.X},         {"y", excess.Y},
-                        {"volume", excess.Volume}, {"area", excess.Area}};
+    report["excess"] = {{"max", excess.Max},
+                        {"x", excess.X},
+                        {"y", excess.Y},
+                        {"volume", excess.Volume},
+                        {"area", excess.Area}};
   } else {
     report["excess"] = nullptr;
   }
@@ -43,7 +53,8 @@ std::string FindingsJson(const TVerifyFindings& findings) {
   }
   report["collisions"] = std::move(collisions);
   const TAirCutting& air = findings.Air;
-  report["air"] = {{"moves", air.Moves}, {"length", air.Length}, {"minutes", air.Minutes}, {"share", air.Share}};
+  report["air"] = {
+      {"moves", air.Moves}, {"length", air.Length}, {"minutes", air.Minutes}, {"share", air.Share}};
   ordered_json tools = ordered_json::array();
   for (const TToolRemoval& tool : findings.Tools) {
     tools.push_back({{"tool", tool.Tool},

@@ -22,7 +22,7 @@ double PartDeflection(double cell);
 // Fills findings' gouges, excess, cell, tolerance and HasPart. lines holds
 // the line that left each sample (empty: every gouge is line 0).
 void CompareWithPart(const simulation::TStock& stock, const TPartMesh& part,
-                     const shared::TPoint3D& offset, double tolerance, std::span<const int32_t> lines,
-                     TVerifyFindings& findings);
+                     const shared::TPoint3D& offset, double tolerance,
+                     std::span<const int32_t> lines, TVerifyFindings& findings);
 
 }  // namespace verify

@@ -81,7 +81,7 @@ class TQuietMessages {
   }
   ~TQuietMessages() {
     messenger_->ChangePrinters().Clear();
-    for (const Handle(Message_Printer)& printer : saved_) messenger_->AddPrinter(printer);
+    for (const Handle(Message_Printer) & printer : saved_) messenger_->AddPrinter(printer);
   }
   TQuietMessages(const TQuietMessages&) = delete;
   TQuietMessages& operator=(const TQuietMessages&) = delete;
@@ -118,7 +118,8 @@ void AppendFaces(const TopoDS_Shape& shape, TPartMesh& mesh) {
     TopLoc_Location location;
     const Handle(Poly_Triangulation)& triangulation =
         BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
-    if (!triangulation.IsNull()) AppendTriangulation(*triangulation, location.Transformation(), mesh);
+    if (!triangulation.IsNull())
+      AppendTriangulation(*triangulation, location.Transformation(), mesh);
   }
 }
 
@@ -136,7 +137,8 @@ template <class Reader>
 TPartReadResult ReadShapeFile(Reader& reader, const std::string& path, const char* formatName,
                               double deflection, const TQuietMessages& messages, TPartMesh& mesh) {
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
-    return {TPartReadStatus::Unreadable, messages.Reason(std::string("not a readable ") + formatName + " file")};
+    return {TPartReadStatus::Unreadable,
+            messages.Reason(std::string("not a readable ") + formatName + " file")};
   reader.TransferRoots();
   const TopoDS_Shape shape = reader.OneShape();
   if (shape.IsNull()) return {TPartReadStatus::Empty, "it holds no shape"};
@@ -144,10 +146,12 @@ TPartReadResult ReadShapeFile(Reader& reader, const std::string& path, const cha
   return {TPartReadStatus::Read, ""};
 }
 
-TPartReadResult ReadMeshFile(const Handle(Poly_Triangulation)& triangulation, const char* formatName,
-                             const TQuietMessages& messages, TPartMesh& mesh) {
+TPartReadResult ReadMeshFile(const Handle(Poly_Triangulation) & triangulation,
+                             const char* formatName, const TQuietMessages& messages,
+                             TPartMesh& mesh) {
   if (triangulation.IsNull())
-    return {TPartReadStatus::Unreadable, messages.Reason(std::string("not a readable ") + formatName + " file")};
+    return {TPartReadStatus::Unreadable,
+            messages.Reason(std::string("not a readable ") + formatName + " file")};
   AppendTriangulation(*triangulation, gp_Trsf(), mesh);
   return {TPartReadStatus::Read, ""};
 }
@@ -199,7 +203,8 @@ TPartReadResult ReadPartModel(const std::string& path, double deflection, TPartM
     return {TPartReadStatus::Missing, "no such file, or it cannot be read"};
   const TFormat format = FormatOf(path);
   if (format == TFormat::Unknown)
-    return {TPartReadStatus::Unreadable, "its extension names no model format that is read: " + KnownPartFormats()};
+    return {TPartReadStatus::Unreadable,
+            "its extension names no model format that is read: " + KnownPartFormats()};
   if (!(deflection > 0) || !std::isfinite(deflection))
     return {TPartReadStatus::Unreadable, "the triangulation's deflection must be above 0"};
   TQuietMessages messages;
@@ -222,13 +227,18 @@ TPartReadResult ReadPartModel(const std::string& path, double deflection, TPartM
       case TFormat::Obj:
         result = ReadMeshFile(RWObj::ReadFile(path.c_str()), "OBJ", messages, mesh);
         break;
-      case TFormat::Gltf: result = ReadGltf(path, messages, mesh); break;
-      case TFormat::Unknown: break;
+      case TFormat::Gltf:
+        result = ReadGltf(path, messages, mesh);
+        break;
+      case TFormat::Unknown:
+        break;
     }
   } catch (const Standard_Failure& failure) {
-    const std::string what = failure.GetMessageString() != nullptr ? failure.GetMessageString() : "";
+    const std::string what =
+        failure.GetMessageString() != nullptr ? failure.GetMessageString() : "";
     result = {TPartReadStatus::Unreadable,
-              messages.Reason(what.empty() ? std::string("the reader failed (") + failure.DynamicType()->Name() + ")"
+              messages.Reason(what.empty() ? std::string("the reader failed (") +
+                                                 failure.DynamicType()->Name() + ")"
                                            : what)};
   } catch (const std::bad_alloc&) {
     result = {TPartReadStatus::Unreadable, "not enough memory for its triangles"};

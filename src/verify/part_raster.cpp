@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace verify {
 
@@ -79,8 +79,8 @@ double DeviationFrom(double cut, double low, double high) {
 
 double ProbeReach(double cell, double tolerance) { return std::min(cell / 2, tolerance); }
 
-TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid,
-                           double reach, int32_t threads) {
+TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset,
+                           const TSampleGrid& grid, double reach, int32_t threads) {
   const size_t width = size_t(grid.CellsX) + 1;
   TPartSurface surface;
   surface.Low.assign(grid.SampleCount(), static_cast<float>(grid.Floor));
@@ -103,8 +103,9 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
     const TPlacedTriangle t = Place(mesh, n, offset);
     if (!FacesUpOrDown(t)) continue;
     int32_t firstRow = 0, lastRow = 0;
-    if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach, std::max({t.a.y, t.b.y, t.c.y}) + reach,
-                    grid.MinY, grid.Cell, grid.CellsY, firstRow, lastRow))
+    if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach,
+                    std::max({t.a.y, t.b.y, t.c.y}) + reach, grid.MinY, grid.Cell, grid.CellsY,
+                    firstRow, lastRow))
       continue;
     for (int32_t band = firstRow / kBandRows; band <= lastRow / kBandRows; ++band)
       bandTriangles[size_t(band)].push_back(int32_t(n));
@@ -120,10 +121,12 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
     for (const int32_t n : bandTriangles[size_t(band)]) {
       const TPlacedTriangle t = Place(mesh, size_t(n), offset);
       int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-      if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach, std::max({t.a.y, t.b.y, t.c.y}) + reach,
-                      grid.MinY, grid.Cell, grid.CellsY, firstRow, lastRow) ||
-          !IndexRange(std::min({t.a.x, t.b.x, t.c.x}) - reach, std::max({t.a.x, t.b.x, t.c.x}) + reach,
-                      grid.MinX, grid.Cell, grid.CellsX, firstColumn, lastColumn))
+      if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach,
+                      std::max({t.a.y, t.b.y, t.c.y}) + reach, grid.MinY, grid.Cell, grid.CellsY,
+                      firstRow, lastRow) ||
+          !IndexRange(std::min({t.a.x, t.b.x, t.c.x}) - reach,
+                      std::max({t.a.x, t.b.x, t.c.x}) + reach, grid.MinX, grid.Cell, grid.CellsX,
+                      firstColumn, lastColumn))
         continue;
       for (int32_t row = std::max(firstRow, bandFirst); row <= std::min(lastRow, bandLast); ++row) {
         for (int32_t column = firstColumn; column <= lastColumn; ++column) {

@@ -50,8 +50,8 @@ double ProbeReach(double cell, double tolerance);
 // The part's surface at every sample, with the mesh shifted by offset, on
 // the given number of threads (the same surface for any). Memory beyond the
 // result stays within a band of the grid's rows per thread.
-TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset, const TSampleGrid& grid,
-                           double reach, int32_t threads = 1);
+TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset,
+                           const TSampleGrid& grid, double reach, int32_t threads = 1);
 
 // How far the cut lies above (positive) or below (negative) the surface's
 // range low..high at a sample; 0 within it.

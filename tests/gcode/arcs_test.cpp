@@ -27,19 +27,27 @@ const TArcCase kArcCases[] = {
     {"half_ccw", "F100 G3 X10 I5\n", {{'A', 10, 0, 0, 1}}},
     {"quarter_cw_centre", "F100 G2 X5 Y5 I5\n", {{'A', 5, 5, 0, -std::tan(kPi / 8)}}},
     {"quarter_cw_radius", "F100 G2 X5 Y5 R5\n", {{'A', 5, 5, 0, -std::tan(kPi / 8)}}},
-    {"three_quarters_cw_negative_radius", "F100 G2 X5 Y5 R-5\n",
+    {"three_quarters_cw_negative_radius",
+     "F100 G2 X5 Y5 R-5\n",
      {{'A', -5 * std::sqrt(0.5), 5 + 5 * std::sqrt(0.5), 0, -std::tan(3 * kPi / 16)},
       {'A', 5, 5, 0, -std::tan(3 * kPi / 16)}}},
     {"quarter_ccw_radius", "F100 G3 X5 Y5 R5\n", {{'A', 5, 5, 0, std::tan(kPi / 8)}}},
-    {"three_quarters_ccw_negative_radius", "F100 G3 X5 Y5 R-5\n",
+    {"three_quarters_ccw_negative_radius",
+     "F100 G3 X5 Y5 R-5\n",
      {{'A', 5 + 5 * std::sqrt(0.5), -5 * std::sqrt(0.5), 0, std::tan(3 * kPi / 16)},
       {'A', 5, 5, 0, std::tan(3 * kPi / 16)}}},
-    {"absolute_centre", "G0 X10 Y10\nF100 G90.1 G3 X20 Y10 I15 J10\n", {{'R', 10, 10, 0}, {'A', 20, 10, 0, 1}}},
-    {"incremental_centre_in_incremental_mode", "G0 X10 Y10\nG91 F100 G3 X10 I5\n",
+    {"absolute_centre",
+     "G0 X10 Y10\nF100 G90.1 G3 X20 Y10 I15 J10\n",
      {{'R', 10, 10, 0}, {'A', 20, 10, 0, 1}}},
-    {"absolute_centre_with_offset", "G10 L2 P1 X100\nG0 X0\nF100 G90.1 G3 X10 I5 J0\n",
+    {"incremental_centre_in_incremental_mode",
+     "G0 X10 Y10\nG91 F100 G3 X10 I5\n",
+     {{'R', 10, 10, 0}, {'A', 20, 10, 0, 1}}},
+    {"absolute_centre_with_offset",
+     "G10 L2 P1 X100\nG0 X0\nF100 G90.1 G3 X10 I5 J0\n",
      {{'R', 100, 0, 0}, {'A', 110, 0, 0, 1}}},
-    {"two_turns_and_a_half", "F100 G3 X10 I5 P2\n", {{'A', 10, 0, 0, 1}, {'A', 0, 0, 0, 1}, {'A', 10, 0, 0, 1}}},
+    {"two_turns_and_a_half",
+     "F100 G3 X10 I5 P2\n",
+     {{'A', 10, 0, 0, 1}, {'A', 0, 0, 0, 1}, {'A', 10, 0, 0, 1}}},
     {"inch_arc", "G20 F10 G3 X1 I0.5\n", {{'A', 25.4, 0, 0, 1}}},
     {"arc_at_depth", "G0 Z-2\nF100 G3 X10 Z-2 I5\n", {{'R', 0, 0, -2}, {'A', 10, 0, -2, 1}}},
 };
@@ -61,7 +69,9 @@ struct TLinedArcCase {
 
 class LinedArcsTest : public testing::TestWithParam<TLinedArcCase> {};
 
-double Coordinate(const shared::TPoint3D& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+double Coordinate(const shared::TPoint3D& p, int axis) {
+  return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
 
 TEST_P(LinedArcsTest, FollowsTheArcWithinTolerance) {
   const TLinedArcCase& c = GetParam();
@@ -73,12 +83,15 @@ TEST_P(LinedArcsTest, FollowsTheArcWithinTolerance) {
     ASSERT_EQ(motion.Kind, gcode::TMotion::TKind::Line);
     ASSERT_FALSE(motion.Rapid);
     for (const auto& p : {motion.From, motion.To}) {
-      const double a = Coordinate(p, c.First) - c.CentreFirst, b = Coordinate(p, c.Second) - c.CentreSecond;
+      const double a = Coordinate(p, c.First) - c.CentreFirst,
+                   b = Coordinate(p, c.Second) - c.CentreSecond;
       EXPECT_NEAR(std::hypot(a, b), c.Radius, 1e-9);
     }
     // The middle of the chord is no farther than the tolerance inside the circle.
-    const double ma = (Coordinate(motion.From, c.First) + Coordinate(motion.To, c.First)) / 2 - c.CentreFirst;
-    const double mb = (Coordinate(motion.From, c.Second) + Coordinate(motion.To, c.Second)) / 2 - c.CentreSecond;
+    const double ma =
+        (Coordinate(motion.From, c.First) + Coordinate(motion.To, c.First)) / 2 - c.CentreFirst;
+    const double mb =
+        (Coordinate(motion.From, c.Second) + Coordinate(motion.To, c.Second)) / 2 - c.CentreSecond;
     EXPECT_LE(c.Radius - std::hypot(ma, mb), 0.005 + 1e-12);
     const double fromAngle = std::atan2(Coordinate(motion.From, c.Second) - c.CentreSecond,
                                         Coordinate(motion.From, c.First) - c.CentreFirst);
@@ -90,7 +103,8 @@ TEST_P(LinedArcsTest, FollowsTheArcWithinTolerance) {
     EXPECT_GT(step * c.Sweep, 0);  // always onward in the arc's direction
     travelled += step;
     const double fraction = travelled / c.Sweep;
-    EXPECT_NEAR(Coordinate(motion.To, c.Normal), c.NormalStart + (c.NormalEnd - c.NormalStart) * fraction, 1e-9);
+    EXPECT_NEAR(Coordinate(motion.To, c.Normal),
+                c.NormalStart + (c.NormalEnd - c.NormalStart) * fraction, 1e-9);
   }
   EXPECT_NEAR(travelled, c.Sweep, 1e-9);
 }
@@ -143,8 +157,8 @@ class ArcToleranceTest : public testing::TestWithParam<TToleranceCase> {};
 
 TEST_P(ArcToleranceTest, AcceptsWhatLinuxCncAccepts) {
   const TToleranceCase& c = GetParam();
-  const std::string program = std::string(c.Units) + " F10 G3 X" + std::to_string(c.R1 + c.R2) + " I" +
-                              std::to_string(c.R1) + "\n";
+  const std::string program = std::string(c.Units) + " F10 G3 X" + std::to_string(c.R1 + c.R2) +
+                              " I" + std::to_string(c.R1) + "\n";
   const gcode::TGcodeProgram result = gcode_test::Run(program);
   EXPECT_EQ(!result.Failed, c.Accepted) << program << gcode_test::ErrorOf(result);
   if (!c.Accepted) return;

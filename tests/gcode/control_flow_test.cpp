@@ -22,12 +22,20 @@ TEST_P(ControlFlowTest, RunsTheStatementsInOrder) {
 
 const TFlowCase kFlowCases[] = {
     {"call_with_arguments",
-     "o10 sub\nG0 X[#1 + #2]\no10 endsub\no10 call [1] [2]\no10 call [10] [20]\n", {3, 30}},
-    {"named_sub_defined_after_call", "o<drill> call [4]\nM2\no<drill> sub\nG0 X#1\no<drill> endsub\n", {4}},
-    {"return_value", "o1 sub\no1 return [#1 * 2]\nG0 X99\no1 endsub\no1 call [21]\nG0 X#<_value>\n", {42}},
-    {"recursion", "o2 sub\no3 if [#1 GT 0]\nG0 X#1\no2 call [#1 - 1]\no3 endif\no2 endsub\no2 call [3]\n", {3, 2, 1}},
+     "o10 sub\nG0 X[#1 + #2]\no10 endsub\no10 call [1] [2]\no10 call [10] [20]\n",
+     {3, 30}},
+    {"named_sub_defined_after_call",
+     "o<drill> call [4]\nM2\no<drill> sub\nG0 X#1\no<drill> endsub\n",
+     {4}},
+    {"return_value",
+     "o1 sub\no1 return [#1 * 2]\nG0 X99\no1 endsub\no1 call [21]\nG0 X#<_value>\n",
+     {42}},
+    {"recursion",
+     "o2 sub\no3 if [#1 GT 0]\nG0 X#1\no2 call [#1 - 1]\no3 endif\no2 endsub\no2 call [3]\n",
+     {3, 2, 1}},
     {"if_elseif_else",
-     "#1 = 2\no1 if [#1 EQ 1]\nG0 X1\no1 elseif [#1 EQ 2]\nG0 X2\no1 elseif [#1 EQ 2]\nG0 X3\no1 else\nG0 X4\no1 endif\n"
+     "#1 = 2\no1 if [#1 EQ 1]\nG0 X1\no1 elseif [#1 EQ 2]\nG0 X2\no1 elseif [#1 EQ 2]\nG0 X3\no1 "
+     "else\nG0 X4\no1 endif\n"
      "o2 if [0]\nG0 X5\no2 else\nG0 X6\no2 endif\no3 if [1]\nG0 X7\no3 endif\n",
      {2, 6, 7}},
     {"while", "#1 = 0\no1 while [#1 LT 3]\n#1 = [#1 + 1]\nG0 X#1\no1 endwhile\n", {1, 2, 3}},
@@ -36,17 +44,25 @@ const TFlowCase kFlowCases[] = {
     {"do_while", "#1 = 0\no1 do\n#1 = [#1 + 1]\nG0 X#1\no1 while [#1 LT 3]\n", {1, 2, 3}},
     {"repeat", "#1 = 0\no1 repeat [3]\n#1 = [#1 + 2]\nG0 X#1\no1 endrepeat\n", {2, 4, 6}},
     {"repeat_zero", "o1 repeat [0]\nG0 X1\no1 endrepeat\nG0 X2\n", {2}},
-    {"break", "#1 = 0\no1 while [1]\n#1 = [#1 + 1]\no2 if [#1 GT 2]\no1 break\no2 endif\nG0 X#1\no1 endwhile\nG0 X9\n",
+    {"break",
+     "#1 = 0\no1 while [1]\n#1 = [#1 + 1]\no2 if [#1 GT 2]\no1 break\no2 endif\nG0 X#1\no1 "
+     "endwhile\nG0 X9\n",
      {1, 2, 9}},
-    {"continue", "#1 = 0\no1 while [#1 LT 4]\n#1 = [#1 + 1]\no2 if [#1 EQ 2]\no1 continue\no2 endif\nG0 X#1\no1 endwhile\n",
+    {"continue",
+     "#1 = 0\no1 while [#1 LT 4]\n#1 = [#1 + 1]\no2 if [#1 EQ 2]\no1 continue\no2 endif\nG0 "
+     "X#1\no1 endwhile\n",
      {1, 3, 4}},
     {"break_repeat", "o1 repeat [5]\nG0 X1\no1 break\no1 endrepeat\nG0 X2\n", {1, 2}},
-    {"continue_do", "#1 = 0\no1 do\n#1 = [#1 + 1]\no2 if [#1 EQ 2]\no1 continue\no2 endif\nG0 X#1\no1 while [#1 LT 3]\n",
+    {"continue_do",
+     "#1 = 0\no1 do\n#1 = [#1 + 1]\no2 if [#1 EQ 2]\no1 continue\no2 endif\nG0 X#1\no1 while [#1 "
+     "LT 3]\n",
      {1, 3}},
-    {"nested_repeats", "#1 = 0\no1 repeat [2]\no2 repeat [2]\n#1 = [#1 + 1]\nG0 X#1\no2 endrepeat\no1 endrepeat\n",
+    {"nested_repeats",
+     "#1 = 0\no1 repeat [2]\no2 repeat [2]\n#1 = [#1 + 1]\nG0 X#1\no2 endrepeat\no1 endrepeat\n",
      {1, 2, 3, 4}},
     {"repeat_in_recursive_calls",
-     "o5 sub\no6 repeat [2]\n#<_n> = [#<_n> + 1]\nG0 X#1 Y#<_n>\no7 if [#1 LT 2]\no5 call [#1 + 1]\no7 endif\no6 endrepeat\no5 endsub\n#<_n> = 0\no5 call [1]\n",
+     "o5 sub\no6 repeat [2]\n#<_n> = [#<_n> + 1]\nG0 X#1 Y#<_n>\no7 if [#1 LT 2]\no5 call [#1 + "
+     "1]\no7 endif\no6 endrepeat\no5 endsub\n#<_n> = 0\no5 call [1]\n",
      {1, 2, 2, 1, 2, 2}},
     {"leading_zeros_same_label", "o010 if [1]\nG0 X1\no10 endif\n", {1}},
 };

@@ -43,8 +43,12 @@ double Distance(const shared::TPoint3D& a, const host_test::Rs274Point& b) {
 std::string Describe(const std::vector<TMotion>& motions) {
   std::string text;
   for (const TMotion& m : motions) {
-    text += "  line " + std::to_string(m.Line) + (m.Kind == TMotion::TKind::Arc ? " arc " : m.Rapid ? " rapid " : " feed ") +
-            std::to_string(m.To.x) + " " + std::to_string(m.To.y) + " " + std::to_string(m.To.z) + "\n";
+    text += "  line " + std::to_string(m.Line) +
+            (m.Kind == TMotion::TKind::Arc ? " arc "
+             : m.Rapid                     ? " rapid "
+                                           : " feed ") +
+            std::to_string(m.To.x) + " " + std::to_string(m.To.y) + " " + std::to_string(m.To.z) +
+            "\n";
   }
   return text;
 }
@@ -56,12 +60,15 @@ void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274
   host_test::Rs274Point at{};
   for (size_t k = 0; k < theirs.size(); ++k) {
     const Rs274Motion& motion = theirs[k];
-    SCOPED_TRACE("rs274 motion " + std::to_string(k) + " (canonical line " + std::to_string(motion.canonLine) + ")");
+    SCOPED_TRACE("rs274 motion " + std::to_string(k) + " (canonical line " +
+                 std::to_string(motion.canonLine) + ")");
     if (motion.kind == Rs274Motion::Kind::Dwell) continue;
     const double length = std::hypot(motion.end.x - at.x, motion.end.y - at.y, motion.end.z - at.z);
     at = motion.end;
-    if (length <= kTolerance / 2 && motion.kind != Rs274Motion::Kind::Arc) continue;  // a move we need not make
-    const double radius = std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
+    if (length <= kTolerance / 2 && motion.kind != Rs274Motion::Kind::Arc)
+      continue;  // a move we need not make
+    const double radius =
+        std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
     for (;; ++next) {
       ASSERT_LT(next, ours.size()) << "our motions end before rs274's";
       const TMotion& mine = ours[next];
@@ -71,7 +78,8 @@ void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274
         if (isArc) {
           EXPECT_EQ(mine.Bulge > 0, motion.turns > 0) << "arc turns the other way";
         }
-        EXPECT_NEAR(std::hypot(mine.To.x - motion.centre.x, mine.To.y - motion.centre.y), radius, kTolerance)
+        EXPECT_NEAR(std::hypot(mine.To.x - motion.centre.x, mine.To.y - motion.centre.y), radius,
+                    kTolerance)
             << "a piece off rs274's arc";
       } else {
         EXPECT_FALSE(isArc) << "ours is an arc where rs274 has a line";
@@ -79,8 +87,9 @@ void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274
       }
       if (Distance(mine.To, motion.end) <= kTolerance) break;
       if (motion.kind != Rs274Motion::Kind::Arc) {
-        ADD_FAILURE() << "ours ends at " << mine.To.x << " " << mine.To.y << " " << mine.To.z << ", rs274's at "
-                      << motion.end.x << " " << motion.end.y << " " << motion.end.z;
+        ADD_FAILURE() << "ours ends at " << mine.To.x << " " << mine.To.y << " " << mine.To.z
+                      << ", rs274's at " << motion.end.x << " " << motion.end.y << " "
+                      << motion.end.z;
         return;
       }
     }
@@ -102,7 +111,8 @@ TEST_P(CompensationOracleTest, AgreesWithLinuxCnc) {
   ASSERT_EQ(theirs.status != 0, refused) << theirs.err;
   const gcode::TGcodeProgram ours = gcode_test::Run(program, OurTools());
   if (theirs.status != 0) {
-    ASSERT_TRUE(ours.Failed) << "rs274 refuses it: " << theirs.error << " (" << theirs.errorBlock << ")";
+    ASSERT_TRUE(ours.Failed) << "rs274 refuses it: " << theirs.error << " (" << theirs.errorBlock
+                             << ")";
     ASSERT_GT(theirs.errorLine, 0) << theirs.errorBlock;
     EXPECT_EQ(ours.Diagnostics.back().Line, theirs.errorLine)
         << "rs274: " << theirs.error << "; ours: " << gcode_test::ErrorOf(ours);
@@ -121,8 +131,10 @@ const TOracleCase kOracleCases[] = {
     {"outside_right_counterclockwise",
      "G0 X-15 Y-15 Z5\nG1 Z-1\nG42 X0 Y0\nX40\nY30\nX0\nY0\nG40 X-15 Y-15\nG0 Z5\n"},
     // The inside of a pocket: every corner concave.
-    {"pocket_left_counterclockwise", "G0 X20 Y15\nG1 Z-1\nG41 X40 Y10\nY30\nX0\nY0\nX40\nY10\nG40 X20 Y15\n"},
-    {"pocket_right_clockwise", "G0 X20 Y15\nG1 Z-1\nG42 X0 Y20\nY30\nX40\nY0\nX0\nY20\nG40 X20 Y15\n"},
+    {"pocket_left_counterclockwise",
+     "G0 X20 Y15\nG1 Z-1\nG41 X40 Y10\nY30\nX0\nY0\nX40\nY10\nG40 X20 Y15\n"},
+    {"pocket_right_clockwise",
+     "G0 X20 Y15\nG1 Z-1\nG42 X0 Y20\nY30\nX40\nY0\nX0\nY20\nG40 X20 Y15\n"},
     // The entry into a line along +X from each quadrant, on both sides.
     {"entry_quadrant_1_left", "G0 X10 Y10\nG41 G1 X0 Y0\nX20\nY20\nG40 X30 Y30\n"},
     {"entry_quadrant_2_left", "G0 X-10 Y10\nG41 G1 X0 Y0\nX20\nY20\nG40 X30 Y30\n"},
@@ -136,42 +148,67 @@ const TOracleCase kOracleCases[] = {
     {"entry_arc_inside", "G0 X0 Y-20\nG41 G3 X20 Y0 I0 J20\nG1 Y20\nG40 X30 Y30\n"},
     {"entry_rapid_then_convex_rapid", "G41 G0 X10 Y0\nY-10\nG1 X20\nG40 G0 X30 Y0\n"},
     // Corners of lines and arcs.
-    {"line_arc_convex", "G0 X-10 Y-10\nG41 G1 X0 Y0\nY10\nG2 X10 Y20 I10 J0\nG1 X20\nG40 X30 Y30\n"},
-    {"line_arc_concave", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG3 X20 Y20 I0 J10\nG1 X0\nG40 X-10 Y30\n"},
-    {"line_arc_corner_convex", "G0 X-10 Y-10\nG42 G1 X0 Y0\nX20\nG3 X30 Y10 I0 J10\nG1 Y20\nG40 X40 Y30\n"},
+    {"line_arc_convex",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nY10\nG2 X10 Y20 I10 J0\nG1 X20\nG40 X30 Y30\n"},
+    {"line_arc_concave",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG3 X20 Y20 I0 J10\nG1 X0\nG40 X-10 Y30\n"},
+    {"line_arc_corner_convex",
+     "G0 X-10 Y-10\nG42 G1 X0 Y0\nX20\nG3 X30 Y10 I0 J10\nG1 Y20\nG40 X40 Y30\n"},
     {"arc_line_convex", "G0 X-10 Y0\nG41 G1 X0 Y0\nG2 X20 Y0 I10 J0\nG1 Y-20\nG40 X30 Y-30\n"},
     {"arc_line_concave", "G0 X-10 Y0\nG41 G1 X0 Y0\nG3 X20 Y0 I10 J0\nG1 Y20\nG40 X30 Y30\n"},
-    {"arc_arc_convex", "G0 X-10 Y0\nG41 G1 X0 Y0\nG2 X20 Y0 I10 J0\nG2 X40 Y0 I10 J0\nG40 G1 X50 Y-10\n"},
-    {"arc_arc_concave", "G0 X-10 Y0\nG41 G1 X0 Y0\nG3 X20 Y0 I10 J0\nG3 X40 Y0 I10 J0\nG40 G1 X50 Y10\n"},
-    {"arc_arc_concave_inside", "G0 X-10 Y0\nG42 G1 X0 Y0\nG3 X20 Y0 I10 J0\nG3 X40 Y0 I10 J0\nG40 G1 X50 Y10\n"},
-    {"arc_line_concave_outside", "G0 X-10 Y0\nG42 G1 X0 Y0\nG3 X8 Y0 I4 J0\nG1 X16 Y-1\nG40 X20 Y-10\n"},
+    {"arc_arc_convex",
+     "G0 X-10 Y0\nG41 G1 X0 Y0\nG2 X20 Y0 I10 J0\nG2 X40 Y0 I10 J0\nG40 G1 X50 Y-10\n"},
+    {"arc_arc_concave",
+     "G0 X-10 Y0\nG41 G1 X0 Y0\nG3 X20 Y0 I10 J0\nG3 X40 Y0 I10 J0\nG40 G1 X50 Y10\n"},
+    {"arc_arc_concave_inside",
+     "G0 X-10 Y0\nG42 G1 X0 Y0\nG3 X20 Y0 I10 J0\nG3 X40 Y0 I10 J0\nG40 G1 X50 Y10\n"},
+    {"arc_line_concave_outside",
+     "G0 X-10 Y0\nG42 G1 X0 Y0\nG3 X8 Y0 I4 J0\nG1 X16 Y-1\nG40 X20 Y-10\n"},
     // Corners that turn by a few degrees only: just beyond the tolerance
     // that makes a corner, and just within it.
-    {"slight_convex_corners", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nX40 Y-1.2\nX60 Y-3.3\nX80 Y-6.0\nG40 X90 Y-10\n"},
-    {"slight_concave_corners", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nX40 Y1.2\nX60 Y3.3\nX80 Y6.0\nG40 X90 Y10\n"},
-    {"slight_line_arc_corner", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG2 X40 Y-1 R200\nG40 G1 X50 Y-10\n"},
-    {"right_corners_mixed", "G0 X-10 Y0\nG42 G1 X0 Y0\nG2 X20 Y0 R10\nG1 X30 Y-10\nG3 X40 Y0 R10\nG1 Y20\nG40 X30 Y30\n"},
+    {"slight_convex_corners",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nX40 Y-1.2\nX60 Y-3.3\nX80 Y-6.0\nG40 X90 Y-10\n"},
+    {"slight_concave_corners",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nX40 Y1.2\nX60 Y3.3\nX80 Y6.0\nG40 X90 Y10\n"},
+    {"slight_line_arc_corner",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG2 X40 Y-1 R200\nG40 G1 X50 Y-10\n"},
+    {"right_corners_mixed",
+     "G0 X-10 Y0\nG42 G1 X0 Y0\nG2 X20 Y0 R10\nG1 X30 Y-10\nG3 X40 Y0 R10\nG1 Y20\nG40 X30 Y30\n"},
     // Tangent arcs: into and out of lines, an S of two arcs, the top of an "m".
-    {"tangent_line_arc_line", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG3 X30 Y10 I0 J10\nG1 Y30\nG40 X40 Y40\n"},
-    {"tangent_s_curve", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX10\nG3 X20 Y10 I0 J10\nG2 X30 Y20 I10 J0\nG1 X40\nG40 X50 Y30\n"},
-    {"tangent_m_top", "G0 X-10 Y0\nG42 G1 X0 Y0\nG2 X20 Y0 I10 J0\nG2 X40 Y0 I10 J0\nG40 G1 X50 Y-10\n"},
+    {"tangent_line_arc_line",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nG3 X30 Y10 I0 J10\nG1 Y30\nG40 X40 Y40\n"},
+    {"tangent_s_curve",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX10\nG3 X20 Y10 I0 J10\nG2 X30 Y20 I10 J0\nG1 X40\nG40 X50 "
+     "Y30\n"},
+    {"tangent_m_top",
+     "G0 X-10 Y0\nG42 G1 X0 Y0\nG2 X20 Y0 I10 J0\nG2 X40 Y0 I10 J0\nG40 G1 X50 Y-10\n"},
     {"tangent_h_shape", "G0 X30 Y-10\nG42 G1 X30 Y0\nG3 X10 Y0 I-10 J0\nG1 Y30\nG40 X0 Y40\n"},
     // A full-circle pocket wall, with a 10 mm tool.
-    {"full_circle_pocket_wall", "T2 M6\nG0 X0 Y0\nG1 Z-1\nG41 X20 Y0\nG3 X20 Y0 I-20 J0\nG40 G1 X0 Y0\n"},
-    {"full_circle_boss_outside", "G0 X40 Y0\nG1 Z-1\nG42 X20 Y0\nG3 X20 Y0 I-20 J0\nG40 G1 X40 Y0\n"},
+    {"full_circle_pocket_wall",
+     "T2 M6\nG0 X0 Y0\nG1 Z-1\nG41 X20 Y0\nG3 X20 Y0 I-20 J0\nG40 G1 X0 Y0\n"},
+    {"full_circle_boss_outside",
+     "G0 X40 Y0\nG1 Z-1\nG42 X20 Y0\nG3 X20 Y0 I-20 J0\nG40 G1 X40 Y0\n"},
     // What passes through: Z-only moves, dwells and words at a corner, sub calls and loops.
-    {"z_moves_at_concave_corner", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nZ2\nG4 P0.5\nZ-1\nY20\nG40 X30 Y30\n"},
-    {"z_moves_at_convex_corner", "G0 X-10 Y10\nG41 G1 X0 Y0\nX20\nZ2\nS1000 M3 F50\nZ-1\nY-20\nG40 X30 Y-30\n"},
-    {"helix_under_compensation", "G0 X-10 Y0\nG41 G1 X0 Y0\nG2 X20 Y0 I10 J0 Z-2\nG1 Y-20\nG40 X30 Y-30\n"},
+    {"z_moves_at_concave_corner",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nZ2\nG4 P0.5\nZ-1\nY20\nG40 X30 Y30\n"},
+    {"z_moves_at_convex_corner",
+     "G0 X-10 Y10\nG41 G1 X0 Y0\nX20\nZ2\nS1000 M3 F50\nZ-1\nY-20\nG40 X30 Y-30\n"},
+    {"helix_under_compensation",
+     "G0 X-10 Y0\nG41 G1 X0 Y0\nG2 X20 Y0 I10 J0 Z-2\nG1 Y-20\nG40 X30 Y-30\n"},
     {"subroutine_corners",
-     "o100 sub\nG1 X[#1] Y0\nY[#2]\no100 endsub\nG0 X-10 Y-10\nG41 G1 X0 Y0\no100 call [20] [10]\nX0\nG40 X-10 Y20\n"},
+     "o100 sub\nG1 X[#1] Y0\nY[#2]\no100 endsub\nG0 X-10 Y-10\nG41 G1 X0 Y0\no100 call [20] "
+     "[10]\nX0\nG40 X-10 Y20\n"},
     {"loop_corners",
-     "#1 = 0\nG0 X-10 Y-10\nG41 G1 X0 Y0\no1 while [#1 LT 3]\nX[10 + #1 * 10] Y[#1 * 5]\n#1 = [#1 + 1]\no1 endwhile\nY30\nG40 X0 Y40\n"},
-    {"incremental_profile", "G0 X-10 Y-10\nG91\nG42 G1 X10 Y10\nX20\nY15\nX-20\nG40 X-10 Y5\nG90\n"},
+     "#1 = 0\nG0 X-10 Y-10\nG41 G1 X0 Y0\no1 while [#1 LT 3]\nX[10 + #1 * 10] Y[#1 * 5]\n#1 = [#1 "
+     "+ 1]\no1 endwhile\nY30\nG40 X0 Y40\n"},
+    {"incremental_profile",
+     "G0 X-10 Y-10\nG91\nG42 G1 X10 Y10\nX20\nY15\nX-20\nG40 X-10 Y5\nG90\n"},
     {"other_tool_by_d", "G0 X-10 Y-10\nG41 D3 G1 X0 Y0\nY20\nX20\nG40 X30 Y30\n"},
     {"diameter_by_g41_1", "G0 X-10 Y-10\nG41.1 D4 G1 X0 Y0\nY20\nX20\nG40 X30 Y30\n"},
-    {"negative_diameter_takes_the_other_side", "G0 X-10 Y-10\nG42.1 D-4 G1 X0 Y0\nY20\nX20\nG40 X30 Y30\n"},
-    {"on_again_after_off", "G0 X-10 Y-10\nG41 G1 X0 Y0\nY20\nG40 X-10 Y30\nG42 X20 Y30\nY0\nG40 X30 Y-10\n"},
+    {"negative_diameter_takes_the_other_side",
+     "G0 X-10 Y-10\nG42.1 D-4 G1 X0 Y0\nY20\nX20\nG40 X30 Y30\n"},
+    {"on_again_after_off",
+     "G0 X-10 Y-10\nG41 G1 X0 Y0\nY20\nG40 X-10 Y30\nG42 X20 Y30\nY0\nG40 X30 Y-10\n"},
     {"program_stop_sends_queue", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nM0\nY20\nG40 X30 Y30\n"},
     {"ends_with_compensation_on", "G0 X-10 Y-10\nG41 G1 X0 Y0\nX20\nY20\n"},
     // Errors, each on its line.
@@ -212,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Gcode, CompensationOracleTest, testing::ValuesIn(kOracl
 // The hand-written profile of the examples, its tool from its own comment.
 TEST(CompensationOracle, ExampleProfileAgrees) {
   if (const auto missing = host_test::Rs274Missing()) GTEST_SKIP() << *missing;
-  const std::string program =
-      host_test::ReadText(std::string(TORVIX_FIXTURES) + "/../../examples/gcode/profile-compensated.ngc");
+  const std::string program = host_test::ReadText(std::string(TORVIX_FIXTURES) +
+                                                  "/../../examples/gcode/profile-compensated.ngc");
   ASSERT_FALSE(program.empty());
   const host_test::Rs274Result theirs = host_test::RunRs274(program, {{1, 6.0}});
   ASSERT_EQ(theirs.status, 0) << theirs.err;

@@ -25,7 +25,9 @@ TEST_P(ErrorsTest, NamesLineAndWord) {
   EXPECT_NE(error.find(expected.substr(colon + 2)), std::string::npos) << error;
 }
 
-std::string Nested(int depth) { return "#1 = " + std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']') + "\n"; }
+std::string Nested(int depth) {
+  return "#1 = " + std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']') + "\n";
+}
 
 const TErrorCase kErrorCases[] = {
     {"malformed_number", "G0 X1\nG0 X1.2.3\n", "p.ngc:2: malformed number '1.2.3' in X"},
@@ -42,18 +44,24 @@ const TErrorCase kErrorCases[] = {
     {"missing_sub", "G0 X1\no<nowhere> call\n", "p.ngc:2: subroutine o<nowhere> is not defined"},
     {"endif_without_if", "o1 endif\n", "p.ngc:1: o1 endif has no if"},
     {"if_without_endif", "G0 X1\no2 if [1]\nG0 X2\n", "p.ngc:2: o2 if has no endif"},
-    {"mismatched_labels", "o1 while [1]\no2 endwhile\n", "p.ngc:2: o2 endwhile does not match o1 while on line 1"},
+    {"mismatched_labels", "o1 while [1]\no2 endwhile\n",
+     "p.ngc:2: o2 endwhile does not match o1 while on line 1"},
     {"break_outside_loop", "o3 break\n", "p.ngc:1: o3 break is not inside a loop"},
-    {"cutter_compensation_unknown_tool", "G0 X1\nG41 D1\n", "p.ngc:2: G41 D1: tool 1 has no diameter given"},
-    {"cutter_compensation_other_plane", "G18\nG42\n", "p.ngc:2: G42 compensates in the XY plane (G17) only"},
+    {"cutter_compensation_unknown_tool", "G0 X1\nG41 D1\n",
+     "p.ngc:2: G41 D1: tool 1 has no diameter given"},
+    {"cutter_compensation_other_plane", "G18\nG42\n",
+     "p.ngc:2: G42 compensates in the XY plane (G17) only"},
     {"arc_without_centre", "F100\nG2 X10 Y0\n", "p.ngc:2: G2 arc has no centre"},
-    {"arc_radius_mismatch", "F100 G3 X10 I4\n", "p.ngc:1: G3 radius to the end (6.0000) differs from radius to the start (4.0000)"},
-    {"arc_r_too_small", "F100 G2 X10 R2\n", "p.ngc:1: G2 radius R2 is smaller than half the distance"},
+    {"arc_radius_mismatch", "F100 G3 X10 I4\n",
+     "p.ngc:1: G3 radius to the end (6.0000) differs from radius to the start (4.0000)"},
+    {"arc_r_too_small", "F100 G2 X10 R2\n",
+     "p.ngc:1: G2 radius R2 is smaller than half the distance"},
     {"arc_r_full_circle", "F100 G2 X0 Y0 R5\n", "p.ngc:1: G2 with R ends where it starts"},
     {"arc_turns_not_whole", "F100 G2 I5 P1.5\n", "p.ngc:1: G2 turns P must be a whole number"},
     {"feed_missing", "G1 X1\n", "p.ngc:1: G1 needs a feed rate"},
     {"cycle_without_r", "F100 G81 X1 Z-1\n", "p.ngc:1: G81 needs a retract height R"},
-    {"cycle_r_below_z", "F100 G81 X1 Z-1 R-2\n", "p.ngc:1: G81 retract height R is below the depth Z"},
+    {"cycle_r_below_z", "F100 G81 X1 Z-1 R-2\n",
+     "p.ngc:1: G81 retract height R is below the depth Z"},
     {"cycle_peck_missing", "F100 G83 X1 Z-1 R1\n", "p.ngc:1: G83 needs a peck depth Q"},
     {"axis_words_after_g80", "G80 X1\n", "p.ngc:1: axis words with G80"},
     {"no_motion_mode", "X1\n", "p.ngc:1: axis words without a motion mode"},
@@ -63,9 +71,11 @@ const TErrorCase kErrorCases[] = {
     {"expression_65_brackets", Nested(65), "p.ngc:1: expression in #1 is nested too deeply"},
     // Numbers far beyond any integer in words that select by number: an
     // error, never a conversion out of range.
-    {"g10_huge_l", "l555555555555555555555555555555555558G10\n", "p.ngc:1: G10 L5.555555555555556e+35 is not supported"},
+    {"g10_huge_l", "l555555555555555555555555555555555558G10\n",
+     "p.ngc:1: G10 L5.555555555555556e+35 is not supported"},
     {"g10_huge_p", "G10 L2 P1000000000000000000000000 X1\n", "p.ngc:1: G10 L2 needs P from 0 to 9"},
-    {"arc_huge_turns", "F100 G2 I5 P1000000000000000000000000\n", "p.ngc:1: G2 turns P1e+24 is out of range"},
+    {"arc_huge_turns", "F100 G2 I5 P1000000000000000000000000\n",
+     "p.ngc:1: G2 turns P1e+24 is out of range"},
     // A few bytes that would cut for minutes: the motions one block may make
     // are bounded, and the block beyond it is refused before any is made.
     {"arc_too_many_chords", "F100 G2 X0 Y0 I1000000 J0 P100000\n",
@@ -74,11 +84,15 @@ const TErrorCase kErrorCases[] = {
      "p.ngc:2: G83 makes 275460 motions, more than the 100000 one block may make"},
     {"repeats_too_many_motions", "F100 G0 Z1\nG83 X0 Y0 Z-10 R1 Q0.01 L200\n",
      "p.ngc:2: G83 makes 660600 motions, more than the 100000 one block may make"},
-    {"cycle_huge_repeats", "F100 G81 X1 Z-1 R1 L1000000000000000000000000\n", "p.ngc:1: G81 repeats L1e+24 is out of range"},
-    {"recursion_too_deep", "o1 sub\no1 call\no1 endsub\no1 call\n", "p.ngc:2: calls of o1 nest deeper than 64"},
+    {"cycle_huge_repeats", "F100 G81 X1 Z-1 R1 L1000000000000000000000000\n",
+     "p.ngc:1: G81 repeats L1e+24 is out of range"},
+    {"recursion_too_deep", "o1 sub\no1 call\no1 endsub\no1 call\n",
+     "p.ngc:2: calls of o1 nest deeper than 64"},
     {"endless_while", "G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n",
-     "p.ngc:2: the program runs more than 10000000 blocks: the loop o7 while on line 2 does not end"},
-    {"exponent_is_no_number", "o8 repeat [1e9]\n#1 = 1\no8 endrepeat\n", "p.ngc:1: unexpected 'e' in the expression of o8"},
+     "p.ngc:2: the program runs more than 10000000 blocks: the loop o7 while on line 2 does not "
+     "end"},
+    {"exponent_is_no_number", "o8 repeat [1e9]\n#1 = 1\no8 endrepeat\n",
+     "p.ngc:1: unexpected 'e' in the expression of o8"},
     {"huge_radius", "F100 G2 X1 R[10 ** 12]\n", "p.ngc:1: G2 radius R is out of range"},
     {"huge_centre", "F100 G2 I[10 ** 12]\n", "p.ngc:1: G2 arc radius is out of range"},
     {"peck_below_resolution", "F100 G83 X0 Z[10 ** 8 - 1] R[10 ** 8] Q[10 ** -6]\n",
@@ -95,8 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Gcode, ErrorsTest, testing::ValuesIn(kErrorCases),
 TEST(Limits, SixtyFourBracketsAndAStrayCoordinateSystemRead) {
   const gcode::TGcodeProgram nested = gcode_test::Run(Nested(64) + "G0 X#1\n");
   EXPECT_FALSE(nested.Failed) << gcode_test::ErrorOf(nested);
-  for (const char* value : {"1000000000000000000000000", "-1000000000000000000000000", "0.4", "12"}) {
-    const gcode::TGcodeProgram program = gcode_test::Run(std::string("#5220 = ") + value + "\nG0 X1\n");
+  for (const char* value :
+       {"1000000000000000000000000", "-1000000000000000000000000", "0.4", "12"}) {
+    const gcode::TGcodeProgram program =
+        gcode_test::Run(std::string("#5220 = ") + value + "\nG0 X1\n");
     EXPECT_FALSE(program.Failed) << value << ": " << gcode_test::ErrorOf(program);
   }
 }
@@ -120,7 +136,8 @@ TEST(Limits, MessagesQuoteBadInput) {
       {"G0 \x07X1\n", "p.ngc:1: unexpected character '\\x07'"},
       {"G0 X[" + std::string(10'000'000, 'a') + "[1]]\n",
        "p.ngc:1: unknown function '" + std::string(40, 'a') + "\u2026' in X"},
-      {"G0 X1.2." + std::string(100, '5') + "\n", "p.ngc:1: malformed number '1.2." + std::string(36, '5') + "\u2026' in X"},
+      {"G0 X1.2." + std::string(100, '5') + "\n",
+       "p.ngc:1: malformed number '1.2." + std::string(36, '5') + "\u2026' in X"},
       {"#1 = #<\xff\xfe>\n", "p.ngc:1: undefined parameter #<\\xFF\\xFE>"},
   };
   for (const auto& c : cases) {
@@ -136,10 +153,12 @@ TEST(Warnings, UnknownCodesAreWarnedAndSkipped) {
   ASSERT_EQ(program.Motions.size(), 1u);
   std::vector<std::string> texts;
   for (const auto& d : program.Diagnostics) {
-    if (d.Severity == gcode::TSeverity::Warning) texts.push_back(gcode::FormatDiagnostic("p.ngc", d));
+    if (d.Severity == gcode::TSeverity::Warning)
+      texts.push_back(gcode::FormatDiagnostic("p.ngc", d));
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"p.ngc:2: warning: unknown G-code G12.5: the line is skipped",
-                                             "p.ngc:2: warning: unknown M-code M123: the line is skipped"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "p.ngc:2: warning: unknown G-code G12.5: the line is skipped",
+                       "p.ngc:2: warning: unknown M-code M123: the line is skipped"}));
 }
 
 // At most a hundred warnings are kept, then one line that more followed.
@@ -168,8 +187,9 @@ TEST(ReadLimits, ASmallerBlockLimitStopsTheLoopThere) {
   const gcode::TGcodeProgram endless =
       gcode::ReadGcodeProgram("G0 X1\no7 while [1]\n#1 = [#1 + 1]\no7 endwhile\n", {}, limits);
   ASSERT_TRUE(endless.Failed);
-  EXPECT_EQ(gcode::FormatDiagnostic("p.ngc", endless.Diagnostics.back()),
-            "p.ngc:2: the program runs more than 1000 blocks: the loop o7 while on line 2 does not end");
+  EXPECT_EQ(
+      gcode::FormatDiagnostic("p.ngc", endless.Diagnostics.back()),
+      "p.ngc:2: the program runs more than 1000 blocks: the loop o7 while on line 2 does not end");
   const gcode::TGcodeProgram repeated =
       gcode::ReadGcodeProgram("o8 repeat [5000]\nG0 X1\no8 endrepeat\n", {}, limits);
   EXPECT_TRUE(repeated.Failed);

@@ -14,7 +14,8 @@ struct TExpressionCase {
 class ExpressionsTest : public testing::TestWithParam<TExpressionCase> {};
 
 TEST_P(ExpressionsTest, EvaluatesAsWorkedOut) {
-  EXPECT_NEAR(gcode_test::ValueOf(std::string("#1 = ") + GetParam().Expression), GetParam().Value, 1e-12)
+  EXPECT_NEAR(gcode_test::ValueOf(std::string("#1 = ") + GetParam().Expression), GetParam().Value,
+              1e-12)
       << GetParam().Expression;
 }
 
@@ -103,7 +104,8 @@ TEST(Parameters, PredefinedState) {
 TEST(Parameters, RetractModes) {
   EXPECT_EQ(gcode_test::ValueOf("#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"), 10);
   EXPECT_EQ(gcode_test::ValueOf("G98\n#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"), 1);
-  EXPECT_EQ(gcode_test::ValueOf("G98\nG99\n#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"), 10);
+  EXPECT_EQ(gcode_test::ValueOf("G98\nG99\n#1 = [#<_retract_r_plane> * 10 + #<_retract_old_z>]"),
+            10);
 }
 
 }  // namespace

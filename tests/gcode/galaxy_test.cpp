@@ -34,7 +34,8 @@ TEST(GcodeGalaxy, OneGroupPerToolInOrderOfUse) {
   objects::WalkEntities(galaxy, [&](objects::TCommonGroup&, objects::TCommonGraphObj& entity) {
     kinds.push_back(entity.Kind);
   });
-  EXPECT_EQ(kinds, (std::vector<int32_t>{objects::kKindLine, objects::kKindArc, objects::kKindLine, objects::kKindLine}));
+  EXPECT_EQ(kinds, (std::vector<int32_t>{objects::kKindLine, objects::kKindArc, objects::kKindLine,
+                                         objects::kKindLine}));
   ASSERT_EQ(program.Origins.size(), 4u);
   EXPECT_EQ(program.Origins[0].Line, 3);
   EXPECT_TRUE(program.Origins[0].Rapid);
@@ -73,7 +74,7 @@ TEST(GcodeGalaxy, ShapesFollowTheirOrderOfPrecedence) {
       "(T3 D=5 CR=0)\n(T4 D=5 CR=0)\nT1 M6\nG0 X1\nT2 M6\nG0 X2\nT3 M6\nG0 X3\n", choices);
   ASSERT_FALSE(program.Failed);
   ASSERT_EQ(program.Tools.size(), 3u);
-  EXPECT_EQ(program.Tools[0].Shape.D, 8);   // the command line for T1
+  EXPECT_EQ(program.Tools[0].Shape.D, 8);  // the command line for T1
   EXPECT_EQ(program.Tools[0].Shape.CuttingHeight(), 30);
   EXPECT_EQ(program.Tools[1].Shape.D, 10);  // the tools file for T2
   EXPECT_EQ(program.Tools[2].Shape.D, 4);   // the command line for every tool beats the comment
@@ -82,11 +83,13 @@ TEST(GcodeGalaxy, ShapesFollowTheirOrderOfPrecedence) {
 
 // CAM writes the tool comments of an inch program in inch, often before its G20.
 TEST(GcodeGalaxy, ToolCommentsTakeTheProgramsUnits) {
-  const gcode::TGcodeProgram inch = gcode_test::Run("(T1 D=0.25 CR=0.125)\nG90 G20\nT1 M6\nG0 X1\n");
+  const gcode::TGcodeProgram inch =
+      gcode_test::Run("(T1 D=0.25 CR=0.125)\nG90 G20\nT1 M6\nG0 X1\n");
   ASSERT_EQ(inch.Tools.size(), 1u);
   EXPECT_DOUBLE_EQ(inch.Tools[0].Shape.D, 6.35);
   EXPECT_DOUBLE_EQ(inch.Tools[0].Shape.C, 3.175);
-  const gcode::TGcodeProgram millimetre = gcode_test::Run("(T1 D=6 CR=3)\nG21 (G20 in a comment)\nT1 M6\nG0 X1\nG20\n");
+  const gcode::TGcodeProgram millimetre =
+      gcode_test::Run("(T1 D=6 CR=3)\nG21 (G20 in a comment)\nT1 M6\nG0 X1\nG20\n");
   ASSERT_EQ(millimetre.Tools.size(), 1u);
   EXPECT_EQ(millimetre.Tools[0].Shape.D, 6);
 }

@@ -28,9 +28,13 @@ std::string Text(const fs::path& path) {
   return text.str();
 }
 
-std::string Number(double value) { return shared::FormatFixed(std::fabs(value) < 5e-5 ? 0.0 : value, 4); }
+std::string Number(double value) {
+  return shared::FormatFixed(std::fabs(value) < 5e-5 ? 0.0 : value, 4);
+}
 
-std::string Point(const shared::TPoint3D& p) { return Number(p.x) + " " + Number(p.y) + " " + Number(p.z); }
+std::string Point(const shared::TPoint3D& p) {
+  return Number(p.x) + " " + Number(p.y) + " " + Number(p.z);
+}
 
 // The log: the start and safe height, each motion with its line, kind
 // (rapid, feed, arc with its bulge), tool and end point, then the
@@ -39,13 +43,17 @@ std::string MotionLog(const gcode::TGcodeProgram& program) {
   std::string log = "start " + Point(program.Start) + " safe " + Number(program.SafeHeight) + "\n";
   for (const gcode::TMotion& m : program.Motions) {
     const bool arc = m.Kind == gcode::TMotion::TKind::Arc;
-    log += "N" + std::to_string(m.Line) + " T" + std::to_string(m.Tool) + (arc ? " arc " : m.Rapid ? " rapid " : " feed ") +
+    log += "N" + std::to_string(m.Line) + " T" + std::to_string(m.Tool) +
+           (arc       ? " arc "
+            : m.Rapid ? " rapid "
+                      : " feed ") +
            Point(m.To) + (arc ? " bulge " + Number(m.Bulge) : "") + "\n";
   }
   for (const gcode::TResolvedTool& tool : program.Tools)
-    log += "tool T" + std::to_string(tool.Number) + " D " + Number(tool.Shape.D) + " C " + Number(tool.Shape.C) +
-           " A " + Number(tool.Shape.A) + "\n";
-  for (const gcode::TGcodeDiagnostic& d : program.Diagnostics) log += gcode::FormatDiagnostic("program", d) + "\n";
+    log += "tool T" + std::to_string(tool.Number) + " D " + Number(tool.Shape.D) + " C " +
+           Number(tool.Shape.C) + " A " + Number(tool.Shape.A) + "\n";
+  for (const gcode::TGcodeDiagnostic& d : program.Diagnostics)
+    log += gcode::FormatDiagnostic("program", d) + "\n";
   return log;
 }
 
@@ -75,7 +83,8 @@ std::vector<std::string> ProgramNames() {
 INSTANTIATE_TEST_SUITE_P(Gcode, ProgramsTest, testing::ValuesIn(ProgramNames()),
                          [](const auto& info) {
                            std::string name = info.param;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char& c : name)
+                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 

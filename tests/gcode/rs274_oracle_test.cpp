@@ -20,7 +20,7 @@ void ExpectPoint(const host_test::Rs274Point& p, double x, double y, double z) {
   EXPECT_NEAR(p.z, z, 1e-9);
 }
 
-#define SKIP_WITHOUT_RS274()                                             \
+#define SKIP_WITHOUT_RS274() \
   if (const auto missing = host_test::Rs274Missing()) GTEST_SKIP() << *missing
 
 // Canonical text as rs274 prints it: inch lengths become millimetres, an
@@ -67,7 +67,8 @@ TEST(Rs274Canon, ReadsMotionsInMillimetres) {
 
 TEST(Rs274Oracle, RunsAProgram) {
   SKIP_WITHOUT_RS274();
-  const Rs274Result result = host_test::RunRs274("G21 G90 F100\nG0 X1 Y2 Z3\nG1 X4\nG2 X6 Y2 I1 J0\nM2\n");
+  const Rs274Result result =
+      host_test::RunRs274("G21 G90 F100\nG0 X1 Y2 Z3\nG1 X4\nG2 X6 Y2 I1 J0\nM2\n");
   ASSERT_EQ(result.status, 0) << result.err;
   ASSERT_EQ(result.motions.size(), 3u) << result.canon;
   EXPECT_EQ(result.motions[0].kind, Kind::Traverse);
@@ -92,7 +93,8 @@ TEST(Rs274Oracle, ToolTableInMillimetres) {
 
 TEST(Rs274Oracle, ErrorWithItsLine) {
   SKIP_WITHOUT_RS274();
-  const Rs274Result result = host_test::RunRs274("G21 F100\nG1 X1\nG41.1 D2 G1 X5\nG18 G42.1 D1\nM2\n");
+  const Rs274Result result =
+      host_test::RunRs274("G21 F100\nG1 X1\nG41.1 D2 G1 X5\nG18 G42.1 D1\nM2\n");
   EXPECT_NE(result.status, 0);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(result.errorBlock, "G18 G42.1 D1");

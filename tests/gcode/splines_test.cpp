@@ -20,7 +20,8 @@ TXY Bezier(const std::vector<TXY>& p, double t) {
   const size_t n = p.size() - 1;
   TXY sum{0, 0};
   for (size_t i = 0; i <= n; ++i) {
-    const double b = std::tgamma(double(n) + 1) / (std::tgamma(double(i) + 1) * std::tgamma(double(n - i) + 1)) *
+    const double b = std::tgamma(double(n) + 1) /
+                     (std::tgamma(double(i) + 1) * std::tgamma(double(n - i) + 1)) *
                      std::pow(t, double(i)) * std::pow(1 - t, double(n - i));
     sum.X += b * p[i].X;
     sum.Y += b * p[i].Y;
@@ -34,7 +35,8 @@ double Basis(size_t i, int k, double u, const std::vector<double>& knots) {
     return (knots[i] <= u && u < knots[i + 1]) || last ? 1 : 0;
   }
   double value = 0;
-  if (knots[i + k - 1] > knots[i]) value += (u - knots[i]) / (knots[i + k - 1] - knots[i]) * Basis(i, k - 1, u, knots);
+  if (knots[i + k - 1] > knots[i])
+    value += (u - knots[i]) / (knots[i + k - 1] - knots[i]) * Basis(i, k - 1, u, knots);
   if (knots[i + k] > knots[i + 1])
     value += (knots[i + k] - u) / (knots[i + k] - knots[i + 1]) * Basis(i + 1, k - 1, u, knots);
   return value;
@@ -45,7 +47,9 @@ TXY Nurbs(const std::vector<TXY>& p, const std::vector<double>& w, int k, double
   const size_t n = p.size() - 1;
   std::vector<double> knots;
   for (size_t i = 0; i <= n + size_t(k); ++i)
-    knots.push_back(i < size_t(k) ? 0 : i <= n ? double(i - size_t(k) + 1) : double(n - size_t(k) + 2));
+    knots.push_back(i < size_t(k) ? 0
+                    : i <= n      ? double(i - size_t(k) + 1)
+                                  : double(n - size_t(k) + 2));
   const double u = t * knots.back();
   TXY sum{0, 0};
   double weight = 0;
@@ -61,7 +65,8 @@ TXY Nurbs(const std::vector<TXY>& p, const std::vector<double>& w, int k, double
 double DistanceToSegment(TXY p, const shared::TPoint3D& a, const shared::TPoint3D& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0 ? std::clamp(((p.X - a.x) * dx + (p.Y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+  const double t =
+      length2 > 0 ? std::clamp(((p.X - a.x) * dx + (p.Y - a.y) * dy) / length2, 0.0, 1.0) : 0;
   return std::hypot(p.X - (a.x + t * dx), p.Y - (a.y + t * dy));
 }
 
@@ -82,7 +87,8 @@ TEST_P(SplinesTest, LinesFollowTheCurveWithinTolerance) {
   const gcode::TGcodeProgram program = gcode_test::Run(c.Program);
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
   ASSERT_GT(program.Motions.size(), c.FirstMotion + 4);
-  std::vector<gcode::TMotion> lines(program.Motions.begin() + long(c.FirstMotion), program.Motions.end());
+  std::vector<gcode::TMotion> lines(program.Motions.begin() + long(c.FirstMotion),
+                                    program.Motions.end());
   const TXY start = c.Curve(0), end = c.Curve(1);
   EXPECT_NEAR(lines.front().From.x, start.X, 1e-9);
   EXPECT_NEAR(lines.front().From.y, start.Y, 1e-9);
@@ -93,7 +99,8 @@ TEST_P(SplinesTest, LinesFollowTheCurveWithinTolerance) {
   double worst = 0;
   for (const TXY& s : samples) {
     double nearest = 1e9;
-    for (const gcode::TMotion& m : lines) nearest = std::min(nearest, DistanceToSegment(s, m.From, m.To));
+    for (const gcode::TMotion& m : lines)
+      nearest = std::min(nearest, DistanceToSegment(s, m.From, m.To));
     worst = std::max(worst, nearest);
   }
   EXPECT_LE(worst, 0.005 + 1e-9);
@@ -103,7 +110,8 @@ TEST_P(SplinesTest, LinesFollowTheCurveWithinTolerance) {
     EXPECT_EQ(m.To.z, c.Z);
     double nearest = 1e9;
     for (size_t i = 1; i < samples.size(); ++i) {
-      const shared::TPoint3D a{samples[i - 1].X, samples[i - 1].Y, 0}, b{samples[i].X, samples[i].Y, 0};
+      const shared::TPoint3D a{samples[i - 1].X, samples[i - 1].Y, 0},
+          b{samples[i].X, samples[i].Y, 0};
       nearest = std::min(nearest, DistanceToSegment({m.To.x, m.To.y}, a, b));
     }
     EXPECT_LE(nearest, 1e-6);  // the samples' chords, not the tolerance
@@ -113,7 +121,10 @@ TEST_P(SplinesTest, LinesFollowTheCurveWithinTolerance) {
 const TSplineCase kSplineCases[] = {
     // The reference's curvy N, scaled to millimetres that show the tolerance.
     {"cubic", "G0 Z-1\nF100 G5 I0 J30 P0 Q-30 X10 Y10\n", 1,
-     [](double t) { return Bezier({{0, 0}, {0, 30}, {10, -20}, {10, 10}}, t); }, -1},
+     [](double t) {
+       return Bezier({{0, 0}, {0, 30}, {10, -20}, {10, 10}}, t);
+     },
+     -1},
     // A second N that leaves as the first arrived: its I, J are -(P, Q) of the first.
     {"cubic_series", "F100 G5 I0 J30 P0 Q-30 X10 Y10\nG5 P0 Q-30 X20 Y20\n", 0,
      [](double t) {
@@ -123,14 +134,27 @@ const TSplineCase kSplineCases[] = {
      0},
     // The reference's parabola through the origin, from X-20 Y40 to X20 Y40.
     {"quadratic", "G0 X-20 Y40\nF100 G5.1 X20 I20 J-80\n", 1,
-     [](double t) { return Bezier({{-20, 40}, {0, -40}, {20, 40}}, t); }, 0},
+     [](double t) {
+       return Bezier({{-20, 40}, {0, -40}, {20, 40}}, t);
+     },
+     0},
     {"quadratic_inch", "G20 G0 X-1 Y2\nF10 G5.1 X1 I1 J-4\n", 1,
-     [](double t) { return Bezier({{-25.4, 50.8}, {0, -50.8}, {25.4, 50.8}}, t); }, 0},
+     [](double t) {
+       return Bezier({{-25.4, 50.8}, {0, -50.8}, {25.4, 50.8}}, t);
+     },
+     0},
     // The reference's NURBS, in tens of millimetres, with the weight 2 at its end.
     {"nurbs", "G0 X0 Y0\nF100\nG5.2 P1 L3\nX0 Y10 P1\nX20 Y20 P1\nX20 Y0 P1\nX0 Y0 P2\nG5.3\n", 0,
-     [](double t) { return Nurbs({{0, 0}, {0, 10}, {20, 20}, {20, 0}, {0, 0}}, {1, 1, 1, 1, 2}, 3, t); }, 0},
-    {"nurbs_order_four_first_point_on_the_g5_2_line", "F100 G5.2 X10 Y30 L4\nX30 Y30\nX40 Y0\nX60 Y10 P3\nG5.3\n", 0,
-     [](double t) { return Nurbs({{0, 0}, {10, 30}, {30, 30}, {40, 0}, {60, 10}}, {1, 1, 1, 1, 3}, 4, t); }, 0},
+     [](double t) {
+       return Nurbs({{0, 0}, {0, 10}, {20, 20}, {20, 0}, {0, 0}}, {1, 1, 1, 1, 2}, 3, t);
+     },
+     0},
+    {"nurbs_order_four_first_point_on_the_g5_2_line",
+     "F100 G5.2 X10 Y30 L4\nX30 Y30\nX40 Y0\nX60 Y10 P3\nG5.3\n", 0,
+     [](double t) {
+       return Nurbs({{0, 0}, {10, 30}, {30, 30}, {40, 0}, {60, 10}}, {1, 1, 1, 1, 3}, 4, t);
+     },
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gcode, SplinesTest, testing::ValuesIn(kSplineCases),
@@ -150,14 +174,17 @@ TEST_P(SplineErrorsTest, FailOnTheirLine) {
 
 const TSplineError kSplineErrors[] = {
     {"not_in_xy", "F100 G18 G5.1 X1 I1\n", "p.ngc:1: G5.1 needs the XY plane (G17)"},
-    {"z_word", "F100 G5.1 X1 Y1 Z1 I1\n", "p.ngc:1: G5.1 cannot move Z: splines stay at their height"},
+    {"z_word", "F100 G5.1 X1 Y1 Z1 I1\n",
+     "p.ngc:1: G5.1 cannot move Z: splines stay at their height"},
     {"cubic_without_q", "F100 G5 I1 J1 P1 X2\n", "p.ngc:1: G5 needs both P and Q"},
     {"cubic_half_of_i_j", "F100 G5 I1 P1 Q1 X2\n", "p.ngc:1: G5 needs both I and J, or neither"},
-    {"quadratic_without_control", "F100 G5.1 X2 Y1\n", "p.ngc:1: G5.1 needs a control point offset I or J"},
+    {"quadratic_without_control", "F100 G5.1 X2 Y1\n",
+     "p.ngc:1: G5.1 needs a control point offset I or J"},
     {"end_without_start", "G5.3\n", "p.ngc:1: G5.3 without G5.2 first"},
     {"too_few_points", "F100 G5.2 L4\nX1 Y1\nX2 Y0\nG5.3\n",
      "p.ngc:4: the NURBS of G5.2 on line 1 has fewer control points than its order L4"},
-    {"point_without_y", "F100 G5.2\nX1 Y1\nX2\n", "p.ngc:3: a control point of G5.2 needs both X and Y"},
+    {"point_without_y", "F100 G5.2\nX1 Y1\nX2\n",
+     "p.ngc:3: a control point of G5.2 needs both X and Y"},
     {"weight_zero", "F100 G5.2\nX1 Y1 P0\n", "p.ngc:2: G5.2 weight P must be above zero"},
     {"no_motion_mode_after", "F100 G5.2\nX1 Y1\nX2 Y0\nG5.3\nX5\n",
      "p.ngc:5: axis words without a motion mode (G0, G1, G2, G3 or a canned cycle)"},

@@ -74,7 +74,8 @@ TEST(Start, G28GoesToTheSafeHeight) {
 // The units of the tool comments are those the program runs in, not the
 // first "g20" anywhere in its text.
 TEST(Start, ToolCommentsTakeTheUnitsThatRun) {
-  const gcode::TGcodeProgram flag = gcode::ReadGcodeProgram("(T1 D=6 CR=0)\n#<flag20> = 1\nG21 T1 M6\nG0 X1 Z-1\n");
+  const gcode::TGcodeProgram flag =
+      gcode::ReadGcodeProgram("(T1 D=6 CR=0)\n#<flag20> = 1\nG21 T1 M6\nG0 X1 Z-1\n");
   ASSERT_FALSE(flag.Failed);
   ASSERT_EQ(flag.Tools.size(), 1u);
   EXPECT_EQ(flag.Tools[0].Shape.D, 6);
@@ -83,7 +84,8 @@ TEST(Start, ToolCommentsTakeTheUnitsThatRun) {
       gcode::ReadGcodeProgram("(T1 D=6 CR=0)\no1 if [0]\nG20\no1 endif\nG21\nT1 M6\nG0 X1 Z-1\n");
   ASSERT_EQ(skipped.Tools.size(), 1u);
   EXPECT_EQ(skipped.Tools[0].Shape.D, 6);
-  const gcode::TGcodeProgram inch = gcode::ReadGcodeProgram("(T1 D=0.25 CR=0)\n#<flag21> = 1\nG90 G20\nT1 M6\nG0 X1 Z-1\n");
+  const gcode::TGcodeProgram inch =
+      gcode::ReadGcodeProgram("(T1 D=0.25 CR=0)\n#<flag21> = 1\nG90 G20\nT1 M6\nG0 X1 Z-1\n");
   ASSERT_EQ(inch.Tools.size(), 1u);
   EXPECT_DOUBLE_EQ(inch.Tools[0].Shape.D, 6.35);
   EXPECT_EQ(inch.Units, gcode::TLengthUnits::Inch);

@@ -43,8 +43,8 @@ TEST(Camera, StandardViewsLookAlongTheirAxes) {
     const Seen middle = See(camera, centre);
     EXPECT_NEAR(middle.x, kWidth / 2.0, 1e-6);
     EXPECT_NEAR(middle.y, kHeight / 2.0, 1e-6);
-    const Seen right = See(camera, {centre[0] + c.right[0], centre[1] + c.right[1],
-                                    centre[2] + c.right[2]});
+    const Seen right =
+        See(camera, {centre[0] + c.right[0], centre[1] + c.right[1], centre[2] + c.right[2]});
     const Seen up = See(camera, {centre[0] + c.up[0], centre[1] + c.up[1], centre[2] + c.up[2]});
     EXPECT_GT(right.x - middle.x, 1) << int(c.view);
     EXPECT_NEAR(right.y, middle.y, 1e-6) << int(c.view);
@@ -123,8 +123,8 @@ TEST(DepthRamp, NiceSteps) {
     double range;
     int marks;
     double step;
-  } cases[] = {{6, 5, 2}, {10, 5, 2}, {12, 5, 2.5}, {1, 5, 0.2}, {0.3, 5, 0.1}, {73, 1, 100},
-               {18, 1, 20}, {0.012, 5, 0.0025}, {0, 5, 1}};
+  } cases[] = {{6, 5, 2},    {10, 5, 2},  {12, 5, 2.5},       {1, 5, 0.2}, {0.3, 5, 0.1},
+               {73, 1, 100}, {18, 1, 20}, {0.012, 5, 0.0025}, {0, 5, 1}};
   for (const auto& c : cases) EXPECT_NEAR(NiceStep(c.range, c.marks), c.step, 1e-12) << c.range;
 }
 

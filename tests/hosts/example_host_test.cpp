@@ -33,13 +33,16 @@ TEST(ExampleHost, PostsCallsAndReportsEveryStatus) {
     bool mailKept;
   } cases[] = {
       {pocket, "400", 0, "ShowSimulationStatus: 0 (drawn)", true, false},
-      {Fixture("stream/no_groups.sim"), "400", 3, "ShowSimulationStatus: 3 (nothing to cut)", false, false},
-      {Fixture("stream/truncated_in_chain.sim"), "400", 4, "ShowSimulationStatus: 4 (read error)", false, true},
+      {Fixture("stream/no_groups.sim"), "400", 3, "ShowSimulationStatus: 3 (nothing to cut)", false,
+       false},
+      {Fixture("stream/truncated_in_chain.sim"), "400", 4, "ShowSimulationStatus: 4 (read error)",
+       false, true},
       {pocket, "0", 5, "ShowSimulationStatus: 5 (no grid)", false, false},
   };
   for (const auto& c : cases) {
     ScratchFolder folder;
-    const ProgramRun run = folder.Run(EXAMPLE_HOST_PATH, {c.toolpath, c.count, stock, "picture.ppm"});
+    const ProgramRun run =
+        folder.Run(EXAMPLE_HOST_PATH, {c.toolpath, c.count, stock, "picture.ppm"});
     EXPECT_EQ(run.status, c.status) << c.line << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out;
     const long covered = CoveredPixels(run.out);
@@ -58,7 +61,8 @@ TEST(ExampleHost, PostsCallsAndReportsEveryStatus) {
 // The mail directory named by the settings is the one the example posts to.
 TEST(ExampleHost, FollowsTheMailDirectoryOfTheSettings) {
   ScratchFolder folder;
-  host_test::WriteText(folder.Work() / "windows" / "torvix5.ini", "[directories]\n  mail = \"elsewhere\\inbox\"\n");
+  host_test::WriteText(folder.Work() / "windows" / "torvix5.ini",
+                       "[directories]\n  mail = \"elsewhere\\inbox\"\n");
   fs::create_directories(folder.Work() / "elsewhere");
   const std::string truncated = Fixture("stream/truncated_in_chain.sim");
   const ProgramRun run = folder.Run(EXAMPLE_HOST_PATH, {truncated, "100", "0,0,-20,100,70,0"});
@@ -94,8 +98,9 @@ TEST(ExampleHost, BuildsAndRunsFromTheGuidesCompileLine) {
   compiling.variables = {{"LD_PRELOAD", std::nullopt}};
   const ProgramRun built = folder.Run("/bin/sh", {"-c", compile}, compiling);
   ASSERT_EQ(built.status, 0) << compile << "\n" << built.err;
-  const ProgramRun run = folder.Run((folder.Work() / "example_host").string(),
-                                    {std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim", "200", "0,0,-20,100,70,0"});
+  const ProgramRun run =
+      folder.Run((folder.Work() / "example_host").string(),
+                 {std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim", "200", "0,0,-20,100,70,0"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_GT(CoveredPixels(run.out), 320 * 240 / 2) << run.out;
 }

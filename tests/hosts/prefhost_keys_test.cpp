@@ -88,10 +88,11 @@ TEST(PrefhostKeysTest, ThreeConcurrentLoopsOfSetLoseNothing) {
   // Each loop writes keys of its own into a section that all three share.
   std::string script = "PREFHOST='" + std::string(PREFHOST_PATH) + "'; ";
   for (int loop = 1; loop <= kLoops; ++loop) {
-    script += "(i=1; while [ $i -le " + std::to_string(kKeysPerLoop) + " ]; do "
-              "\"$PREFHOST\" set Shared loop" + std::to_string(loop) + "key$i " +
-              std::to_string(loop) + ".$i || exit 1; i=$((i+1)); done) & p" +
-              std::to_string(loop) + "=$!; ";
+    script += "(i=1; while [ $i -le " + std::to_string(kKeysPerLoop) +
+              " ]; do "
+              "\"$PREFHOST\" set Shared loop" +
+              std::to_string(loop) + "key$i " + std::to_string(loop) +
+              ".$i || exit 1; i=$((i+1)); done) & p" + std::to_string(loop) + "=$!; ";
   }
   script += "wait $p1 && wait $p2 && wait $p3";
   ASSERT_EQ(folder.Run("/bin/sh", {"-c", script}).status, 0);

@@ -1,12 +1,12 @@
 // prefhost drives the exported dialog like a host would, without a display.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdint>
@@ -39,7 +39,8 @@ class PrefhostTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-  HostRun Run(const QStringList& args, const Variables& variables = {{"QT_QPA_PLATFORM", "offscreen"}}) {
+  HostRun Run(const QStringList& args,
+              const Variables& variables = {{"QT_QPA_PLATFORM", "offscreen"}}) {
     host_test::ProgramSetting setting;
     setting.folder = dir_.path().toStdString();
     setting.variables.emplace_back("WINDIR", dir_.path().toStdString());
@@ -53,12 +54,14 @@ class PrefhostTest : public ::testing::Test {
     std::vector<std::string> arguments;
     for (const QString& arg : args) arguments.push_back(arg.toStdString());
     const host_test::ProgramRun run = host_test::RunProgram(PREFHOST_PATH, arguments, setting);
-    if (run.timedOut) ADD_FAILURE() << "prefhost " << args.join(' ').toStdString() << " did not end";
+    if (run.timedOut)
+      ADD_FAILURE() << "prefhost " << args.join(' ').toStdString() << " did not end";
     return {run.status, run.out, run.err};
   }
 
   std::string Key(const char* section, const char* key) const {
-    return platform::GetProfileString(section, key, "<missing>", (dir_.path() + "/torvix5.ini").toStdString());
+    return platform::GetProfileString(section, key, "<missing>",
+                                      (dir_.path() + "/torvix5.ini").toStdString());
   }
 
   QString Path(const char* name) const { return dir_.path() + "/" + name; }
@@ -89,7 +92,8 @@ TEST_P(PrefhostAutoTest, AnswersTheDialogAndSavesAccordingly) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PrefhostAutoTest,
                          ::testing::Values(AutoAnswer{"ok", "modal result: 1\n", "Y", "50.00"},
-                                           AutoAnswer{"cancel", "modal result: 2\n", "<missing>", "50"}),
+                                           AutoAnswer{"cancel", "modal result: 2\n", "<missing>",
+                                                      "50"}),
                          [](const auto& info) { return std::string(info.param.answer); });
 
 // A file that cannot be written (beyond the size limit, here a sparse 2 GB
@@ -98,14 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, PrefhostAutoTest,
 // waiting for a person.
 TEST_F(PrefhostTest, AutoOkOnAFileThatCannotBeWrittenPrintsTheMessageAndEnds) {
   const std::string settings = Path("torvix5.ini").toStdString();
-  {
-    std::ofstream(settings) << "[System]\nUnits=INCH\n";
-  }
+  { std::ofstream(settings) << "[System]\nUnits=INCH\n"; }
   std::filesystem::resize_file(settings, std::uintmax_t(2) << 30);
   const HostRun run = Run({"--auto", "ok"});
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   EXPECT_EQ(run.output, "modal result: 1\n");
-  EXPECT_NE(run.errors.find("prefhost: The settings could not be saved to " + settings), std::string::npos)
+  EXPECT_NE(run.errors.find("prefhost: The settings could not be saved to " + settings),
+            std::string::npos)
       << run.errors;
   EXPECT_EQ(std::filesystem::file_size(settings), std::uintmax_t(2) << 30);
 }
@@ -126,7 +129,8 @@ TEST_F(PrefhostTest, AHeldLockIsWaitedForTenSecondsThenNamed) {
   const auto waited = std::chrono::steady_clock::now() - start;
   ::close(held);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.errors.find("another program holds the lock " + lockFile + " (waited 10 s)"), std::string::npos)
+  EXPECT_NE(run.errors.find("another program holds the lock " + lockFile + " (waited 10 s)"),
+            std::string::npos)
       << run.errors;
   EXPECT_GE(waited, std::chrono::seconds(10));
   EXPECT_EQ(Key("System", "Units"), "MM");
@@ -147,16 +151,20 @@ TEST_F(PrefhostTest, ScreenshotSavesOnePicturePerPageThenCancels) {
 // once, says why, and the first show never loads a page.
 TEST_F(PrefhostTest, WithoutADisplayRunSetupReturnsTwoAtOnceAndSaysWhy) {
   const std::pair<const char*, Variables> cases[] = {
-      {"nothing set", {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
-      {"offscreen asked for", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+      {"nothing set",
+       {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+      {"offscreen asked for",
+       {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
       // No X server listens on display 97.
-      {"unreachable display", {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", nullptr}}},
+      {"unreachable display",
+       {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", nullptr}}},
   };
   for (const auto& [name, variables] : cases) {
     const HostRun run = Run({}, variables);
     EXPECT_EQ(run.exitCode, 0) << name;
     EXPECT_EQ(run.output, "modal result: 2\n") << name;
-    EXPECT_NE(run.errors.find("RunSetup: no display to show the \"System Options\" dialog on"), std::string::npos)
+    EXPECT_NE(run.errors.find("RunSetup: no display to show the \"System Options\" dialog on"),
+              std::string::npos)
         << name << ": " << run.errors;
     EXPECT_EQ(Key("IMC", "TolValue"), "<missing>") << name;
   }
@@ -169,9 +177,10 @@ TEST_F(PrefhostTest, HelpAndVersionPrintTheirTextAndSucceed) {
     const HostRun run = Run({flag});
     EXPECT_EQ(run.exitCode, 0) << flag;
     EXPECT_EQ(run.errors, "") << flag;
-    for (const char* command : {"prefhost --auto ok|cancel", "prefhost --screenshot DIR", "prefhost load",
-                                "prefhost calc [--] EXPR", "prefhost get SECTION KEY",
-                                "prefhost set SECTION KEY VALUE", "exit status"})
+    for (const char* command :
+         {"prefhost --auto ok|cancel", "prefhost --screenshot DIR", "prefhost load",
+          "prefhost calc [--] EXPR", "prefhost get SECTION KEY", "prefhost set SECTION KEY VALUE",
+          "exit status"})
       EXPECT_NE(run.output.find(command), std::string::npos) << flag << ": " << command;
   }
   const HostRun version = Run({"--version"});
@@ -188,7 +197,8 @@ TEST_F(PrefhostTest, HelpAndVersionPrintTheirTextAndSucceed) {
 // prints it.
 TEST_F(PrefhostTest, NoCommandPrintsQtsRuntimeFolderNote) {
   const Variables unset = {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", nullptr}};
-  for (const QStringList& args : {QStringList{"--auto", "cancel"}, QStringList{"load"}, QStringList{}}) {
+  for (const QStringList& args :
+       {QStringList{"--auto", "cancel"}, QStringList{"load"}, QStringList{}}) {
     const HostRun run = Run(args, unset);
     EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos)
         << args.join(' ').toStdString() << ": " << run.errors;

@@ -18,8 +18,8 @@ ProgramRun Simhost(const std::vector<std::string>& arguments) {
 }
 
 TEST(SimhostCommandLine, HelpNamesEveryCommandAndOption) {
-  const char* const names[] = {"render", "heights", "stl", "describe", "--stock", "--count", "-o",
-                               "--size", "--view", "--ascii", "--help", "--version"};
+  const char* const names[] = {"render", "heights", "stl",    "describe", "--stock", "--count",
+                               "-o",     "--size",  "--view", "--ascii",  "--help",  "--version"};
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"--help"}, {"-h"}, {"render", "--help"}, {"heights", "-h"}}) {
     const ProgramRun run = Simhost(words);
@@ -53,32 +53,46 @@ TEST(SimhostCommandLine, BadArgumentsSayWhatIsWrong) {
       {{"heights", sample, "--stock", "0,0,-5,40,30,0", "-o", "h.bin"}, {"missing --count"}},
       {{"heights", "--stock", "0,0,-5,40,30,0", "--count", "10", "-o", "h.bin"}, {"missing FILE"}},
       {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock"}, {"--stock needs a value"}},
-      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30"}, {"six", "0,0,-5,40,30"}},
-      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,inf"}, {"finite"}},
-      {{"heights", sample, "--count", "ten", "-o", "h.bin", "--stock", "0,0,-5,40,30,0"}, {"--count", "ten"}},
-      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--size", "64x64"},
+      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30"},
+       {"six", "0,0,-5,40,30"}},
+      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,inf"},
+       {"finite"}},
+      {{"heights", sample, "--count", "ten", "-o", "h.bin", "--stock", "0,0,-5,40,30,0"},
+       {"--count", "ten"}},
+      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--size",
+        "64x64"},
        {"--size is not an option of heights"}},
-      {{"render", sample, "--count", "10", "-o", "p.png", "--stock", "0,0,-5,40,30,0", "--view", "side"},
+      {{"render", sample, "--count", "10", "-o", "p.png", "--stock", "0,0,-5,40,30,0", "--view",
+        "side"},
        {"--view takes top, front, right or iso", "\"side\""}},
-      {{"render", sample, "--count", "10", "-o", "p.png", "--stock", "0,0,-5,40,30,0", "--size", "8x8"},
+      {{"render", sample, "--count", "10", "-o", "p.png", "--stock", "0,0,-5,40,30,0", "--size",
+        "8x8"},
        {"16 to 8192"}},
-      {{"render", sample, "--count", "10", "-o", "p.jpg", "--stock", "0,0,-5,40,30,0"}, {".png", "p.jpg"}},
+      {{"render", sample, "--count", "10", "-o", "p.jpg", "--stock", "0,0,-5,40,30,0"},
+       {".png", "p.jpg"}},
       {{"heights", sample, "--count", "10", "-o", "no/such/h.bin", "--stock", "0,0,-5,40,30,0"},
        {"cannot write no/such/h.bin", "no folder"}},
-      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--colour", "red"},
+      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--colour",
+        "red"},
        {"unknown option --colour"}},
       {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--ascii=yes"},
        {"--ascii takes no value"}},
-      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "-o"}, {"-o needs a value"}},
-      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance", "0"},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "-o"},
+       {"-o needs a value"}},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance",
+        "0"},
        {"--tolerance takes a distance in mm of at least 0.0001", "\"0\""}},
-      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance=-1"},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0",
+        "--tolerance=-1"},
        {"--tolerance takes", "\"-1\""}},
-      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance", "inf"},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance",
+        "inf"},
        {"--tolerance takes", "\"inf\""}},
-      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance", "0.01mm"},
+      {{"stl", sample, "--count", "10", "-o", "m.stl", "--stock", "0,0,-5,40,30,0", "--tolerance",
+        "0.01mm"},
        {"--tolerance takes", "\"0.01mm\""}},
-      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0", "--tolerance", "0.01"},
+      {{"heights", sample, "--count", "10", "-o", "h.bin", "--stock", "0,0,-5,40,30,0",
+        "--tolerance", "0.01"},
        {"--tolerance is not an option of heights"}},
   };
   for (const auto& c : cases) {
@@ -86,7 +100,8 @@ TEST(SimhostCommandLine, BadArgumentsSayWhatIsWrong) {
     const std::string label = c.words.empty() ? "(none)" : c.words.back();
     EXPECT_EQ(run.status, 2) << label << ": " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << label << ": not one line: " << run.err;
-    for (const std::string& text : c.errTexts) EXPECT_NE(run.err.find(text), std::string::npos) << label << ": " << run.err;
+    for (const std::string& text : c.errTexts)
+      EXPECT_NE(run.err.find(text), std::string::npos) << label << ": " << run.err;
   }
 }
 
@@ -99,7 +114,8 @@ TEST(SimhostCommandLine, ValuesWithoutRegardToCase) {
   };
   for (const auto& variant : variants) {
     ScratchFolder folder;
-    std::vector<std::string> words{"RENDER", sample, "--stock", "0,0,-5,40,30,0", "--count", "10", "-o", "p.png"};
+    std::vector<std::string> words{"RENDER",  sample, "--stock", "0,0,-5,40,30,0",
+                                   "--count", "10",   "-o",      "p.png"};
     words.insert(words.end(), variant.begin(), variant.end());
     const ProgramRun run = folder.Run(SIMHOST_PATH, words);
     EXPECT_EQ(run.status, 0) << variant.front() << ": " << run.err;

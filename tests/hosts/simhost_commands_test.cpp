@@ -19,8 +19,8 @@
 #include <tuple>
 #include <vector>
 
-#include "support/picture_share.h"
 #include "support/heights_file.h"
+#include "support/picture_share.h"
 #include "support/program_run.h"
 
 namespace {
@@ -60,7 +60,8 @@ std::vector<Triangle> ParseBinary(const std::string& bytes, uint32_t& count) {
   for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
     float f[12];
     std::memcpy(f, bytes.data() + at, sizeof f);
-    mesh.push_back({Vertex{f[3], f[4], f[5]}, Vertex{f[6], f[7], f[8]}, Vertex{f[9], f[10], f[11]}});
+    mesh.push_back(
+        {Vertex{f[3], f[4], f[5]}, Vertex{f[6], f[7], f[8]}, Vertex{f[9], f[10], f[11]}});
   }
   return mesh;
 }
@@ -73,7 +74,8 @@ double GridVolume(const std::string& bytes, double floor) {
   auto at = [&](int c, int r) { return std::max(double(grid->At(c, r)), floor) - floor; };
   double volume = 0;
   for (int r = 0; r < grid->CellsY; ++r) {
-    for (int c = 0; c < grid->CellsX; ++c) volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
+    for (int c = 0; c < grid->CellsX; ++c)
+      volume += at(c, r) + at(c + 1, r) + at(c + 1, r + 1) + at(c, r + 1);
   }
   return volume / 4 * grid->Cell * grid->Cell;
 }
@@ -95,7 +97,8 @@ MeshCheck CheckMesh(const std::vector<Triangle>& mesh) {
     const auto [cx, cy, cz] = t[2];
     check.volume += (double(ax) * (double(by) * cz - double(bz) * cy) -
                      double(ay) * (double(bx) * cz - double(bz) * cx) +
-                     double(az) * (double(bx) * cy - double(by) * cx)) / 6;
+                     double(az) * (double(bx) * cy - double(by) * cx)) /
+                    6;
   }
   for (const auto& [edge, n] : directed) {
     const auto reverse = directed.find({edge.second, edge.first});
@@ -113,7 +116,8 @@ TEST_F(SimhostCommands, PocketIsAClosedMeshOfTheGridVolumeAndSmall) {
   const size_t plainTriangles = 2 * 357 * 250;
   uint32_t exactCount = 0;
   for (const std::string tolerance : {"", " --tolerance 0.01"}) {
-    ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl" + tolerance), 0) << errors_;
+    ASSERT_EQ(Run("stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl" + tolerance), 0)
+        << errors_;
     const std::string bytes = Read("pocket.stl");
     uint32_t count = 0;
     const std::vector<Triangle> mesh = ParseBinary(bytes, count);
@@ -143,7 +147,7 @@ TEST_F(SimhostCommands, FailuresLeaveNoFile) {
     std::string arguments;
     int status;
   } cases[] = {
-      {"stl '" + kPocket + "' " + kPocketGrid, 2},                                  // no -o
+      {"stl '" + kPocket + "' " + kPocketGrid, 2},                                // no -o
       {"stl '" + kPocket + "' " + kPocketGrid + " -o pocket.stl --view top", 2},  // render's option
       {"stl '" + kPocket + "' " + kPocketGrid + " -o missing/pocket.stl", 2},     // no such folder
       {"stl '" + kPocket + "' --stock 0,0,-20,0,70,0 --count 500 -o pocket.stl", 5},
@@ -165,9 +169,14 @@ TEST_F(SimhostCommands, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
     std::string options;
     int status;
   } cases[] = {
-      {"-o p.png --view FRONT", 0}, {"-o p.png --view Right", 0}, {"-o p.PNG --view top", 0},
-      {"-o p.png --view iso", 0},   {"-o p.png --view side", 2},  {"-o p.jpg", 2},
-      {"-o png", 2},                {"-o p.png.bmp", 2},
+      {"-o p.png --view FRONT", 0},
+      {"-o p.png --view Right", 0},
+      {"-o p.PNG --view top", 0},
+      {"-o p.png --view iso", 0},
+      {"-o p.png --view side", 2},
+      {"-o p.jpg", 2},
+      {"-o png", 2},
+      {"-o p.png.bmp", 2},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir_ / "p.png");
@@ -175,8 +184,7 @@ TEST_F(SimhostCommands, RenderTakesViewsInAnyCaseAndOnlyPngFiles) {
     EXPECT_EQ(Run("render '" + kPocket + "' " + kPocketGrid + " --size 64x48 " + c.options),
               c.status)
         << c.options;
-    EXPECT_EQ(fs::exists(dir_ / "p.png") || fs::exists(dir_ / "p.PNG"), c.status == 0)
-        << c.options;
+    EXPECT_EQ(fs::exists(dir_ / "p.png") || fs::exists(dir_ / "p.PNG"), c.status == 0) << c.options;
   }
 }
 

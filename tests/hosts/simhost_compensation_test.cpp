@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::string kProfile = std::string(TORVIX_FIXTURES) + "/../../examples/gcode/profile-compensated.ngc";
+const std::string kProfile =
+    std::string(TORVIX_FIXTURES) + "/../../examples/gcode/profile-compensated.ngc";
 
 bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
@@ -20,17 +21,20 @@ TEST(SimhostCompensation, DescribeNamesTheRadius) {
   const host_test::ScratchFolder folder;
   const host_test::ProgramRun run = folder.Run(SIMHOST_PATH, {"describe", kProfile});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(HasLine(run.out, "cutter compensation applied (the tool follows the offset path):")) << run.out;
+  EXPECT_TRUE(HasLine(run.out, "cutter compensation applied (the tool follows the offset path):"))
+      << run.out;
   EXPECT_TRUE(HasLine(run.out, "  T1: radius 3 mm, left of the path at lines 14, 36")) << run.out;
   EXPECT_TRUE(HasLine(run.out, "warnings: 0")) << run.out;
 }
 
 TEST(SimhostCompensation, TheCutFollowsTheOffsetPath) {
   const host_test::ScratchFolder folder;
-  const host_test::ProgramRun run =
-      folder.Run(SIMHOST_PATH, {"heights", kProfile, "--stock", "-15,-15,-5,70,50,0", "--cell", "0.25", "-o", "h.bin"});
+  const host_test::ProgramRun run = folder.Run(
+      SIMHOST_PATH,
+      {"heights", kProfile, "--stock", "-15,-15,-5,70,50,0", "--cell", "0.25", "-o", "h.bin"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::optional<test_support::THeightsFile> grid = test_support::ReadHeightsFile(folder.Work() / "h.bin");
+  const std::optional<test_support::THeightsFile> grid =
+      test_support::ReadHeightsFile(folder.Work() / "h.bin");
   ASSERT_TRUE(grid);
   auto at = [&](double x, double y) { return grid->Nearest(x, y, -15, -15); };
   // The left edge X0: the 6 mm tool runs along X-3 and cuts X-6 to X0.

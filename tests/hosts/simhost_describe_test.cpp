@@ -38,30 +38,46 @@ TEST(SimhostDescribe, ExitStatusAndOutput) {
     std::vector<std::string> outLines;  // each must appear as a whole line
     std::string errText;
   } cases[] = {
-      {{Fixture("stream/sample_v5.sim"), "--entities"}, 0,
+      {{Fixture("stream/sample_v5.sim"), "--entities"},
+       0,
        {"result: 0", "entities: 14", "Group : Contour 1", "Group : 0.000,0.000,80.000,30.000",
-        "Group sons count: 2 Group Entity count: 0", "Entity count :4", "Line : 0.000,0.000,40.000,0.000",
-        "Group : Second"},
+        "Group sons count: 2 Group Entity count: 0", "Entity count :4",
+        "Line : 0.000,0.000,40.000,0.000", "Group : Second"},
        ""},
       {{Fixture("stream/sample_v4.sim")}, 0, {"result: 0", "entities: 12"}, ""},
-      {{Fixture("stream/no_entities.sim"), "--entities"}, 3, {"result: -1", "entities: 0", "Group : G"},
+      {{Fixture("stream/no_entities.sim"), "--entities"},
+       3,
+       {"result: -1", "entities: 0", "Group : G"},
        "holds no entity"},
       {{Fixture("stream/no_groups.sim")}, 3, {"result: -1", "entities: 0"}, "holds no group"},
-      {{Fixture("stream/truncated_in_chain.sim")}, 4, {}, "Stream read error in " + Fixture("stream/truncated_in_chain.sim")},
+      {{Fixture("stream/truncated_in_chain.sim")},
+       4,
+       {},
+       "Stream read error in " + Fixture("stream/truncated_in_chain.sim")},
       {{Fixture("stream/absent.sim")}, 7, {}, "no such file: " + Fixture("stream/absent.sim")},
       {{Fixture("stream")}, 7, {}, "is a folder"},
-      {{Fixture("stream/not_a_toolpath.bin")}, 2, {}, "neither a toolpath stream nor a G-code program"},
+      {{Fixture("stream/not_a_toolpath.bin")},
+       2,
+       {},
+       "neither a toolpath stream nor a G-code program"},
       // Text is read as a G-code program: prose is one with an error on its first line.
-      {{Fixture("stream/not_a_toolpath.txt")}, 6, {}, Fixture("stream/not_a_toolpath.txt") + ":1: "},
+      {{Fixture("stream/not_a_toolpath.txt")},
+       6,
+       {},
+       Fixture("stream/not_a_toolpath.txt") + ":1: "},
       {{}, 2, {}, "missing FILE"},
       {{Fixture("stream/sample_v5.sim"), "extra"}, 2, {}, "unexpected argument \"extra\""},
-      {{Fixture("stream/sample_v5.sim"), "--count", "4"}, 2, {}, "--count is not an option of describe"},
+      {{Fixture("stream/sample_v5.sim"), "--count", "4"},
+       2,
+       {},
+       "--count is not an option of describe"},
   };
   for (const auto& c : cases) {
     const std::string label = c.arguments.empty() ? "(none)" : c.arguments.front();
     const ProgramRun run = Describe(c.arguments);
     EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
-    for (const std::string& line : c.outLines) EXPECT_TRUE(HasLine(run.out, line)) << label << ": " << line;
+    for (const std::string& line : c.outLines)
+      EXPECT_TRUE(HasLine(run.out, line)) << label << ": " << line;
     if (c.outLines.empty()) {
       EXPECT_EQ(run.out, "") << label;
     }
@@ -83,11 +99,19 @@ TEST(SimhostDescribe, SurveyOfTheSampleInAlignedColumns) {
   const ProgramRun run = Describe({Fixture("stream/sample_v5.sim")});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::vector<std::string>> expected = {
-      {"x extent", "0 .. 40 mm"},   {"y extent", "0 .. 30 mm"},  {"z extent", "-2 .. 0 mm"},
-      {"groups", "2"},              {"chains", "7"},             {"arc entities", "2"},
-      {"circle entities", "1"},     {"line entities", "7"},      {"point entities", "1"},
-      {"spline entities", "1"},     {"five-axis line entities", "2"},
-      {"lines to cut", "5"},        {"arcs to cut", "2"},
+      {"x extent", "0 .. 40 mm"},
+      {"y extent", "0 .. 30 mm"},
+      {"z extent", "-2 .. 0 mm"},
+      {"groups", "2"},
+      {"chains", "7"},
+      {"arc entities", "2"},
+      {"circle entities", "1"},
+      {"line entities", "7"},
+      {"point entities", "1"},
+      {"spline entities", "1"},
+      {"five-axis line entities", "2"},
+      {"lines to cut", "5"},
+      {"arcs to cut", "2"},
   };
   const std::vector<std::string> lines = Lines(run.out);
   size_t valueColumn = std::string::npos;
@@ -110,7 +134,8 @@ TEST(SimhostDescribe, SurveyOfTheSampleInAlignedColumns) {
     std::istringstream words(line);
     std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
     if (w.size() >= 2 && w[0] == "Contour" && w[1] == "1")
-      ball = line.find("ball-nose") != std::string::npos && w.size() >= 5 && w[3] == "6" && w[4] == "3";
+      ball = line.find("ball-nose") != std::string::npos && w.size() >= 5 && w[3] == "6" &&
+             w[4] == "3";
     if (!w.empty() && w[0] == "Second")
       flat = line.find("flat end mill") != std::string::npos && w.size() >= 5 && w[4] == "1";
   }

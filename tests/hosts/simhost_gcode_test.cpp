@@ -23,7 +23,9 @@ class SimhostGcode : public testing::Test {
   HostRun Simhost(const std::string& arguments) const {
     return folder_.Run(SIMHOST_PATH, host_test::Words(arguments));
   }
-  std::string Read(const std::string& name) const { return host_test::ReadText(folder_.Work() / name); }
+  std::string Read(const std::string& name) const {
+    return host_test::ReadText(folder_.Work() / name);
+  }
   // Copies a fixture into the scratch folder under another name.
   void Copy(const std::string& fixture, const std::string& name) const {
     host_test::WriteText(folder_.Work() / name, host_test::ReadText(kFixtures + fixture));
@@ -37,9 +39,11 @@ bool HasLine(const std::string& text, const std::string& line) {
 }
 
 TEST_F(SimhostGcode, HeightsOfAProgramAreWorkedOutByHand) {
-  const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
+  const HostRun run =
+      Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::optional<test_support::THeightsFile> grid = test_support::ParseHeightsFile(Read("h.bin"));
+  const std::optional<test_support::THeightsFile> grid =
+      test_support::ParseHeightsFile(Read("h.bin"));
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->CellsX, 40);
   ASSERT_EQ(grid->CellsY, 40);
@@ -56,18 +60,26 @@ TEST_F(SimhostGcode, HeightsOfAProgramAreWorkedOutByHand) {
 }
 
 TEST_F(SimhostGcode, RapidsThroughMaterialAreWarnedWithLineAndDepth) {
-  const HostRun run = Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
+  const HostRun run =
+      Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --cell 0.5 -o h.bin");
   ASSERT_EQ(run.status, 0);
   const std::string path = kFixtures + "plunge.ngc";
-  EXPECT_TRUE(HasLine(run.err, path + ":10: warning: rapid move (G0) cuts 1 mm deep into the stock")) << run.err;
-  EXPECT_TRUE(HasLine(run.err, path + ":11: warning: rapid move (G0) cuts 1 mm deep into the stock")) << run.err;
+  EXPECT_TRUE(
+      HasLine(run.err, path + ":10: warning: rapid move (G0) cuts 1 mm deep into the stock"))
+      << run.err;
+  EXPECT_TRUE(
+      HasLine(run.err, path + ":11: warning: rapid move (G0) cuts 1 mm deep into the stock"))
+      << run.err;
   EXPECT_EQ(run.err.find(":7: warning"), std::string::npos);  // the plunge is a feed
 }
 
 TEST_F(SimhostGcode, ConvertedStreamSimulatesTheSame) {
   ASSERT_EQ(Simhost("gcode '" + kFixtures + "plunge.ngc' -o plunge.sim").status, 0);
   ASSERT_EQ(Simhost("heights plunge.sim --stock 0,0,-5,20,20,0 --count 80 -o a.bin").status, 0);
-  ASSERT_EQ(Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --count 80 -o b.bin").status, 0);
+  ASSERT_EQ(
+      Simhost("heights '" + kFixtures + "plunge.ngc' --stock 0,0,-5,20,20,0 --count 80 -o b.bin")
+          .status,
+      0);
   EXPECT_EQ(Read("a.bin"), Read("b.bin"));
   // Described, the stream and the program hold the same galaxy.
   const HostRun stream = Simhost("describe plunge.sim");
@@ -91,10 +103,11 @@ TEST_F(SimhostGcode, ContentDecidesNotTheName) {
 
 TEST_F(SimhostGcode, ProgramErrorsExitSixWithFileAndLine) {
   const std::string path = kFixtures + "bad_arc.ngc";
-  const std::string expected = path +
-      ":4: G2 radius to the end (6.0000) differs from radius to the start (4.0000)\n";
-  for (const std::string& command : {"describe '" + path + "'", "gcode '" + path + "' -o x.sim",
-                                     "heights '" + path + "' --stock 0,0,-5,20,20,0 --count 40 -o h.bin"}) {
+  const std::string expected =
+      path + ":4: G2 radius to the end (6.0000) differs from radius to the start (4.0000)\n";
+  for (const std::string& command :
+       {"describe '" + path + "'", "gcode '" + path + "' -o x.sim",
+        "heights '" + path + "' --stock 0,0,-5,20,20,0 --count 40 -o h.bin"}) {
     const HostRun run = Simhost(command);
     EXPECT_EQ(run.status, 6) << command;
     EXPECT_EQ(run.err, expected) << command;
@@ -102,14 +115,17 @@ TEST_F(SimhostGcode, ProgramErrorsExitSixWithFileAndLine) {
 }
 
 TEST_F(SimhostGcode, AutoStockAndTheDefaultTool) {
-  const HostRun run = Simhost("heights '" + kFixtures + "slot.ngc' --stock auto --cell 0.5 -o h.bin");
+  const HostRun run =
+      Simhost("heights '" + kFixtures + "slot.ngc' --stock auto --cell 0.5 -o h.bin");
   ASSERT_EQ(run.status, 0) << run.err;
   // The slot X10..30 at Y15 and Z-2, grown by the 1.5 mm radius of the default
   // tool, then by 5 %: X 8.5..31.5 is 23 wide (margin 1.15), Y 13.5..16.5 is 3 (0.15).
-  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 7.35,13.35,-3,32.65,16.65,0 mm")) << run.err;
-  EXPECT_TRUE(HasLine(run.err,
-                      kFixtures + "slot.ngc: note: tool T2 has no shape given: a flat end mill of 3 mm is used "
-                                  "(set it with --tool 2:D=..,C=.. or --tools FILE)"))
+  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 7.35,13.35,-3,32.65,16.65,0 mm"))
+      << run.err;
+  EXPECT_TRUE(HasLine(
+      run.err, kFixtures +
+                   "slot.ngc: note: tool T2 has no shape given: a flat end mill of 3 mm is used "
+                   "(set it with --tool 2:D=..,C=.. or --tools FILE)"))
       << run.err;
 }
 
@@ -117,16 +133,19 @@ TEST_F(SimhostGcode, ToolsFromTheCommandLineAndAFile) {
   const std::string slot = "'" + kFixtures + "slot.ngc'";
   const HostRun file = Simhost("describe " + slot + " --tools '" + kFixtures + "tools.txt'");
   ASSERT_EQ(file.status, 0) << file.err;
-  EXPECT_TRUE(HasLine(file.out, "  T2: D=6 mm C=0 mm A=0° H=20 mm (from the tools file)")) << file.out;
+  EXPECT_TRUE(HasLine(file.out, "  T2: D=6 mm C=0 mm A=0° H=20 mm (from the tools file)"))
+      << file.out;
   const HostRun line = Simhost("describe " + slot + " --tool 2:D=8,C=4,H=25 --rapid-rate 1000");
   ASSERT_EQ(line.status, 0) << line.err;
-  EXPECT_TRUE(HasLine(line.out, "  T2: D=8 mm C=4 mm A=0° H=25 mm (from the command line)")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "  T2: D=8 mm C=4 mm A=0° H=25 mm (from the command line)"))
+      << line.out;
   // The tool starts at the safe height 15 above X10 Y15. Rapids: 10 down to Z5 + 7
   // up = 17 mm at 1000 mm/min; feeds 7 + 20 mm at 300: 0.017 + 0.090 minutes.
   EXPECT_TRUE(HasLine(line.out, "feed length: 27 mm")) << line.out;
   EXPECT_TRUE(HasLine(line.out, "rapid length: 17 mm")) << line.out;
   EXPECT_TRUE(HasLine(line.out, "run time: 0.11 min (rapids at 1000 mm/min)")) << line.out;
-  EXPECT_TRUE(HasLine(line.out, "program extents: X 10 to 30, Y 15 to 15, Z -2 to 15 mm")) << line.out;
+  EXPECT_TRUE(HasLine(line.out, "program extents: X 10 to 30, Y 15 to 15, Z -2 to 15 mm"))
+      << line.out;
   const HostRun bad = Simhost("describe " + slot + " --tool D=6,C=9");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--tool D=6,C=9: C must lie from 0 to D/2"), std::string::npos) << bad.err;

@@ -56,14 +56,16 @@ TEST(SimhostInterrupt, InterruptsLeaveNoMailFileNoTemporaryAndNoOutput) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.program ? ", program" : ", stream"));
     ScratchFolder folder;
     const fs::path input = folder.Work() / (c.program ? "long.ngc" : "long.sim");
-    if (c.program) WriteLongProgram(input);
-    else WriteLongToolpath(input);
+    if (c.program)
+      WriteLongProgram(input);
+    else
+      WriteLongToolpath(input);
     const std::string kept = "the output of an earlier run\n";
     WriteText(folder.Work() / "h.bin", kept);
     fs::create_directory(folder.Work() / "tmp");
     ::setenv("TMPDIR", (folder.Work() / "tmp").c_str(), 1);
-    std::vector<std::string> arguments{"heights", input.string(), "--stock", "0,0,-20,100,70,0", "--count", "6000",
-                                       "-o", "h.bin"};
+    std::vector<std::string> arguments{"heights", input.string(), "--stock", "0,0,-20,100,70,0",
+                                       "--count", "6000",         "-o",      "h.bin"};
     if (c.program) arguments.insert(arguments.end(), {"--tool", "1:D=50,C=0"});
     const pid_t child = folder.Start(SIMHOST_PATH, arguments);
     ::unsetenv("TMPDIR");
@@ -80,7 +82,8 @@ TEST(SimhostInterrupt, InterruptsLeaveNoMailFileNoTemporaryAndNoOutput) {
       return false;
     };
     while (!ready()) {
-      ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "simhost ended before the moment to interrupt it";
+      ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0)
+          << "simhost ended before the moment to interrupt it";
       usleep(1000);
     }
     kill(child, c.signal);

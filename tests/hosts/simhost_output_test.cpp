@@ -37,7 +37,8 @@ class SimhostOutput : public testing::Test {
     return folder_.Run(SIMHOST_PATH, {"gcode", "p.ngc", "-o", output});
   }
   ProgramRun Heights(const std::string& output) const {
-    return folder_.Run(SIMHOST_PATH, {"heights", "p.ngc", "--stock", "auto", "--cell", "1", "-o", output});
+    return folder_.Run(SIMHOST_PATH,
+                       {"heights", "p.ngc", "--stock", "auto", "--cell", "1", "-o", output});
   }
   bool IsStream(const fs::path& path) const {
     const std::string bytes = ReadText(path);
@@ -96,8 +97,10 @@ TEST_F(SimhostOutput, NamesThatCannotBeAFileAreRefusedNamingThem) {
     const char* message;
   } cases[] = {
       {"folder", "simhost gcode: cannot write folder: it is a folder"},
-      {"dangling.sim", "simhost gcode: cannot write dangling.sim: it is a link to a file that does not exist"},
-      {"missing/out.sim", "simhost gcode: cannot write missing/out.sim: there is no folder missing"},
+      {"dangling.sim",
+       "simhost gcode: cannot write dangling.sim: it is a link to a file that does not exist"},
+      {"missing/out.sim",
+       "simhost gcode: cannot write missing/out.sim: there is no folder missing"},
       {"/dev/full", "simhost gcode: cannot write /dev/full: No space left on device"},
   };
   for (const auto& c : cases) {
@@ -116,7 +119,8 @@ std::vector<std::string> Commands(const std::string& output) {
 TEST_F(SimhostOutput, ACharacterDeviceIsWrittenAndStaysADevice) {
   // A null device of the test's own, so that a fault cannot replace the system's.
   const fs::path device = folder_.Work() / "null";
-  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod needs root";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "mknod needs root";
   for (const std::string& command : Commands("null")) {
     const ProgramRun run = folder_.Run(SIMHOST_PATH, host_test::Words(command));
     ASSERT_EQ(run.status, 0) << command << ": " << run.err;
@@ -132,7 +136,8 @@ TEST_F(SimhostOutput, AFifoIsWrittenDirectly) {
     std::string received;
     std::thread reader([&] { received = ReadText(fifo); });
     const ProgramRun run = folder_.Run(SIMHOST_PATH, host_test::Words(command));
-    if (run.status != 0) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting reader go
+    if (run.status != 0)
+      ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting reader go
     reader.join();
     ASSERT_EQ(run.status, 0) << command << ": " << run.err;
     EXPECT_TRUE(fs::is_fifo(fifo)) << command;
@@ -144,7 +149,9 @@ TEST_F(SimhostOutput, AFifoIsWrittenDirectly) {
 TEST_F(SimhostOutput, AnUnwritableFolderIsFoundBeforeTheSimulation) {
   const ProgramRun run = Heights("missing/h.bin");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("cannot write missing/h.bin: there is no folder missing"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write missing/h.bin: there is no folder missing"),
+            std::string::npos)
+      << run.err;
   // Nothing was simulated: the toolpath was never posted.
   EXPECT_FALSE(fs::exists(folder_.Work() / "mail-box"));
   EXPECT_EQ(run.err.find("--stock auto"), std::string::npos) << run.err;
@@ -165,11 +172,11 @@ TEST_F(SimhostOutput, StaleTemporariesOfOursGoAndLiveOnesStay) {
     bool held;
     bool stays;
   } files[] = {
-      {work / ".simhost-aB3dE9", 120, false, false},   // left by a killed run beside an output
+      {work / ".simhost-aB3dE9", 120, false, false},  // left by a killed run beside an output
       {work / "tmp" / "simhost-Qx7Yz2", 120, false, false},  // a converted program of a killed run
-      {work / ".simhost-Fresh1", 5, false, true},      // a run that has just begun
-      {work / ".simhost-Held22", 120, true, true},     // a long run that still holds it
-      {work / ".simhost-toolong", 120, false, true},   // not one of our names
+      {work / ".simhost-Fresh1", 5, false, true},            // a run that has just begun
+      {work / ".simhost-Held22", 120, true, true},           // a long run that still holds it
+      {work / ".simhost-toolong", 120, false, true},         // not one of our names
       {work / "simhost-notes", 120, false, true},
   };
   int held = -1;
@@ -185,8 +192,10 @@ TEST_F(SimhostOutput, StaleTemporariesOfOursGoAndLiveOnesStay) {
   const std::string keptTmp = oldTmp != nullptr ? oldTmp : "";
   ::setenv("TMPDIR", (work / "tmp").c_str(), 1);
   const ProgramRun run = Heights("h.bin");
-  if (oldTmp != nullptr) ::setenv("TMPDIR", keptTmp.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  if (oldTmp != nullptr)
+    ::setenv("TMPDIR", keptTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
   ::close(held);
   ASSERT_EQ(run.status, 0) << run.err;
   for (const auto& file : files) EXPECT_EQ(fs::exists(file.path), file.stays) << file.path;

@@ -22,7 +22,9 @@ class SimhostProgramUnits : public testing::Test {
   HostRun Simhost(const std::string& arguments) const {
     return folder_.Run(SIMHOST_PATH, host_test::Words(arguments));
   }
-  std::string Read(const std::string& name) const { return host_test::ReadText(folder_.Work() / name); }
+  std::string Read(const std::string& name) const {
+    return host_test::ReadText(folder_.Work() / name);
+  }
   static std::string Fixture(const std::string& name) { return "'" + kFixtures + name + "'"; }
 
   host_test::ScratchFolder folder_;
@@ -32,19 +34,23 @@ bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST_F(SimhostProgramUnits, AnInchProgramsOptionsAreInInches) {
-  const HostRun inch = Simhost("heights " + Fixture("inch_slot.ngc") + " --stock 0,0,-0.2,1,1,0 --cell 0.02 -o a.bin");
+  const HostRun inch = Simhost("heights " + Fixture("inch_slot.ngc") +
+                               " --stock 0,0,-0.2,1,1,0 --cell 0.02 -o a.bin");
   ASSERT_EQ(inch.status, 0) << inch.err;
   EXPECT_TRUE(Contains(inch.err, "50 x 50 cells of 0.508 mm")) << inch.err;
-  const HostRun metric =
-      Simhost("heights " + Fixture("mm_slot.ngc") + " --stock 0,0,-5.08,25.4,25.4,0 --cell 0.508 -o b.bin");
+  const HostRun metric = Simhost("heights " + Fixture("mm_slot.ngc") +
+                                 " --stock 0,0,-5.08,25.4,25.4,0 --cell 0.508 -o b.bin");
   ASSERT_EQ(metric.status, 0) << metric.err;
   EXPECT_EQ(Read("a.bin"), Read("b.bin"));
   // --units mm reads the same options in millimetres, --tool in inches follows.
-  const HostRun asMillimetres = Simhost("heights " + Fixture("inch_slot.ngc") +
-                                        " --units mm --stock 0,0,-5.08,25.4,25.4,0 --cell 0.508 -o c.bin");
+  const HostRun asMillimetres =
+      Simhost("heights " + Fixture("inch_slot.ngc") +
+              " --units mm --stock 0,0,-5.08,25.4,25.4,0 --cell 0.508 -o c.bin");
   ASSERT_EQ(asMillimetres.status, 0) << asMillimetres.err;
   EXPECT_EQ(Read("a.bin"), Read("c.bin"));
   const HostRun tool = Simhost("heights " + Fixture("inch_slot.ngc") +
@@ -62,7 +68,8 @@ TEST_F(SimhostProgramUnits, ASharpVBitCutsAVGroove) {
   const HostRun run = Simhost("heights " + Fixture("inch_slot.ngc") +
                               " --stock 0,0,-0.2,1,1,0 --cell 0.02 --tool 1:D=0,A=45 -o v.bin");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::optional<test_support::THeightsFile> grid = test_support::ReadHeightsFile(folder_.Work() / "v.bin");
+  const std::optional<test_support::THeightsFile> grid =
+      test_support::ReadHeightsFile(folder_.Work() / "v.bin");
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->Cell, 0.508);
   for (const double offset : {0.0, 0.508, 1.016, 2.032}) {
@@ -76,21 +83,27 @@ TEST_F(SimhostProgramUnits, ASharpVBitCutsAVGroove) {
 }
 
 TEST_F(SimhostProgramUnits, AutoStockIsPrintedInTheOptionsUnits) {
-  const HostRun run = Simhost("heights " + Fixture("inch_slot.ngc") + " --stock auto --cell 0.01 -o a.bin");
+  const HostRun run =
+      Simhost("heights " + Fixture("inch_slot.ngc") + " --stock auto --cell 0.01 -o a.bin");
   ASSERT_EQ(run.status, 0) << run.err;
   // X 0.2..0.8 and Y 0.5 grown by the 0.125 in radius: 0.075..0.925 (0.85 wide,
   // 5 % is 0.0425) and 0.375..0.625 (0.25, 0.0125); the floor 1 mm (0.03937 in)
   // below Z -0.1.
-  EXPECT_TRUE(HasLine(run.err, "simhost heights: --stock auto: 0.0325,0.3625,-0.1394,0.9675,0.6375,0 in")) << run.err;
+  EXPECT_TRUE(
+      HasLine(run.err, "simhost heights: --stock auto: 0.0325,0.3625,-0.1394,0.9675,0.6375,0 in"))
+      << run.err;
 }
 
 TEST_F(SimhostProgramUnits, ToolTablesAreInMillimetresUnlessToldOtherwise) {
-  for (const std::string& tools : {"--tools " + Fixture("linuxcnc_mm.tbl"),
-                                   "--tools " + Fixture("linuxcnc_inch.tbl") + " --tool-units inch"}) {
+  for (const std::string& tools :
+       {"--tools " + Fixture("linuxcnc_mm.tbl"),
+        "--tools " + Fixture("linuxcnc_inch.tbl") + " --tool-units inch"}) {
     const HostRun run = Simhost("describe " + Fixture("inch_slot.ngc") + " " + tools);
     ASSERT_EQ(run.status, 0) << tools << "\n" << run.err;
-    EXPECT_TRUE(HasLine(run.out, "  T1: D=0.25 in C=0.125 in A=0° H=0.7874 in (from the tools file, 1/4 ball)"))
-        << tools << "\n" << run.out;
+    EXPECT_TRUE(HasLine(
+        run.out, "  T1: D=0.25 in C=0.125 in A=0° H=0.7874 in (from the tools file, 1/4 ball)"))
+        << tools << "\n"
+        << run.out;
   }
   const HostRun bad = Simhost("describe " + Fixture("inch_slot.ngc") + " --tool-units feet");
   EXPECT_EQ(bad.status, 2);
@@ -102,16 +115,20 @@ TEST_F(SimhostProgramUnits, AStockThatCannotBeMeantIsWarnedAbout) {
   const HostRun through = Simhost("heights " + Fixture("inch_slot.ngc") +
                                   " --units mm --stock 0,0,-0.2,1,1,0 --cell 0.02 -o a.bin");
   ASSERT_EQ(through.status, 0) << through.err;
-  EXPECT_TRUE(HasLine(through.err,
-                      "simhost heights: warning: the stock X 0..1, Y 0..1, Z -0.2..0 mm is cut through everywhere "
-                      "by the program's cut box X 5.08..20.32, Y 12.7..12.7, Z -2.54..2.54 mm; check --stock and "
-                      "--units"))
+  EXPECT_TRUE(HasLine(
+      through.err,
+      "simhost heights: warning: the stock X 0..1, Y 0..1, Z -0.2..0 mm is cut through everywhere "
+      "by the program's cut box X 5.08..20.32, Y 12.7..12.7, Z -2.54..2.54 mm; check --stock and "
+      "--units"))
       << through.err;
-  const HostRun small = Simhost("heights " + Fixture("mm_slot.ngc") + " --stock 0,0,-10,1,1,0 --cell 0.02 -o b.bin");
+  const HostRun small =
+      Simhost("heights " + Fixture("mm_slot.ngc") + " --stock 0,0,-10,1,1,0 --cell 0.02 -o b.bin");
   ASSERT_EQ(small.status, 0) << small.err;
-  EXPECT_TRUE(Contains(small.err, "Z -10..0 mm is smaller than a tenth of the program's cut box X 5.08..20.32"))
+  EXPECT_TRUE(Contains(
+      small.err, "Z -10..0 mm is smaller than a tenth of the program's cut box X 5.08..20.32"))
       << small.err;
-  const HostRun meant = Simhost("heights " + Fixture("inch_slot.ngc") + " --stock 0,0,-0.2,1,1,0 --cell 0.02 -o c.bin");
+  const HostRun meant = Simhost("heights " + Fixture("inch_slot.ngc") +
+                                " --stock 0,0,-0.2,1,1,0 --cell 0.02 -o c.bin");
   EXPECT_FALSE(Contains(meant.err, "warning")) << meant.err;
 }
 
@@ -119,7 +136,9 @@ TEST_F(SimhostProgramUnits, DescribeGivesTheSummaryFirstWithItsUnits) {
   const HostRun run = Simhost("describe " + Fixture("inch_slot.ngc"));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "units: in (the program's)");
-  EXPECT_TRUE(HasLine(run.out, "  T1: D=0.25 in C=0 in A=0° H=0.7874 in (from the program's comment, flat end mill)"))
+  EXPECT_TRUE(HasLine(
+      run.out,
+      "  T1: D=0.25 in C=0 in A=0° H=0.7874 in (from the program's comment, flat end mill)"))
       << run.out;
   EXPECT_TRUE(HasLine(run.out, "feed length: 0.8 in")) << run.out;
   EXPECT_LT(run.out.find("warnings: 0"), run.out.find("result: 0")) << run.out;
@@ -131,18 +150,21 @@ TEST_F(SimhostProgramUnits, DescribeGivesTheSummaryFirstWithItsUnits) {
   EXPECT_TRUE(Contains(entities.out, "Line : ")) << entities.out;
   EXPECT_EQ(entities.out.substr(0, run.out.size()), run.out);
   const HostRun metric = Simhost("describe " + Fixture("inch_slot.ngc") + " --units mm");
-  EXPECT_EQ(metric.out.substr(0, metric.out.find('\n')), "units: mm (--units; the program is in inches (G20))");
+  EXPECT_EQ(metric.out.substr(0, metric.out.find('\n')),
+            "units: mm (--units; the program is in inches (G20))");
   EXPECT_TRUE(HasLine(metric.out, "feed length: 20.32 mm")) << metric.out;
 }
 
 TEST_F(SimhostProgramUnits, UnitsApplyToProgramsOnlyAndTheHelpSaysSo) {
   ASSERT_EQ(Simhost("gcode " + Fixture("mm_slot.ngc") + " -o slot.sim").status, 0);
-  const HostRun stream = Simhost("heights slot.sim --units inch --stock 0,0,-1,1,1,0 --count 10 -o h.bin");
+  const HostRun stream =
+      Simhost("heights slot.sim --units inch --stock 0,0,-1,1,1,0 --count 10 -o h.bin");
   EXPECT_EQ(stream.status, 2);
   EXPECT_TRUE(Contains(stream.err, "apply to G-code programs only")) << stream.err;
   const HostRun help = Simhost("--help");
   EXPECT_TRUE(Contains(help.out, "--units mm|inch")) << help.out;
-  EXPECT_TRUE(Contains(help.out, "a G20 program's options are in inches unless --units mm")) << help.out;
+  EXPECT_TRUE(Contains(help.out, "a G20 program's options are in inches unless --units mm"))
+      << help.out;
 }
 
 }  // namespace

@@ -37,24 +37,40 @@ struct FailureCase {
 void CheckFailure(const std::string& command, const std::string& output, const FailureCase& c) {
   ScratchFolder folder;
   WriteText(folder.Work() / output, kKept);
-  const ProgramRun run =
-      folder.Run(SIMHOST_PATH, {command, c.file, "--stock", c.stock, "--count", c.count, "-o", output});
+  const ProgramRun run = folder.Run(
+      SIMHOST_PATH, {command, c.file, "--stock", c.stock, "--count", c.count, "-o", output});
   const std::string label = command + " " + c.file + " " + c.stock + " " + c.count;
   EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << label << ": not one line: " << run.err;
-  for (const std::string& text : c.errTexts) EXPECT_NE(run.err.find(text), std::string::npos) << label << ": " << run.err;
+  for (const std::string& text : c.errTexts)
+    EXPECT_NE(run.err.find(text), std::string::npos) << label << ": " << run.err;
   EXPECT_EQ(ReadText(folder.Work() / output), kKept) << label;
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{output, "windows"})) << label;
 }
 
 const FailureCase kFailures[] = {
-    {Fixture("stream/absent.sim"), kStock, "10", 7, {"no such file: " + Fixture("stream/absent.sim")}},
+    {Fixture("stream/absent.sim"),
+     kStock,
+     "10",
+     7,
+     {"no such file: " + Fixture("stream/absent.sim")}},
     {Fixture("stream"), kStock, "10", 7, {Fixture("stream"), "is a folder"}},
-    {Fixture("stream/not_a_toolpath.bin"), kStock, "10", 2,
-     {Fixture("stream/not_a_toolpath.bin"), "neither a toolpath stream nor a G-code program", "reads"}},
+    {Fixture("stream/not_a_toolpath.bin"),
+     kStock,
+     "10",
+     2,
+     {Fixture("stream/not_a_toolpath.bin"), "neither a toolpath stream nor a G-code program",
+      "reads"}},
     // Text is read as a G-code program: prose is one with an error on its first line.
-    {Fixture("stream/not_a_toolpath.txt"), kStock, "10", 6, {Fixture("stream/not_a_toolpath.txt") + ":1: "}},
-    {Fixture("stream/truncated_in_chain.sim"), kStock, "10", 4,
+    {Fixture("stream/not_a_toolpath.txt"),
+     kStock,
+     "10",
+     6,
+     {Fixture("stream/not_a_toolpath.txt") + ":1: "}},
+    {Fixture("stream/truncated_in_chain.sim"),
+     kStock,
+     "10",
+     4,
      {"Stream read error", Fixture("stream/truncated_in_chain.sim")}},
     {Fixture("stream/no_groups.sim"), kStock, "10", 3, {"holds no group", "nothing to cut"}},
     {Fixture("stream/no_entities.sim"), kStock, "10", 3, {"holds no entity", "nothing to cut"}},
@@ -84,7 +100,8 @@ TEST(SimhostRun, UnreadableFileHasItsOwnStatus) {
   const fs::path locked = folder.Work() / "locked.sim";
   fs::copy_file(kSample, locked);
   chmod(locked.c_str(), 0);
-  const ProgramRun run = folder.Run(SIMHOST_PATH, {"heights", locked.string(), "--stock", kStock, "--count", "10", "-o", "h.bin"});
+  const ProgramRun run = folder.Run(SIMHOST_PATH, {"heights", locked.string(), "--stock", kStock,
+                                                   "--count", "10", "-o", "h.bin"});
   EXPECT_EQ(run.status, 7);
   EXPECT_NE(run.err.find("cannot read " + locked.string()), std::string::npos) << run.err;
 }
@@ -95,11 +112,12 @@ TEST(SimhostRun, UnreadableFileHasItsOwnStatus) {
 TEST(SimhostRun, GoodRunReplacesTheOutputAndSummarises) {
   ScratchFolder folder;
   WriteText(folder.Work() / "h.bin", kKept);
-  const ProgramRun run =
-      folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
+  const ProgramRun run = folder.Run(
+      SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("done: 4941 samples, 80 x 60 cells of 0.5 mm, 7 motions (5 lines, 2 arcs), "),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("done: 4941 samples, 80 x 60 cells of 0.5 mm, 7 motions (5 lines, 2 arcs), "),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
   EXPECT_EQ(fs::file_size(folder.Work() / "h.bin"), 4 + 4 + 8 + 4941 * 4u);
@@ -146,8 +164,8 @@ TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
   };
   for (const auto& c : cases) {
     ScratchFolder folder;
-    const ProgramRun run =
-        folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", c.stock, "--count", c.count, "-o", "h.bin"});
+    const ProgramRun run = folder.Run(
+        SIMHOST_PATH, {"heights", kSample, "--stock", c.stock, "--count", c.count, "-o", "h.bin"});
     EXPECT_EQ(run.status, 0) << c.stock << ": " << run.err;
     EXPECT_TRUE(fs::exists(folder.Work() / "h.bin")) << c.stock;
     if (c.warning.empty()) {
@@ -155,7 +173,8 @@ TEST(SimhostRun, WarningsOfRunsThatWereProbablyNotMeant) {
     } else {
       const size_t warning = run.err.find("warning: ");
       EXPECT_NE(warning, std::string::npos) << c.stock << ": " << run.err;
-      EXPECT_LT(run.err.find(c.warning, warning), run.err.find('\n', warning)) << c.stock << ": " << run.err;
+      EXPECT_LT(run.err.find(c.warning, warning), run.err.find('\n', warning))
+          << c.stock << ": " << run.err;
     }
   }
 }
@@ -170,10 +189,11 @@ TEST(SimhostRun, MailDirectoryThatCannotBeMade) {
   ScratchFolder folder;
   WriteText(folder.Work() / "blocker", "a file where a folder should be\n");
   WriteText(folder.Work() / "windows" / "torvix5.ini", "[Directories]\nMail=blocker/inbox\n");
-  const ProgramRun run =
-      folder.Run(SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
+  const ProgramRun run = folder.Run(
+      SIMHOST_PATH, {"heights", kSample, "--stock", kStock, "--count", "120", "-o", "h.bin"});
   EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_NE(run.err.find("cannot create the mail directory blocker/inbox"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot create the mail directory blocker/inbox"), std::string::npos)
+      << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   EXPECT_FALSE(fs::exists(folder.Work() / "h.bin"));
 }
@@ -194,9 +214,11 @@ TEST(SimhostMemory, AnAllocationFailureIsExitFourWithTheReason) {
   program += "G0 X1\n";
   host_test::WriteText(folder.Work() / "lines.ngc", program);
   const host_test::ProgramRun run = folder.Run(
-      "/bin/sh", {"-c", std::string("ulimit -v 400000; exec '") + SIMHOST_PATH + "' describe lines.ngc"}, {});
+      "/bin/sh",
+      {"-c", std::string("ulimit -v 400000; exec '") + SIMHOST_PATH + "' describe lines.ngc"}, {});
   EXPECT_EQ(run.status, 4) << run.err;
-  EXPECT_NE(run.err.find("simhost describe: not enough memory for lines.ngc"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("simhost describe: not enough memory for lines.ngc"), std::string::npos)
+      << run.err;
 #endif
 }
 

@@ -4,6 +4,7 @@
 // of bad models and bad options.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -16,15 +17,14 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
-#include <BRepAdaptor_Curve.hxx>
 #include <gp_Pnt.hxx>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 
@@ -79,8 +79,10 @@ class SimhostVerify : public testing::Test {
   }
 
   std::string PocketRun(const std::string& part) const {
-    return "verify '" + kFixtures + "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 "
-           "--part " + part;
+    return "verify '" + kFixtures +
+           "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 "
+           "--part " +
+           part;
   }
 
   host_test::ScratchFolder folder_;
@@ -131,7 +133,8 @@ TEST_F(SimhostVerify, StepAndStlOfThePartFindTheSame) {
 TEST_F(SimhostVerify, StoredPartFindsTheSameAsTheMadeOne) {
   WritePocketPart();
   ASSERT_EQ(Simhost(PocketRun("part.step") + " --report made.json").status, 0);
-  const HostRun stored = Simhost(PocketRun("'" + kFixtures + "pocket-part.stl'") + " --report stored.json");
+  const HostRun stored =
+      Simhost(PocketRun("'" + kFixtures + "pocket-part.stl'") + " --report stored.json");
   ASSERT_EQ(stored.status, 0) << stored.err;
   const nlohmann::json a = Report("made.json"), b = Report("stored.json");
   EXPECT_EQ(a["gouges"].size(), b["gouges"].size());
@@ -145,10 +148,12 @@ TEST_F(SimhostVerify, FailOnTurnsNamedFindingsIntoStatusEight) {
   WritePocketPart();
   const HostRun failing = Simhost(PocketRun("part.stl") + " --fail-on gouge");
   EXPECT_EQ(failing.status, 8);
-  EXPECT_TRUE(HasLine(failing.err, "simhost verify: found gouge, which --fail-on names")) << failing.err;
+  EXPECT_TRUE(HasLine(failing.err, "simhost verify: found gouge, which --fail-on names"))
+      << failing.err;
   const HostRun both = Simhost(PocketRun("part.stl") + " --fail-on Excess,gouge,rapid");
   EXPECT_EQ(both.status, 8);
-  EXPECT_TRUE(HasLine(both.err, "simhost verify: found gouge, excess, which --fail-on names")) << both.err;
+  EXPECT_TRUE(HasLine(both.err, "simhost verify: found gouge, excess, which --fail-on names"))
+      << both.err;
   // Kinds that are not found, or no --fail-on: findings do not change the status.
   EXPECT_EQ(Simhost(PocketRun("part.stl") + " --fail-on rapid,collision").status, 0);
   EXPECT_EQ(Simhost(PocketRun("part.stl")).status, 0);
@@ -173,21 +178,31 @@ TEST_F(SimhostVerify, CollisionsNameTheirLineKindAndDepth) {
       // The holder's ring from 8 above the tip, 15 in radius, with the tip 10
       // deep: the top stands 2 inside it on the plunge, the pass and the
       // retract out of the pocket.
-      {"holder-wall.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,0,-20,40,30,0 --holder D=30,L=8", "holder",
-       {7, 8, 9}, 2},
+      {"holder-wall.ngc",
+       "--tool 1:D=6,C=0,H=25 --stock 0,0,-20,40,30,0 --holder D=30,L=8",
+       "holder",
+       {7, 8, 9},
+       2},
       // The clamp's top at z 5, the rapid at z 2: 3 deep.
-      {"rapid-fixture.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,0,-10,50,40,0 --fixture 20,0,-5,30,40,5", "fixture",
-       {7}, 3},
+      {"rapid-fixture.ngc",
+       "--tool 1:D=6,C=0,H=25 --stock 0,0,-10,50,40,0 --fixture 20,0,-5,30,40,5",
+       "fixture",
+       {7},
+       3},
       // A half circle at z 2 passes 2.6 from the clamp at y -6..-2, within
       // the tool's radius of 3, though its chord stays 12 away: its top at
       // z 5 is 3 above the tip.
-      {"arc-fixture.ngc", "--tool 1:D=6,C=0,H=25 --stock 0,-10,-10,40,20,0 --fixture 18,-6,-5,22,-2,5", "fixture",
-       {8}, 3},
+      {"arc-fixture.ngc",
+       "--tool 1:D=6,C=0,H=25 --stock 0,-10,-10,40,20,0 --fixture 18,-6,-5,22,-2,5",
+       "fixture",
+       {8},
+       3},
       // Two rapids 1 mm into the stock (the G-code tests' plunge program).
       {"../gcode/plunge.ngc", "--stock 0,0,-5,20,20,0", "rapid", {10, 11}, 1},
   };
   for (const CollisionCase& c : kCases) {
-    const HostRun run = Simhost("verify '" + kFixtures + c.program + "' --cell 0.25 --report r.json " + c.options);
+    const HostRun run =
+        Simhost("verify '" + kFixtures + c.program + "' --cell 0.25 --report r.json " + c.options);
     ASSERT_EQ(run.status, 0) << c.program << ": " << run.err;
     const nlohmann::json collisions = Report("r.json")["collisions"];
     std::vector<int> lines;
@@ -198,8 +213,8 @@ TEST_F(SimhostVerify, CollisionsNameTheirLineKindAndDepth) {
     }
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, c.lines) << c.program << ": " << collisions.dump();
-    const std::string first = kFixtures + c.program + ":" + std::to_string(c.lines[0]) + ": " + c.kind +
-                              " collision ";
+    const std::string first =
+        kFixtures + c.program + ":" + std::to_string(c.lines[0]) + ": " + c.kind + " collision ";
     EXPECT_NE(run.out.find(first), std::string::npos) << run.out;
     // --fail-on names rapids apart from the other collisions.
     const bool rapid = std::string(c.kind) == "rapid";
@@ -210,8 +225,9 @@ TEST_F(SimhostVerify, CollisionsNameTheirLineKindAndDepth) {
 }
 
 TEST_F(SimhostVerify, AirCutsAreCountedWithTheirLengthAndTime) {
-  const HostRun run = Simhost("verify '" + kFixtures +
-                              "air-cuts.ngc' --tool 1:D=6,C=0,H=25 --stock 0,0,-10,40,20,0 --cell 0.25 --report r.json");
+  const HostRun run = Simhost(
+      "verify '" + kFixtures +
+      "air-cuts.ngc' --tool 1:D=6,C=0,H=25 --stock 0,0,-10,40,20,0 --cell 0.25 --report r.json");
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json report = Report("r.json");
   // X5 to X35 and Y5 to Y15 at F600 above the stock; then 2 down and 30
@@ -229,8 +245,9 @@ TEST_F(SimhostVerify, AirCutsAreCountedWithTheirLengthAndTime) {
   // faster than the cut along X (6 wide, 1 deep, at 600 mm/min).
   EXPECT_EQ(report["tools"][0]["max_rate_line"], 8);
   EXPECT_NEAR(report["tools"][0]["max_rate"].get<double>(), 3.14159 * 9 / (2.0 / 600), 0.05 * 8482);
-  EXPECT_NE(run.out.find("air: 2 feed moves cut nothing, 40.000 mm, 0.067 min, 55.6 % of the feed time"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("air: 2 feed moves cut nothing, 40.000 mm, 0.067 min, 55.6 % of the feed time"),
+      std::string::npos)
       << run.out;
 }
 
@@ -240,22 +257,26 @@ int32_t LineAt(const std::string& file, double x, double y) {
   double cell = 0;
   std::memcpy(&cellsX, file.data(), 4);
   std::memcpy(&cell, file.data() + 8, 8);
-  const size_t index = size_t(std::llround(y / cell)) * size_t(cellsX + 1) + size_t(std::llround(x / cell));
+  const size_t index =
+      size_t(std::llround(y / cell)) * size_t(cellsX + 1) + size_t(std::llround(x / cell));
   int32_t line = 0;
   std::memcpy(&line, file.data() + 16 + 4 * index, 4);
   return line;
 }
 
 TEST_F(SimhostVerify, HeightsWriteTheLineRecordTheSameOnEveryThreadCount) {
-  const std::string run = "heights '" + kFixtures +
-                          "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 -o ";
+  const std::string run =
+      "heights '" + kFixtures +
+      "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock 0,0,-10,40,30,0 --cell 0.25 -o ";
   ASSERT_EQ(Simhost(run + "plain.bin").status, 0);
   host_test::ProgramSetting oneThread, eightThreads;
   oneThread.variables = {{"SIMULATOR_THREADS", "1"}};
   eightThreads.variables = {{"SIMULATOR_THREADS", "8"}};
-  const HostRun recorded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h1.bin --lines l1.bin"), oneThread);
+  const HostRun recorded =
+      folder_.Run(SIMHOST_PATH, host_test::Words(run + "h1.bin --lines l1.bin"), oneThread);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
-  const HostRun threaded = folder_.Run(SIMHOST_PATH, host_test::Words(run + "h8.bin --lines l8.bin"), eightThreads);
+  const HostRun threaded =
+      folder_.Run(SIMHOST_PATH, host_test::Words(run + "h8.bin --lines l8.bin"), eightThreads);
   ASSERT_EQ(threaded.status, 0) << threaded.err;
   const std::string plain = host_test::ReadText(folder_.Work() / "plain.bin");
   EXPECT_EQ(host_test::ReadText(folder_.Work() / "h1.bin"), plain);
@@ -295,14 +316,16 @@ TEST_F(SimhostVerify, PartFarFromTheStockIsWarnedWithBothBoxes) {
   WritePocketPart();
   const HostRun run = Simhost(PocketRun("part.stl") + " --part-offset 1000,0,0");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("simhost verify: warning: the part (1000.000,0.000,-10.000 .. 1040.000,30.000,0.000) lies outside "
+  EXPECT_NE(run.err.find("simhost verify: warning: the part (1000.000,0.000,-10.000 .. "
+                         "1040.000,30.000,0.000) lies outside "
                          "the stock (0.000,0.000,-10.000 .. 40.000,30.000,0.000)"),
             std::string::npos)
       << run.err;
 }
 
 TEST_F(SimhostVerify, BadOptionsAreNamedArgumentErrors) {
-  const std::string run = "verify '" + kFixtures + "deep-slot.ngc' --stock 0,0,-20,40,20,0 --cell 0.5 ";
+  const std::string run =
+      "verify '" + kFixtures + "deep-slot.ngc' --stock 0,0,-20,40,20,0 --cell 0.5 ";
   struct Case {
     std::string options;
     std::string message;

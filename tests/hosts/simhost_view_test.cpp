@@ -22,21 +22,19 @@
 #include <vector>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QComboBox>
 #include <QTextBlock>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
 
-#include "host_support.h"
-#include "support/picture_share.h"
-#include "support/program_run.h"
-#include "geometry/objects/stream_loader.h"
 #include "depth_ramp.h"
+#include "geometry/objects/stream_loader.h"
 #include "height_grid.h"
+#include "host_support.h"
 #include "playback_cut.h"
 #include "playback_program.h"
 #include "program_input.h"
@@ -46,6 +44,8 @@
 #include "simulation/driver.h"
 #include "simulation/stock.h"
 #include "stock_view.h"
+#include "support/picture_share.h"
+#include "support/program_run.h"
 #include "surface_drawing.h"
 #include "viewer_window.h"
 
@@ -252,7 +252,8 @@ TEST(SurfaceLattice, StripsTakeEveryStepAndTheLastSample) {
       {1, 3, 1, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(simhost::LatticeStrips(c.columns, c.rows, c.step), c.strips) << c.columns << "x" << c.rows;
+    EXPECT_EQ(simhost::LatticeStrips(c.columns, c.rows, c.step), c.strips)
+        << c.columns << "x" << c.rows;
   }
 }
 
@@ -262,7 +263,8 @@ class StopAfter : public simulation::TCutObserver {
   explicit StopAfter(int64_t last) : last_(last) {}
   bool Watches(const simulation::TCutMotion& motion) override { return motion.Index == last_; }
   void Before(const simulation::TCutMotion&, const simulation::TStock&) override {}
-  simulation::TCutContinuation After(const simulation::TCutMotion&, const simulation::TStock&) override {
+  simulation::TCutContinuation After(const simulation::TCutMotion&,
+                                     const simulation::TStock&) override {
     return simulation::TCutContinuation::Stop;
   }
 
@@ -307,7 +309,9 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
   arguments.autoStock = true;
   arguments.cell = 0.4;
   gcode::TGcodeProgram program;
-  ASSERT_EQ(simhost::ReadProgram(simhost::Command::View, arguments, program, simhost::ProgramWarnings::Keep), 0);
+  ASSERT_EQ(simhost::ReadProgram(simhost::Command::View, arguments, program,
+                                 simhost::ProgramWarnings::Keep),
+            0);
   simhost::TemporaryToolpath stream;
   ASSERT_EQ(simhost::PrepareToolpath(simhost::Command::View, arguments, stream), 0);
   const simhost::PlaybackProgram playback(program, arguments.rapidRate);
@@ -317,14 +321,15 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
   simhost::HeightGrid shown;
   // Forward from the start, on from there, back, further back, to the end
   // and back to the raw stock.
-  for (const int64_t moment : {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1),
-                               int64_t(0)}) {
+  for (const int64_t moment :
+       {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1), int64_t(0)}) {
     cut.CutUpTo(moment);
     ASSERT_TRUE(cut.Wait(60000)) << moment;
     int32_t first = 0, last = 0;
     cut.Take(shown, first, last);
     EXPECT_EQ(cut.Published(), moment);
-    EXPECT_EQ(shown.heights, HeightsOfARunStoppingAfter(arguments.toolpath, arguments.request, moment))
+    EXPECT_EQ(shown.heights,
+              HeightsOfARunStoppingAfter(arguments.toolpath, arguments.request, moment))
         << "after motion " << moment;
   }
   EXPECT_EQ(cut.Failure(), "");
@@ -333,8 +338,8 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
 TEST(PlaybackProgram, MomentsFollowTheRunTime) {
   // Two feeds of 60 mm at 600 mm/min (6 s each) around a rapid of 50 mm
   // at 3000 mm/min (1 s), on lines 3, 4 and 5.
-  const gcode::TGcodeProgram program =
-      gcode::ReadGcodeProgram("(T1 D=6 CR=0 - flat end mill)\nT1 M6\nG1 F600 X60\nG0 Y50\nG1 X0\nM30\n");
+  const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(
+      "(T1 D=6 CR=0 - flat end mill)\nT1 M6\nG1 F600 X60\nG0 Y50\nG1 X0\nM30\n");
   ASSERT_FALSE(program.Failed);
   const simhost::PlaybackProgram playback(program, 3000);
   ASSERT_EQ(playback.Count(), 3);
@@ -443,8 +448,9 @@ TEST(ViewerWindow, PlaysPausesStepsAndSeeks) {
   window.SeekToLine(21);
   EXPECT_EQ(window.MomentMotion(), playback.LastOfLine(21));
   ASSERT_TRUE(window.WaitForStock(180000));
-  EXPECT_EQ(window.StockViewWidget()->Grid().heights,
-            HeightsOfARunStoppingAfter(prepared.toolpath, prepared.request, playback.LastOfLine(21)));
+  EXPECT_EQ(
+      window.StockViewWidget()->Grid().heights,
+      HeightsOfARunStoppingAfter(prepared.toolpath, prepared.request, playback.LastOfLine(21)));
 
   // A click on a line of the text seeks there, from the end of the run.
   window.SeekTo(playback.Seconds());
@@ -485,7 +491,8 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
   auto click = [&](double x, double y, double z) {
     double px = 0, py = 0;
     EXPECT_TRUE(view->ViewCamera().Project({x, y, z}, view->width(), view->height(), px, py));
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(std::lround(px)), int(std::lround(py))));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(std::lround(px)), int(std::lround(py))));
     return pane->ShownLine();
   };
   EXPECT_EQ(click(25, 10, -2), 7);
@@ -580,7 +587,8 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
     // name, with the cell shown in the window.
     ASSERT_EQ(window.Open(std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc", error), 0)
         << error;
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pocket-drill.ngc"))) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("pocket-drill.ngc")))
+        << window.windowTitle().toStdString();
     EXPECT_NEAR(cell->value(), 0.5, 1e-9);
     EXPECT_NEAR(window.StockViewWidget()->Grid().cell, 0.5, 1e-9);
     auto* warning = window.findChild<QWidget*>(QStringLiteral("StockWarning"));
@@ -594,7 +602,8 @@ TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
 
     // A program that leaves the stock is shown with a warning that offers
     // --stock auto; taking it sizes the stock to the program.
-    ASSERT_EQ(window.Open(std::string(TORVIX_FIXTURES_DIR) + "/viewer/beyond-stock.ngc", error), 0) << error;
+    ASSERT_EQ(window.Open(std::string(TORVIX_FIXTURES_DIR) + "/viewer/beyond-stock.ngc", error), 0)
+        << error;
     EXPECT_FALSE(warning->isHidden());
     auto* useAuto = window.findChild<QPushButton*>(QStringLiteral("AutoStockButton"));
     ASSERT_NE(useAuto, nullptr);
@@ -628,7 +637,8 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
       for (int x = 0; x < picture.width() * 3 / 4; ++x) {  // left of the legend
         const QColor c = picture.pixelColor(x, y);
         for (int i = 0; i <= 255; ++i) {
-          if (std::abs(c.red() - ramp[i].red()) <= 2 && std::abs(c.green() - ramp[i].green()) <= 2 &&
+          if (std::abs(c.red() - ramp[i].red()) <= 2 &&
+              std::abs(c.green() - ramp[i].green()) <= 2 &&
               std::abs(c.blue() - ramp[i].blue()) <= 2) {
             sum += i / 255.0;
             break;
@@ -641,9 +651,13 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
   double previousRemoved = 0;
   for (const char* at : {"25%", "50%", "100%"}) {
     const std::string shots = std::string("at") + at;
-    const std::vector<std::string> words{"view", std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc",
-                                         "--stock", "auto", "--cell", "0.25", "--size", "900x600",
-                                         "--at", at, "--screenshot", shots};
+    const std::vector<std::string> words{
+        "view",         std::string(TORVIX_EXAMPLES_DIR) + "/gcode/pocket-drill.ngc",
+        "--stock",      "auto",
+        "--cell",       "0.25",
+        "--size",       "900x600",
+        "--at",         at,
+        "--screenshot", shots};
     ASSERT_EQ(folder.Run(SIMHOST_PATH, words).status, 0) << at;
     const QImage top((dir / shots / "top.png").string().c_str());
     const QImage iso((dir / shots / "iso.png").string().c_str());
@@ -656,15 +670,20 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
     for (int y = 0; y < iso.height(); ++y) {
       for (int x = 0; x < iso.width(); ++x) {
         const QColor c = iso.pixelColor(x, y);
-        if ((c.blue() > 120 && c.red() < 60 && c.green() < 140) || (c.red() > 150 && c.green() > 70 && c.green() < 160 && c.blue() < 40))
+        if ((c.blue() > 120 && c.red() < 60 && c.green() < 140) ||
+            (c.red() > 150 && c.green() > 70 && c.green() < 160 && c.blue() < 40))
           ++toolPixels;
       }
     }
     EXPECT_GT(toolPixels, 200) << at;
   }
   // --at needs a program.
-  const std::vector<std::string> stream{"view", std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim", "--stock",
-                                        "0,0,-20,100,70,0", "--count", "100", "--at", "50%", "--screenshot", "no"};
+  const std::vector<std::string> stream{
+      "view",         std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim",
+      "--stock",      "0,0,-20,100,70,0",
+      "--count",      "100",
+      "--at",         "50%",
+      "--screenshot", "no"};
   EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
 }
 
@@ -672,8 +691,9 @@ TEST(SimhostView, ScreenshotsOfTheFourViews) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   const host_test::ScratchFolder folder;
   const fs::path& dir = folder.Work();
-  const std::vector<std::string> pocket{"view", std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim",
-                                        "--stock", "0,0,-20,100,70,0", "--count", "500"};
+  const std::vector<std::string> pocket{"view",    std::string(TORVIX_EXAMPLES_DIR) + "/pocket.sim",
+                                        "--stock", "0,0,-20,100,70,0",
+                                        "--count", "500"};
   std::vector<std::string> shots = pocket;
   shots.insert(shots.end(), {"--size", "800x600", "--screenshot", "shots"});
   ASSERT_EQ(folder.Run(SIMHOST_PATH, shots).status, 0);
@@ -698,7 +718,8 @@ TEST(SimhostView, ScreenshotsOfTheFourViews) {
     // colour as the walls are lit, never the depth colours.
     if (std::string(name) == "front.png" || std::string(name) == "right.png") {
       const double lit = std::string(name) == "front.png" ? 0.88 : 0.72;
-      const QColor side(int(std::lround(214 * lit)), int(std::lround(214 * lit)), int(std::lround(208 * lit)));
+      const QColor side(int(std::lround(214 * lit)), int(std::lround(214 * lit)),
+                        int(std::lround(208 * lit)));
       EXPECT_GT(test_support::ShareOf(shot, side), 0.05) << name;
       // The legend's end at most.
       EXPECT_LT(test_support::ShareOf(shot, deepest), 0.0005) << name;

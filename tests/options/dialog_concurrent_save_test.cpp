@@ -23,8 +23,9 @@ TEST_F(DialogTest, OkBesideAnotherWriterLosesNeitherSidesKeys) {
   const pid_t writer = test_support::StartChild([&] {
     bool written = true;
     for (int i = 0; i < kOtherKeys; ++i) {
-      written = platform::WriteProfileString("Other", "key" + std::to_string(i), OtherValue(i), file) &&
-                written;
+      written =
+          platform::WriteProfileString("Other", "key" + std::to_string(i), OtherValue(i), file) &&
+          written;
     }
     return written ? 0 : 1;
   });
@@ -41,13 +42,15 @@ TEST_F(DialogTest, OkBesideAnotherWriterLosesNeitherSidesKeys) {
   }
   ASSERT_EQ(*status, 0);
   int lost = 0;
-  for (int i = 0; i < kOtherKeys; ++i) lost += Key("Other", "key" + std::to_string(i)) != OtherValue(i);
+  for (int i = 0; i < kOtherKeys; ++i)
+    lost += Key("Other", "key" + std::to_string(i)) != OtherValue(i);
   EXPECT_EQ(lost, 0) << rounds << " rounds";
   if (rounds > 0) {
     EXPECT_EQ(Key("Trace", "DPI"), lastDpi);
   }
-  for (const KeyCase c : {KeyCase{"Directories", "Mail", "mail-box"}, KeyCase{"Mill", "Send", "FILE"},
-                          KeyCase{"IMC", "TolByUnits", "Y"}, KeyCase{"Draftor", "Font", "Arial"}}) {
+  for (const KeyCase c :
+       {KeyCase{"Directories", "Mail", "mail-box"}, KeyCase{"Mill", "Send", "FILE"},
+        KeyCase{"IMC", "TolByUnits", "Y"}, KeyCase{"Draftor", "Font", "Arial"}}) {
     EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
   }
   EXPECT_TRUE(messages.empty());

@@ -7,8 +7,8 @@
 #include "platform/core/file_names.h"
 #include "platform/core/file_system.h"
 #include "platform/core/profile_file.h"
-#include "platform/qt/show_message.h"
 #include "platform/core/windows_dir.h"
+#include "platform/qt/show_message.h"
 #include "shared/palette.h"
 #include "shared/settings.h"
 
@@ -64,7 +64,8 @@ std::vector<std::string> NonBlankLines(const std::string& path) {
 
 std::vector<std::string> SettingsLines() {
   // The profile routines look a bare file name up in the Windows directory.
-  return NonBlankLines(platform::NativePath(platform::JoinFileName(platform::WindowsDirectory(), "torvix5.ini")));
+  return NonBlankLines(
+      platform::NativePath(platform::JoinFileName(platform::WindowsDirectory(), "torvix5.ini")));
 }
 
 std::vector<std::string> FixtureSettingsLines(const std::string& name) {

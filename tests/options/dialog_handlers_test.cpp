@@ -1,17 +1,17 @@
 // The dialog's reactions: browse buttons, tool library, language, hide.
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "dialog_fixture.h"
@@ -49,7 +49,8 @@ TEST_F(DialogTest, ChosenFontFolderRebuildsTheFontListAtOnce) {
   Find<QToolButton>(*dialog, "FontChangeBtn")->click();
   EXPECT_EQ(Canonical(Find<QLineEdit>(*dialog, "FontPath")->text()), Canonical(chosen));
   EXPECT_EQ(shared::FontsDir, Find<QLineEdit>(*dialog, "FontPath")->text().toStdString());
-  EXPECT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(), Find<QLineEdit>(*dialog, "FontPath")->text());
+  EXPECT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(),
+            Find<QLineEdit>(*dialog, "FontPath")->text());
 }
 
 TEST_F(DialogTest, CancelledFontFolderStillRereadsTheFontsOfTheEdit) {
@@ -60,7 +61,8 @@ TEST_F(DialogTest, CancelledFontFolderStillRereadsTheFontsOfTheEdit) {
   Find<QToolButton>(*dialog, "FontChangeBtn")->click();
   EXPECT_EQ(Find<QLineEdit>(*dialog, "FontPath")->text(), "typed-fonts");
   EXPECT_EQ(shared::FontsDir, "typed-fonts");
-  EXPECT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(), "typed-fonts");
+  EXPECT_EQ(Find<components::TFontListBox>(*dialog, "FontListBox1")->FontDirectory(),
+            "typed-fonts");
 }
 
 TEST_F(DialogTest, ChosenPostFolderChangesOnlyTheEdit) {
@@ -84,10 +86,12 @@ TEST_F(DialogTest, CancelledBrowserLeavesTheEdit) {
 TEST_F(DialogTest, ChosenSystemFolderIsShownInLowerCase) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WorkDirectory() + "/UPPER")));
   const auto dialog = ShownDialog();
-  Find<TLowerCaseEdit>(*dialog, "SystPath")->setText(QString::fromStdString(WorkDirectory() + "/UPPER"));
+  Find<TLowerCaseEdit>(*dialog, "SystPath")
+      ->setText(QString::fromStdString(WorkDirectory() + "/UPPER"));
   AnswerBrowser(*dialog, true);
   Find<QToolButton>(*dialog, "SystChangeBtn")->click();
-  EXPECT_TRUE(Find<TLowerCaseEdit>(*dialog, "SystPath")->text().endsWith("/upper")) << Find<TLowerCaseEdit>(*dialog, "SystPath")->text().toStdString();
+  EXPECT_TRUE(Find<TLowerCaseEdit>(*dialog, "SystPath")->text().endsWith("/upper"))
+      << Find<TLowerCaseEdit>(*dialog, "SystPath")->text().toStdString();
 }
 
 TEST_F(DialogTest, TypedSystemDirectoryIsLowerCased) {
@@ -129,7 +133,8 @@ TEST_F(DialogTest, ToolLibraryIsChosenOutsideStayOnTop) {
   Find<QToolButton>(*dialog, "LoadToolFileSB")->click();
   EXPECT_FALSE(onTopWhileChoosing);
   EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_EQ(Canonical(QFileInfo(Find<QLabel>(*dialog, "ToolDefName")->text()).absolutePath()), Canonical(QString::fromStdString(WorkDirectory())));
+  EXPECT_EQ(Canonical(QFileInfo(Find<QLabel>(*dialog, "ToolDefName")->text()).absolutePath()),
+            Canonical(QString::fromStdString(WorkDirectory())));
   EXPECT_TRUE(Find<QLabel>(*dialog, "ToolDefName")->text().endsWith("mill.ctr"));
 }
 
@@ -161,8 +166,10 @@ TEST_F(DialogTest, ItalianFromTheSettingsTranslatesAtTheFirstShow) {
   WriteKey("System", "Units", "inch");
   const auto dialog = ShownDialog();
   EXPECT_EQ(dialog->windowTitle(), "Opzioni di sistema");
-  EXPECT_EQ(dialog->PageControl1->tabText(dialog->PageControl1->indexOf(dialog->MillTabSheet)), "Fresatura");
-  EXPECT_EQ(Find<QCheckBox>(*dialog, "DisplayListCB")->toolTip(), "Ottimizza la visualizzazione usando la memoria");
+  EXPECT_EQ(dialog->PageControl1->tabText(dialog->PageControl1->indexOf(dialog->MillTabSheet)),
+            "Fresatura");
+  EXPECT_EQ(Find<QCheckBox>(*dialog, "DisplayListCB")->toolTip(),
+            "Ottimizza la visualizzazione usando la memoria");
   EXPECT_EQ(Find<QComboBox>(*dialog, "UnitsComboBox")->currentIndex(), 1);
   EXPECT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->Visible());
   EXPECT_TRUE(messages.empty());
@@ -176,15 +183,19 @@ TEST_F(DialogTest, HidingRestoresTheDirectoryOfTheFirstShow) {
   dialog.show();
   ASSERT_TRUE(platform::SetCurrentDirectory(elsewhere.path().toStdString()));
   dialog.CancelBitBtn->click();
-  EXPECT_EQ(Canonical(QString::fromStdString(platform::GetCurrentDirectory())), Canonical(atShow.path()));
+  EXPECT_EQ(Canonical(QString::fromStdString(platform::GetCurrentDirectory())),
+            Canonical(atShow.path()));
 }
 
 TEST_F(DialogTest, LabelsGiveTheFocusToTheirControls) {
   const auto dialog = ShownDialog();
   EXPECT_EQ(Find<QLabel>(*dialog, "SystLabel")->buddy(), Find<TLowerCaseEdit>(*dialog, "SystPath"));
-  EXPECT_EQ(Find<QLabel>(*dialog, "Language")->buddy(), Find<platform::TMultLang>(*dialog, "MultLang1"));
-  EXPECT_EQ(Find<QLabel>(*dialog, "ChainTolLabel")->buddy(), Find<components::TCalcEdit>(*dialog, "ChainTolEdit"));
-  EXPECT_EQ(Find<QLabel>(*dialog, "FontListLabel")->buddy(), Find<components::TFontListBox>(*dialog, "FontListBox1"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "Language")->buddy(),
+            Find<platform::TMultLang>(*dialog, "MultLang1"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "ChainTolLabel")->buddy(),
+            Find<components::TCalcEdit>(*dialog, "ChainTolEdit"));
+  EXPECT_EQ(Find<QLabel>(*dialog, "FontListLabel")->buddy(),
+            Find<components::TFontListBox>(*dialog, "FontListBox1"));
   EXPECT_EQ(Find<QLabel>(*dialog, "KerningLabel")->buddy(), Find<QComboBox>(*dialog, "CBKern"));
 }
 
@@ -196,19 +207,25 @@ TEST_F(DialogTest, CaptionsFitBesideTheirControls) {
     const auto dialog = ShownDialog();
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
       if (label->text().isEmpty()) continue;
-      EXPECT_LE(label->sizeHint().width(), label->width()) << language << " " << label->objectName().toStdString();
+      EXPECT_LE(label->sizeHint().width(), label->width())
+          << language << " " << label->objectName().toStdString();
       const QWidget* buddy = label->buddy();
-      if (buddy != nullptr && buddy->parentWidget() == label->parentWidget() && buddy->x() > label->x() &&
-          buddy->geometry().top() <= label->geometry().bottom() && label->geometry().top() <= buddy->geometry().bottom()) {
-        EXPECT_LT(label->geometry().right(), buddy->x()) << language << " " << label->objectName().toStdString();
+      if (buddy != nullptr && buddy->parentWidget() == label->parentWidget() &&
+          buddy->x() > label->x() && buddy->geometry().top() <= label->geometry().bottom() &&
+          label->geometry().top() <= buddy->geometry().bottom()) {
+        EXPECT_LT(label->geometry().right(), buddy->x())
+            << language << " " << label->objectName().toStdString();
       }
     }
     for (QAbstractButton* box : dialog->findChildren<QAbstractButton*>()) {
-      const bool captioned = (qobject_cast<QCheckBox*>(box) != nullptr || qobject_cast<QRadioButton*>(box) != nullptr) &&
+      const bool captioned = (qobject_cast<QCheckBox*>(box) != nullptr ||
+                              qobject_cast<QRadioButton*>(box) != nullptr) &&
                              !box->text().isEmpty();
       if (!captioned) continue;
-      EXPECT_LE(box->sizeHint().width(), box->width()) << language << " " << box->objectName().toStdString();
-      EXPECT_LE(box->geometry().right(), box->parentWidget()->width()) << box->objectName().toStdString();
+      EXPECT_LE(box->sizeHint().width(), box->width())
+          << language << " " << box->objectName().toStdString();
+      EXPECT_LE(box->geometry().right(), box->parentWidget()->width())
+          << box->objectName().toStdString();
     }
   }
 }
@@ -219,15 +236,25 @@ TEST_F(DialogTest, ControlsDoNotOverlap) {
   for (const char* language : {"English", "Italian"}) {
     WriteKey("System", "Language", language);
     const auto dialog = ShownDialog();
-    const QWidget* containers[] = {dialog.get(),       dialog->TraceTabSheet, dialog->TabSheet3, dialog->IMCTabSheet,
-                                   dialog->MillTabSheet, dialog->GenralTabSheet, Find<QFrame>(*dialog, "Panel1"),    Find<QFrame>(*dialog, "Panel2"),
-                                   Find<QFrame>(*dialog, "Panel3"),       Find<QFrame>(*dialog, "Panel4"),         Find<QGroupBox>(*dialog, "gTolBy"),    Find<QGroupBox>(*dialog, "GroupBox1"),
+    const QWidget* containers[] = {dialog.get(),
+                                   dialog->TraceTabSheet,
+                                   dialog->TabSheet3,
+                                   dialog->IMCTabSheet,
+                                   dialog->MillTabSheet,
+                                   dialog->GenralTabSheet,
+                                   Find<QFrame>(*dialog, "Panel1"),
+                                   Find<QFrame>(*dialog, "Panel2"),
+                                   Find<QFrame>(*dialog, "Panel3"),
+                                   Find<QFrame>(*dialog, "Panel4"),
+                                   Find<QGroupBox>(*dialog, "gTolBy"),
+                                   Find<QGroupBox>(*dialog, "GroupBox1"),
                                    Find<QGroupBox>(*dialog, "ShowScales")};
     for (const QWidget* container : containers) {
       std::vector<QWidget*> controls;
       for (QObject* child : container->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget != nullptr && !widget->isWindow() && widget->objectName() != "ScalesImage") controls.push_back(widget);
+        if (widget != nullptr && !widget->isWindow() && widget->objectName() != "ScalesImage")
+          controls.push_back(widget);
       }
       for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)

@@ -57,7 +57,8 @@ QString CaptionOf(QWidget* control) {
   if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
   if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
   if (auto* stack = qobject_cast<QStackedWidget*>(control->parentWidget()))
-    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) return tabs->tabText(tabs->indexOf(control));
+    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+      return tabs->tabText(tabs->indexOf(control));
   return {};
 }
 
@@ -77,8 +78,10 @@ std::map<TEntryKey, std::string> TranslatableTexts(TSysDlg& dialog) {
   std::map<TEntryKey, std::string> texts;
   for (QWidget* control : ControlsOf(dialog)) {
     const std::string name = control->objectName().toStdString();
-    if (!CaptionOf(control).isEmpty()) texts[{name, TTranslatedProperty::Caption}] = CaptionOf(control).toStdString();
-    if (!control->toolTip().isEmpty()) texts[{name, TTranslatedProperty::Hint}] = control->toolTip().toStdString();
+    if (!CaptionOf(control).isEmpty())
+      texts[{name, TTranslatedProperty::Caption}] = CaptionOf(control).toStdString();
+    if (!control->toolTip().isEmpty())
+      texts[{name, TTranslatedProperty::Hint}] = control->toolTip().toStdString();
   }
   for (const char* name : kFixedItemLists)
     texts[{name, TTranslatedProperty::Items}] = ItemsOf(dialog.findChild<QWidget*>(name));
@@ -88,7 +91,8 @@ std::map<TEntryKey, std::string> TranslatableTexts(TSysDlg& dialog) {
 std::string EntryText(const platform::TTranslation& entry) {
   if (entry.property != TTranslatedProperty::Items) return entry.text;
   std::string items;
-  for (std::size_t i = 0; i < entry.items.size(); ++i) items += (i == 0 ? "" : "|") + entry.items[i];
+  for (std::size_t i = 0; i < entry.items.size(); ++i)
+    items += (i == 0 ? "" : "|") + entry.items[i];
   return items;
 }
 
@@ -125,26 +129,30 @@ TEST_F(DialogTest, EveryLanguageTranslatesEveryTextOfTheDialog) {
           << translation.language << " names twice " << entry.objectName;
       const auto found = designed.find({entry.objectName, entry.property});
       if (found == designed.end()) {
-        ADD_FAILURE() << translation.language << " translates what the dialog does not show: " << entry.objectName;
+        ADD_FAILURE() << translation.language
+                      << " translates what the dialog does not show: " << entry.objectName;
       } else if (translation.language == "English") {
         EXPECT_EQ(EntryText(entry), found->second) << entry.objectName;
       }
     }
     for (const auto& [key, text] : designed)
-      EXPECT_EQ(entries.count(key), 1u) << translation.language << " leaves out " << key.first << " \"" << text << "\"";
+      EXPECT_EQ(entries.count(key), 1u)
+          << translation.language << " leaves out " << key.first << " \"" << text << "\"";
   }
 }
 
 TEST_F(DialogTest, TranslationsKeepTheAltLettersOfAPageDistinct) {
   const auto dialog = ShownDialog();
-  QWidget* const pages[] = {dialog->TraceTabSheet, dialog->TabSheet3, dialog->IMCTabSheet, dialog->MillTabSheet,
-                            dialog->GenralTabSheet};
+  QWidget* const pages[] = {dialog->TraceTabSheet, dialog->TabSheet3, dialog->IMCTabSheet,
+                            dialog->MillTabSheet, dialog->GenralTabSheet};
   std::map<QWidget*, int> designed;
   for (QWidget* page : pages) designed[page] = RepeatedAltLetters(page);
   for (const auto& language : DialogLanguageFile().languages) {
-    ASSERT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->SwitchLanguage(language, false)) << language;
+    ASSERT_TRUE(Find<platform::TMultLang>(*dialog, "MultLang1")->SwitchLanguage(language, false))
+        << language;
     for (QWidget* page : pages)
-      EXPECT_LE(RepeatedAltLetters(page), designed[page]) << language << " " << page->objectName().toStdString();
+      EXPECT_LE(RepeatedAltLetters(page), designed[page])
+          << language << " " << page->objectName().toStdString();
   }
 }
 

@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -55,14 +54,17 @@ TEST_F(DialogTest, TheFirstShowReplacesTheFileOnceForAllItsWriteBacks) {
   ASSERT_GE(watch, 0);
   // Both halves of each rename, so that the kernel cannot merge the events of
   // two renames into one.
-  ASSERT_GE(::inotify_add_watch(watch, platform::WindowsDirectory().c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+  ASSERT_GE(
+      ::inotify_add_watch(watch, platform::WindowsDirectory().c_str(), IN_MOVED_FROM | IN_MOVED_TO),
+      0);
   const auto dialog = ShownDialog();
   int replacements = 0;
   alignas(inotify_event) char events[64 * 1024];
   for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
     for (ssize_t at = 0; at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && std::string(event->name) == "torvix5.ini")
+      if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 &&
+          std::string(event->name) == "torvix5.ini")
         ++replacements;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
@@ -106,8 +108,8 @@ struct UnitsCase {
 };
 
 TEST_F(DialogTest, UnitsContainingInSelectInch) {
-  const UnitsCase cases[] = {{"inch", 1, 25.4}, {"Inches", 1, 25.4}, {"min", 1, 25.4},
-                             {"Millimetre", 0, 1.0}, {"MM", 0, 1.0}, {"", 0, 1.0}};
+  const UnitsCase cases[] = {{"inch", 1, 25.4},      {"Inches", 1, 25.4}, {"min", 1, 25.4},
+                             {"Millimetre", 0, 1.0}, {"MM", 0, 1.0},      {"", 0, 1.0}};
   for (const UnitsCase& c : cases) {
     WriteKey("System", "Units", c.value);
     const auto dialog = ShownDialog();
@@ -124,7 +126,8 @@ struct KerningCase {
 };
 
 TEST_F(DialogTest, KerningValueSelectsItsItem) {
-  const KerningCase cases[] = {{"Constant", 2}, {"CONST", 2}, {"t", 2}, {"th", 1}, {"Kern", 0}, {"", 0}};
+  const KerningCase cases[] = {{"Constant", 2}, {"CONST", 2}, {"t", 2},
+                               {"th", 1},       {"Kern", 0},  {"", 0}};
   for (const KerningCase& c : cases) {
     WriteKey("Draftor", "Kerning", c.value);
     const auto dialog = ShownDialog();
@@ -177,7 +180,8 @@ TEST_F(DialogTest, EachFlagKeyChecksItsBoxByItsOwnRule) {
   for (const FlagCase& c : cases) {
     WriteKey(c.section, c.key, c.value);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(Find<QAbstractButton>(*dialog, c.box)->isChecked(), c.checked) << c.key << "=" << c.value;
+    EXPECT_EQ(Find<QAbstractButton>(*dialog, c.box)->isChecked(), c.checked)
+        << c.key << "=" << c.value;
   }
 }
 
@@ -240,7 +244,9 @@ TEST_F(DialogTest, ToleranceIsReadPlainAndWrittenBackInTheNumberForm) {
 }
 
 TEST_F(DialogTest, LongToolLibraryAndMaterialNamesAreKeptWhole) {
-  const std::string tools = "/home/someone/a/rather/deep/folder/of/machining/projects/and/libraries/" + std::string(40, 't') + ".ctr";
+  const std::string tools =
+      "/home/someone/a/rather/deep/folder/of/machining/projects/and/libraries/" +
+      std::string(40, 't') + ".ctr";
   const std::string material(50, 'm');
   WriteKey("Mill", "Tools", tools);
   WriteKey("Mill", "BilletMaterial", material);
@@ -274,7 +280,8 @@ TEST_F(DialogTest, MachineListReadsThePostDirectoryOfTheSettings) {
   {
     const auto dialog = ShownDialog();
     EXPECT_GT(Find<components::TPostComboBox>(*dialog, "MachineCombo")->count(), 0);
-    EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->PostDirectory(), TORVIX_FIXTURES "/components/posts");
+    EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->PostDirectory(),
+              TORVIX_FIXTURES "/components/posts");
     EXPECT_EQ(Find<components::TPostComboBox>(*dialog, "MachineCombo")->Post(), "TWIN");
     dialog->OKBitBtn->click();
   }
@@ -376,8 +383,10 @@ TEST_F(DialogTest, CheckBoxesStartWithTheirCaptionsHintsAndStates) {
       {"IMCScriptOffset", "Offset", "", false},
       {"SlotCutModeCB", "&Slot in Bi-directional mode", "Cut back and forth", false},
       {"GougeCheckCB", "&Gouge Check On", "Use Tool length for surface gouge checking", true},
-      {"ApproxTPCurveCB", "&Curve based Toolpath", "Calculate surface milling with smooth curves", true},
-      {"BlendCornersCB", "&Blend Toolpath Corners", "Force blended motions instead of corners", false},
+      {"ApproxTPCurveCB", "&Curve based Toolpath", "Calculate surface milling with smooth curves",
+       true},
+      {"BlendCornersCB", "&Blend Toolpath Corners", "Force blended motions instead of corners",
+       false},
       {"DirectTPToMachineCB", "&Post Toolpath Directly",
        "No toolpath is created, The toolpath is sent directly to the machine", false},
       {"OutputTPOnlyCB", "&Output Toolpath only", "Enable output of toolpaths only", true},
@@ -399,8 +408,8 @@ TEST_F(DialogTest, PagesStandInTheirOrderUnderTheFormCaption) {
   EXPECT_EQ(dialog.windowTitle(), "System Options");
   EXPECT_EQ(dialog.size(), QSize(386, 325));
   EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QWidget* pages[] = {dialog.TraceTabSheet, dialog.TabSheet3, dialog.IMCTabSheet, dialog.MillTabSheet,
-                            dialog.GenralTabSheet};
+  const QWidget* pages[] = {dialog.TraceTabSheet, dialog.TabSheet3, dialog.IMCTabSheet,
+                            dialog.MillTabSheet, dialog.GenralTabSheet};
   const char* captions[] = {"Trace", "Draftor", "IMC", "Mill", "General"};
   ASSERT_EQ(dialog.PageControl1->count(), 5);
   for (int i = 0; i < 5; ++i) {

@@ -1,12 +1,11 @@
 // What OK writes, and the message that tells the host's windows.
 #include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -18,9 +17,9 @@
 #include "options/components/color_combo.h"
 #include "options/lower_case_edit.h"
 #include "options/run_setup.h"
+#include "platform/core/windows_dir.h"
 #include "platform/qt/multi_lang.h"
 #include "platform/qt/window_messages.h"
-#include "platform/core/windows_dir.h"
 
 namespace options {
 namespace {
@@ -75,7 +74,8 @@ TEST_F(DialogTest, OkWritesWhatTheControlsHold) {
       {"Trace", "DPI", "1200"},
       {"Trace", "VectorColorIndex", "5"},
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(Key(c.section, c.key), c.value) << c.section << "/" << c.key;
 }
 
 struct RewriteCase {
@@ -185,7 +185,8 @@ TEST_F(DialogTest, OkOnAnUnwritableSettingsFileSaysSoOnceAndStillEndsWithOk) {
       SysDlg()->OKBitBtn->click();
     });
     EXPECT_EQ(RunSetupDialog(), kModalOk) << c.name;
-    EXPECT_EQ(messages, std::vector<std::string>{"The settings could not be saved to " + file + ": " + c.reason + "."})
+    EXPECT_EQ(messages, std::vector<std::string>{"The settings could not be saved to " + file +
+                                                 ": " + c.reason + "."})
         << c.name;
   }
 }

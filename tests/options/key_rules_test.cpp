@@ -11,13 +11,14 @@ struct TestCase {
 };
 
 TEST(KeyRules, YesTestFindsYesAnywhereInAnyCase) {
-  const TestCase cases[] = {{"YES", true}, {"yes", true},  {"Yes", true}, {"not yes", true},
-                            {"NO", false}, {"Y", false},   {"", false},   {"YE S", false}};
+  const TestCase cases[] = {{"YES", true}, {"yes", true}, {"Yes", true}, {"not yes", true},
+                            {"NO", false}, {"Y", false},  {"", false},   {"YE S", false}};
   for (const TestCase& c : cases) EXPECT_EQ(YesTest(c.value), c.expected) << c.value;
 }
 
 TEST(KeyRules, YTestLooksAtTheFirstCharacterInAnyCase) {
-  const TestCase cases[] = {{"Y", true}, {"y", true}, {"yes", true}, {"N", false}, {"", false}, {" Y", false}};
+  const TestCase cases[] = {{"Y", true},  {"y", true}, {"yes", true},
+                            {"N", false}, {"", false}, {" Y", false}};
   for (const TestCase& c : cases) EXPECT_EQ(YTest(c.value), c.expected) << c.value;
 }
 
@@ -42,9 +43,9 @@ struct KerningCase {
 };
 
 TEST(KeyRules, KerningTriesThePartsOfConstantFirst) {
-  const KerningCase cases[] = {{"Constant", 2}, {"CONST", 2}, {"ant", 2}, {"t", 2},       {"Width", 1},
-                               {"th", 1},       {"W", 1},     {"Kern", 0}, {"kerning", 0}, {"", 0},
-                               {"constants", 0}};
+  const KerningCase cases[] = {{"Constant", 2}, {"CONST", 2}, {"ant", 2},      {"t", 2},
+                               {"Width", 1},    {"th", 1},    {"W", 1},        {"Kern", 0},
+                               {"kerning", 0},  {"", 0},      {"constants", 0}};
   for (const KerningCase& c : cases) EXPECT_EQ(KerningIndex(c.value), c.index) << c.value;
   EXPECT_STREQ(KerningText(0), "Kern");
   EXPECT_STREQ(KerningText(1), "Width");

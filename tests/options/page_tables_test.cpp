@@ -40,7 +40,8 @@ std::vector<const TOptionsPage*> Pages(const TSysDlg& dialog) {
 bool IsOfKind(const QWidget* control, TControlKind kind) {
   switch (kind) {
     case TControlKind::kPanel:
-      return qobject_cast<const QFrame*>(control) != nullptr && qobject_cast<const QLabel*>(control) == nullptr;
+      return qobject_cast<const QFrame*>(control) != nullptr &&
+             qobject_cast<const QLabel*>(control) == nullptr;
     case TControlKind::kGroupBox:
       return qobject_cast<const QGroupBox*>(control) != nullptr;
     case TControlKind::kHeading:
@@ -81,7 +82,9 @@ bool IsOfKind(const QWidget* control, TControlKind kind) {
 }
 
 // Kinds whose place follows from their neighbours rather than from x and y.
-bool PlacedByTable(TControlKind kind) { return kind != TControlKind::kRowLabel && kind != TControlKind::kHeading; }
+bool PlacedByTable(TControlKind kind) {
+  return kind != TControlKind::kRowLabel && kind != TControlKind::kHeading;
+}
 
 TEST_F(DialogTest, EveryRowOfAPageTableIsOneControlOfThatPage) {
   const TSysDlg dialog;
@@ -97,7 +100,9 @@ TEST_F(DialogTest, EveryRowOfAPageTableIsOneControlOfThatPage) {
       ASSERT_EQ(found.size(), 1) << row.name;
       const QWidget* control = found.first();
       EXPECT_TRUE(page->isAncestorOf(control)) << row.name;
-      EXPECT_EQ(control->parentWidget()->objectName(), row.parent != nullptr ? row.parent : table.name) << row.name;
+      EXPECT_EQ(control->parentWidget()->objectName(),
+                row.parent != nullptr ? row.parent : table.name)
+          << row.name;
       EXPECT_TRUE(IsOfKind(control, row.kind)) << row.name;
       if (PlacedByTable(row.kind)) {
         EXPECT_EQ(control->pos(), QPoint(row.x, row.y)) << row.name;
@@ -154,20 +159,60 @@ TEST_F(DialogTest, OkSavesTheKeysInTheirOrder) {
   std::filesystem::remove(platform::ResolveProfileFileName(shared::SettingsFileName));
   dialog->OKBitBtn->click();
   const std::vector<std::string> expected = {
-      "Directories/System", "Directories/Mail", "Directories/Posts", "Directories/Fonts",
-      "System/Chain_Tol", "System/Units", "System/ScreenColorIndex", "System/Language",
-      "System/Left_Scale", "System/Top_Scale", "System/Right_Scale", "System/Bottom_Scale",
-      "Draftor/ShowArrows", "Draftor/ShowMarkDimensions", "Draftor/Height", "Draftor/Aspect",
-      "Draftor/CharSpacing", "Draftor/Slant", "Draftor/Rotation", "Draftor/WordSpacing",
-      "Draftor/LineSpacing", "Draftor/LineDirection", "Draftor/Kerning", "Draftor/Font",
-      "Mill/Tools", "Mill/Send", "Mill/Machine", "Mill/XCorner_Angle", "Mill/Overlap-%",
-      "Mill/BilletMaterial", "Mill/UndoLevels", "Mill/FastDisplay", "Mill/GougeCheck",
-      "Mill/ApproxTPCurve", "Mill/BlendCorners", "Mill/SlotSubMode", "Mill/DirectTPToMachine",
-      "Mill/OutputTPOnly", "Mill/ShowChainStarts",
-      "IMC/TolByUnits", "IMC/TolValue", "IMC/Script_Emboss", "IMC/Script_Shades", "IMC/Script_Ruled",
-      "IMC/Script_Texture", "IMC/Script_Manual", "IMC/Script_Translate", "IMC/Script_Rotate",
-      "IMC/Script_Scale", "IMC/Script_Equalize", "IMC/Script_Offset", "IMC/DynamicDraw",
-      "Trace/DPI", "Trace/VectorColorIndex",
+      "Directories/System",
+      "Directories/Mail",
+      "Directories/Posts",
+      "Directories/Fonts",
+      "System/Chain_Tol",
+      "System/Units",
+      "System/ScreenColorIndex",
+      "System/Language",
+      "System/Left_Scale",
+      "System/Top_Scale",
+      "System/Right_Scale",
+      "System/Bottom_Scale",
+      "Draftor/ShowArrows",
+      "Draftor/ShowMarkDimensions",
+      "Draftor/Height",
+      "Draftor/Aspect",
+      "Draftor/CharSpacing",
+      "Draftor/Slant",
+      "Draftor/Rotation",
+      "Draftor/WordSpacing",
+      "Draftor/LineSpacing",
+      "Draftor/LineDirection",
+      "Draftor/Kerning",
+      "Draftor/Font",
+      "Mill/Tools",
+      "Mill/Send",
+      "Mill/Machine",
+      "Mill/XCorner_Angle",
+      "Mill/Overlap-%",
+      "Mill/BilletMaterial",
+      "Mill/UndoLevels",
+      "Mill/FastDisplay",
+      "Mill/GougeCheck",
+      "Mill/ApproxTPCurve",
+      "Mill/BlendCorners",
+      "Mill/SlotSubMode",
+      "Mill/DirectTPToMachine",
+      "Mill/OutputTPOnly",
+      "Mill/ShowChainStarts",
+      "IMC/TolByUnits",
+      "IMC/TolValue",
+      "IMC/Script_Emboss",
+      "IMC/Script_Shades",
+      "IMC/Script_Ruled",
+      "IMC/Script_Texture",
+      "IMC/Script_Manual",
+      "IMC/Script_Translate",
+      "IMC/Script_Rotate",
+      "IMC/Script_Scale",
+      "IMC/Script_Equalize",
+      "IMC/Script_Offset",
+      "IMC/DynamicDraw",
+      "Trace/DPI",
+      "Trace/VectorColorIndex",
   };
   EXPECT_EQ(KeysOf(SettingsLines()), expected);
 }

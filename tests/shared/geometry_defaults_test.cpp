@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "support/temp_dir.h"
 #include "shared/ex_list.h"
 #include "shared/library_startup.h"
 #include "shared/palette.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 namespace shared {
 namespace {
@@ -35,8 +35,16 @@ TEST(GeometryDefaultsTest, GroupParametersByteByByte) {
     std::size_t offset;
     double value;
   } doubles[] = {
-      {12, 100.0}, {20, 50.0}, {28, 0.1}, {36, 20000.0}, {60, 2.0}, {76, 1.0},
-      {108, 2.0943951023931953}, {116, 0.1}, {132, 10.0}, {156, 0.1},
+      {12, 100.0},
+      {20, 50.0},
+      {28, 0.1},
+      {36, 20000.0},
+      {60, 2.0},
+      {76, 1.0},
+      {108, 2.0943951023931953},
+      {116, 0.1},
+      {132, 10.0},
+      {156, 0.1},
   };
   const struct {
     std::size_t offset;

@@ -33,11 +33,10 @@ class LanguageTest : public ::testing::Test {
   LanguageTest() {
     ::setenv("WINDIR", dir_.c_str(), 1);
     LocateSettingsFile();
-    previousHandler_ = platform::SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
+    previousHandler_ =
+        platform::SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
   }
-  ~LanguageTest() override {
-    platform::SetMessageHandler(previousHandler_);
-  }
+  ~LanguageTest() override { platform::SetMessageHandler(previousHandler_); }
   void SetLanguage(const std::string& language) {
     std::ofstream(dir_ / "torvix5.ini") << "[System]\nLanguage=" << language << "\n";
     LocateSettingsFile();
@@ -60,7 +59,8 @@ class LanguageTest : public ::testing::Test {
 };
 
 std::vector<QWidget*> ControlsOf(TTestForm& form) {
-  return {form.title, form.ok, form.name, form.choices, form.options, form.nested, form.tabs, form.pageOne, form.notes};
+  return {form.title,  form.ok,   form.name,    form.choices, form.options,
+          form.nested, form.tabs, form.pageOne, form.notes};
 }
 
 bool HasJapaneseFont(const QFont& font) {
@@ -111,8 +111,9 @@ TEST_F(LanguageTest, OtherLanguagesKeepTheControlsFonts) {
   struct Case {
     const char* language;
     const std::string& file;
-  } cases[] = {{"japanese", kFormsLanguageFile}, {"JAPANESE", kFormsLanguageFile}, {"Italian", kFormsLanguageFile},
-               {"English", kFormsLanguageFile},  {"Klingon", kFormsLanguageFile},  {"Japanese", withoutJapanese}};
+  } cases[] = {{"japanese", kFormsLanguageFile}, {"JAPANESE", kFormsLanguageFile},
+               {"Italian", kFormsLanguageFile},  {"English", kFormsLanguageFile},
+               {"Klingon", kFormsLanguageFile},  {"Japanese", withoutJapanese}};
   for (const auto& [language, file] : cases) {
     SetLanguage(language);
     TTestForm form;
@@ -120,7 +121,8 @@ TEST_F(LanguageTest, OtherLanguagesKeepTheControlsFonts) {
     AttachLanguage(file, kTestFormKey, &form, lang);
     EXPECT_NE(lang->CurrentLanguage(), "Japanese") << language;
     for (QWidget* control : ControlsOf(form))
-      EXPECT_FALSE(control->testAttribute(Qt::WA_SetFont)) << language << " " << control->objectName().toStdString();
+      EXPECT_FALSE(control->testAttribute(Qt::WA_SetFont))
+          << language << " " << control->objectName().toStdString();
     EXPECT_EQ(form.font().family(), kWesternFontName) << language;
     EXPECT_EQ(form.font().pixelSize(), 11) << language;
     EXPECT_FALSE(HasJapaneseFont(form.notes->document()->defaultFont())) << language;
@@ -204,7 +206,8 @@ TEST_F(LanguageTest, DetachLanguageBringsEverySelectorBackToEnglish) {
 }
 
 TEST_F(LanguageTest, LoadLanguageFileReportsItsThreeProblems) {
-  const std::string notLanguage = std::string(TORVIX_FIXTURES) + "/language/not_a_language_file.lan";
+  const std::string notLanguage =
+      std::string(TORVIX_FIXTURES) + "/language/not_a_language_file.lan";
   const std::string common = platform::ExePath() + "Common.lan";
   struct Case {
     const char* what;
@@ -216,15 +219,34 @@ TEST_F(LanguageTest, LoadLanguageFileReportsItsThreeProblems) {
   } cases[] = {
       {"no such file", (dir_ / "absent.lan").string(), "Italian", "English", {}, "English"},
       {"wildcard name", (dir_ / "*.lan").string(), "Italian", "English", {}, "English"},
-      {"not a language file", notLanguage, "Italian", "English", {kLanguageFileMissingMessage}, "English"},
+      {"not a language file",
+       notLanguage,
+       "Italian",
+       "English",
+       {kLanguageFileMissingMessage},
+       "English"},
       {"another language", kFormsLanguageFile, "Italian", "English", {}, "Italian"},
       {"the selected language", kFormsLanguageFile, "English", "English", {}, "English"},
-      {"unknown language", kFormsLanguageFile, "Klingon", "English", {kLanguageNotFoundMessage}, "English"},
-      {"case differs", kFormsLanguageFile, "italian", "English", {kLanguageNotFoundMessage}, "English"},
+      {"unknown language",
+       kFormsLanguageFile,
+       "Klingon",
+       "English",
+       {kLanguageNotFoundMessage},
+       "English"},
+      {"case differs",
+       kFormsLanguageFile,
+       "italian",
+       "English",
+       {kLanguageNotFoundMessage},
+       "English"},
       // German is not in this file, so nothing is selected: no message.
       {"unknown and none selected", common, "Klingon", "German", {}, "German"},
-      {"system-style name", dir_.string() + "\\..\\" + dir_.filename().string() + "\\COPY.LAN", "Italian",
-       "English", {}, "Italian"},
+      {"system-style name",
+       dir_.string() + "\\..\\" + dir_.filename().string() + "\\COPY.LAN",
+       "Italian",
+       "English",
+       {},
+       "Italian"},
   };
   Write("copy.lan", [] {
     std::ifstream in(kFormsLanguageFile);

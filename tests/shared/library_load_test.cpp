@@ -81,7 +81,8 @@ TEST(LibraryLoadTest, TheLibrariesKeepTheirSharedCodeToThemselves) {
     ::setenv("WINDIR", windir.Path().c_str(), 1);
     // Kept mapped after dlclose, so that at exit the leak check still sees
     // what the library and the system libraries it pulled in hold.
-    void* handle = ::dlopen((kBinDir + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle =
+        ::dlopen((kBinDir + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ::unsetenv("WINDIR");
     ASSERT_NE(handle, nullptr) << ::dlerror();
     // shared::LoadSettings and shared::SettingsFileName stay inside.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "shared/numerics.h"
@@ -47,9 +47,9 @@ struct FixedCase {
 
 TEST(FormatFixed, ExactDecimalsHalvesToEvenAndNoNegativeZero) {
   const FixedCase cases[] = {
-      {50.0, 2, "50.00"}, {60.0, 2, "60.00"}, {12.345, 2, "12.35"}, {4.0, 0, "4"},
-      {2.5, 0, "2"},      {3.5, 0, "4"},      {-0.0, 0, "0"},       {-0.001, 2, "0.00"},
-      {-1.5, 2, "-1.50"},
+      {50.0, 2, "50.00"}, {60.0, 2, "60.00"},  {12.345, 2, "12.35"},
+      {4.0, 0, "4"},      {2.5, 0, "2"},       {3.5, 0, "4"},
+      {-0.0, 0, "0"},     {-0.001, 2, "0.00"}, {-1.5, 2, "-1.50"},
   };
   for (const FixedCase& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
 }
@@ -64,11 +64,18 @@ TEST(FormatFixed, KeepsTheSignOfARoundedZeroOnlyWhenAsked) {
 
 TEST(FormatReadable, AtMostTheDecimalsWithoutNoise) {
   const FixedCase cases[] = {
-      {12.699999809265137, 4, "12.7"}, {0.0254, 4, "0.0254"}, {3.0, 4, "3"},
-      {0.00004, 4, "0"},               {-0.00004, 4, "0"},     {-1.25, 4, "-1.25"},
-      {1234.56789, 2, "1234.57"},      {100.0, 0, "100"},      {0.15, 4, "0.15"},
+      {12.699999809265137, 4, "12.7"},
+      {0.0254, 4, "0.0254"},
+      {3.0, 4, "3"},
+      {0.00004, 4, "0"},
+      {-0.00004, 4, "0"},
+      {-1.25, 4, "-1.25"},
+      {1234.56789, 2, "1234.57"},
+      {100.0, 0, "100"},
+      {0.15, 4, "0.15"},
   };
-  for (const FixedCase& c : cases) EXPECT_EQ(FormatReadable(c.value, c.decimals), c.text) << c.value;
+  for (const FixedCase& c : cases)
+    EXPECT_EQ(FormatReadable(c.value, c.decimals), c.text) << c.value;
 }
 
 TEST(FormatShortest, ReadsBackAsTheSameDouble) {
@@ -88,9 +95,9 @@ TEST(ParseDecimal, DigitsAndOnePointOnly) {
     bool read;
     double value;
   } cases[] = {
-      {"12.5", true, 12.5}, {".5", true, 0.5},  {"5.", true, 5},     {"007", true, 7},
-      {"", false, 0},       {"-1", false, 0},   {"1e3", false, 0},   {"1.2.3", false, 0},
-      {"1,5", false, 0},    {" 1", false, 0},   {".", false, 0},
+      {"12.5", true, 12.5}, {".5", true, 0.5}, {"5.", true, 5},   {"007", true, 7},
+      {"", false, 0},       {"-1", false, 0},  {"1e3", false, 0}, {"1.2.3", false, 0},
+      {"1,5", false, 0},    {" 1", false, 0},  {".", false, 0},
   };
   for (const auto& c : cases) {
     double value = -1;

@@ -61,10 +61,8 @@ TEST_F(NumericsTest, OrderingTestsAreExact) {
     double a, b;
     bool greaterEqual, greater, lessEqual, less;
   } cases[] = {
-      {1, 1, true, false, true, false},
-      {1 + 1e-12, 1, true, true, false, false},
-      {1, 1 + 1e-12, false, false, true, true},
-      {-0.0, 0.0, true, false, true, false},
+      {1, 1, true, false, true, false},         {1 + 1e-12, 1, true, true, false, false},
+      {1, 1 + 1e-12, false, false, true, true}, {-0.0, 0.0, true, false, true, false},
       {nan, 1, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -130,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, CeilTolTest,
                          ::testing::Values(CeilCase{4.0000001, 4}, CeilCase{4.00001, 5},
                                            CeilCase{3.2, 4}, CeilCase{-1.5, -1},
                                            CeilCase{-2.0000001, -2}, CeilCase{0.0, 0},
-                                           CeilCase{2.5000001, 3}, CeilCase{1e300, 9000000000000000000},
-                                           CeilCase{NAN, 0}));
+                                           CeilCase{2.5000001, 3},
+                                           CeilCase{1e300, 9000000000000000000}, CeilCase{NAN, 0}));
 
 TEST_F(NumericsTest, NormalizeDirection) {
   TLineParam line{1, 2, 3, 4};

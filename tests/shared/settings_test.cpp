@@ -4,15 +4,15 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
-#include "support/child_process.h"
-#include "support/temp_dir.h"
 #include "platform/core/profile_file.h"
 #include "shared/numerics.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace shared {
 namespace {
@@ -116,8 +116,13 @@ struct ColorCase {
 };
 
 const ColorCase kColorCases[] = {
-    {"2.5", 2, "2.5"},   {"3.5", 4, "3.5"},   {"-2.5", -2, "-2.5"}, {"7", 7, "7"},
-    {"x", 0, "0"},       {"1e30", 2147483647, "1E30"},  {"-1e30", -2147483647 - 1, "-1E30"},
+    {"2.5", 2, "2.5"},
+    {"3.5", 4, "3.5"},
+    {"-2.5", -2, "-2.5"},
+    {"7", 7, "7"},
+    {"x", 0, "0"},
+    {"1e30", 2147483647, "1E30"},
+    {"-1e30", -2147483647 - 1, "-1E30"},
 };
 
 TEST_F(SettingsTest, ScreenColorIndexRoundsHalvesToEven) {
@@ -135,8 +140,8 @@ struct UnitsCase {
 };
 
 const UnitsCase kUnitsCases[] = {
-    {"Inch", true}, {"inch", true}, {"Inches", true}, {"min", true}, {"IN", true},
-    {"MM", false},  {"Millimetre", false}, {"", false}, {"I N", false},
+    {"Inch", true}, {"inch", true},        {"Inches", true}, {"min", true},  {"IN", true},
+    {"MM", false},  {"Millimetre", false}, {"", false},      {"I N", false},
 };
 
 TEST_F(SettingsTest, UnitsSelectInchesWhenTheTextHoldsIn) {
@@ -215,7 +220,8 @@ TEST_F(SettingsTest, AWriteCheckKeepsTheFirstFailureOfItsOwnLifetime) {
   const TSettingsWriteCheck outer;
   WriteStringSetting("A", "k", "1");
   EXPECT_TRUE(outer.Failed());
-  EXPECT_EQ(outer.Reason(), "not an ordinary file within the size and line limits of a settings file");
+  EXPECT_EQ(outer.Reason(),
+            "not an ordinary file within the size and line limits of a settings file");
   std::filesystem::remove(Ini());
   {
     const TSettingsWriteCheck inner;
@@ -227,7 +233,8 @@ TEST_F(SettingsTest, AWriteCheckKeepsTheFirstFailureOfItsOwnLifetime) {
   }
   EXPECT_EQ(Value("A", "x"), "2.5");
   // The outer check kept its own first reason.
-  EXPECT_EQ(outer.Reason(), "not an ordinary file within the size and line limits of a settings file");
+  EXPECT_EQ(outer.Reason(),
+            "not an ordinary file within the size and line limits of a settings file");
   const TSettingsWriteCheck later;
   WriteStringSetting("A", "k", "3");
   EXPECT_FALSE(later.Failed());

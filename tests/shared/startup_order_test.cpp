@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "support/temp_dir.h"
 #include "shared/library_startup.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 namespace {
 

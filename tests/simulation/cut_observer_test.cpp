@@ -86,7 +86,8 @@ class CutObserverTest : public ::testing::Test {
     shared::SetEpsilon(1e-6);
   }
 
-  std::vector<float> Run(TRunOptions options, std::unique_ptr<objects::TCommonGalaxy> galaxy = nullptr) {
+  std::vector<float> Run(TRunOptions options,
+                         std::unique_ptr<objects::TCommonGalaxy> galaxy = nullptr) {
     std::vector<float> heights;
     options.Finished = [&](const TStock& stock) { heights = Heights(stock); };
     platform::gl::GlDiscarder noContext;

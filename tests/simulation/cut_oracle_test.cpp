@@ -50,9 +50,9 @@ struct TToolShape {
 // Flat, ball, bull-nose, V, tapered ball; a tool narrower than a cell, one
 // wider than the stock, one whose radius is a whole number of cells.
 const TToolShape kShapes[] = {
-    {"Flat", 12, 0, 0, 5.3f},       {"Ball", 12, 0, 3, 6},        {"Bull", 10, 0, 1, 8},
-    {"Vee", 5, 45, 0, 0},           {"TaperedBall", 10, 10, 1, 2}, {"Tiny", 4, 0, 0, 0.3f},
-    {"Huge", 30, 0, 4, 70},         {"WholeCells", 8, 0, 2, 4},
+    {"Flat", 12, 0, 0, 5.3f}, {"Ball", 12, 0, 3, 6},         {"Bull", 10, 0, 1, 8},
+    {"Vee", 5, 45, 0, 0},     {"TaperedBall", 10, 10, 1, 2}, {"Tiny", 4, 0, 0, 0.3f},
+    {"Huge", 30, 0, 4, 70},   {"WholeCells", 8, 0, 2, 4},
 };
 
 struct TStockShape {
@@ -96,14 +96,24 @@ std::vector<TStep> RandomSteps(const TStockShape& stock, uint32_t seed, int coun
   for (int n = 0; n < count; ++n) {
     TPoint3F p{float(ux(random)), float(uy(random)), float(uz(random))};
     switch (kind(random)) {
-      case 0: p.x = last.x; p.y = last.y; break;  // plunge
-      case 1: p.z = last.z; break;                // level
-      case 2: p = last; break;                    // standing still
-      case 3:                                     // on the half-cell lattice
-        p.x = float(stock.min.x + std::round((p.x - stock.min.x) / stock.cell * 2) * stock.cell / 2);
-        p.y = float(stock.min.y + std::round((p.y - stock.min.y) / stock.cell * 2) * stock.cell / 2);
+      case 0:
+        p.x = last.x;
+        p.y = last.y;
+        break;  // plunge
+      case 1:
+        p.z = last.z;
+        break;  // level
+      case 2:
+        p = last;
+        break;  // standing still
+      case 3:   // on the half-cell lattice
+        p.x =
+            float(stock.min.x + std::round((p.x - stock.min.x) / stock.cell * 2) * stock.cell / 2);
+        p.y =
+            float(stock.min.y + std::round((p.y - stock.min.y) / stock.cell * 2) * stock.cell / 2);
         break;
-      default: break;
+      default:
+        break;
     }
     steps.push_back({kind(random) == 0, p});
     last = p;
@@ -115,15 +125,18 @@ std::vector<TStep> RandomSteps(const TStockShape& stock, uint32_t seed, int coun
 template <typename Cutter>
 void CutSteps(Cutter& cutter, const std::vector<TStep>& steps) {
   for (const TStep& step : steps) {
-    if (step.stamp) cutter.Stamp(step.p.x, step.p.y, step.p.z);
-    else cutter.MoveTo(step.p.x, step.p.y, step.p.z);
+    if (step.stamp)
+      cutter.Stamp(step.p.x, step.p.y, step.p.z);
+    else
+      cutter.MoveTo(step.p.x, step.p.y, step.p.z);
   }
 }
 
 // Cuts the steps in a session on each thread count, every batch spread over
 // the threads, and expects the reference's heights bit for bit.
-void ExpectSessionsMatch(const TReferenceCutter& oracle, const TStockShape& s, const TToolGeometry& tool,
-                         const std::vector<TStep>& steps, std::initializer_list<int32_t> threadCounts) {
+void ExpectSessionsMatch(const TReferenceCutter& oracle, const TStockShape& s,
+                         const TToolGeometry& tool, const std::vector<TStep>& steps,
+                         std::initializer_list<int32_t> threadCounts) {
   for (const int32_t threads : threadCounts) {
     auto stock = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
     TCutSession session(*stock, threads, {}, 0);
@@ -205,7 +218,9 @@ class DriverOracleTest : public testing::Test {
     platform::gl::GlDiscarder discard;
     TNoProgress progress;
     EXPECT_EQ(RunSimulation(build(), request, progress,
-                            [&](const TStock& s) { heights.assign(s.GetHeights().begin(), s.GetHeights().end()); }),
+                            [&](const TStock& s) {
+                              heights.assign(s.GetHeights().begin(), s.GetHeights().end());
+                            }),
               TSimulationOutcome::Simulated);
     EXPECT_EQ(FirstDifference(oracle.Heights(), heights), -1) << threads << " threads";
   }

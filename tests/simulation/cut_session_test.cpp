@@ -32,7 +32,8 @@ TEST_P(CutThreads, FromTheEnvironmentOrTheCores) {
     setenv("SIMULATOR_THREADS", c.value, 1);
   }
   const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
-  EXPECT_EQ(CutThreadsFromEnvironment(), c.expected == 0 ? std::min(cores, kMaxCutThreads) : c.expected);
+  EXPECT_EQ(CutThreadsFromEnvironment(),
+            c.expected == 0 ? std::min(cores, kMaxCutThreads) : c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CutThreads,
@@ -55,11 +56,14 @@ TEST(CutSession, ReportsProgressInOrderOnTheCallingThread) {
     std::vector<float> heightsSeen;
     const std::thread::id caller = std::this_thread::get_id();
     bool onCaller = true;
-    TCutSession session(*stock, threads, [&](float f) {
-      onCaller = onCaller && std::this_thread::get_id() == caller;
-      reports.push_back(f);
-      heightsSeen.push_back(stock->HeightAt(40, int32_t(std::lround(f * 80))));
-    }, 0);
+    TCutSession session(
+        *stock, threads,
+        [&](float f) {
+          onCaller = onCaller && std::this_thread::get_id() == caller;
+          reports.push_back(f);
+          heightsSeen.push_back(stock->HeightAt(40, int32_t(std::lround(f * 80))));
+        },
+        0);
     session.SetTool(ball);
     // Three batches' worth of lines, each at the height its report names.
     const int lines = int(TCutSession::kBatchSize);
@@ -88,9 +92,11 @@ TEST(CutPool, RunsTheJobOnEveryWorkerAndPassesOnItsFailure) {
   pool.Run([&](size_t worker) { ran[worker] += 1; }, [&] { ++waits; });
   for (int count : ran) EXPECT_EQ(count, 1);
   EXPECT_GE(waits, 1);
-  EXPECT_THROW(pool.Run([](size_t worker) {
-                 if (worker == 0) throw std::runtime_error("cut failed");
-               }, [] {}),
+  EXPECT_THROW(pool.Run(
+                   [](size_t worker) {
+                     if (worker == 0) throw std::runtime_error("cut failed");
+                   },
+                   [] {}),
                std::runtime_error);
   // The pool stays usable.
   pool.Run([&](size_t worker) { ran[worker] += 1; }, [] {});

@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{10, 10, kNaN, 0, 10, 10, TGridRefusal::NoExtent, 0, 0, 0},
         // A thin strip along the governing axis: the other axis has far too many cells.
         GridCase{1, 0, 0, 0, 1, 1e12, TGridRefusal::TooManySamples, 0, 0, 0},
-        GridCase{2147483647, 2147483647, 0, 0, 1000, 1000, TGridRefusal::TooManySamples, 0, 0,
-                 0}));
+        GridCase{2147483647, 2147483647, 0, 0, 1000, 1000, TGridRefusal::TooManySamples, 0, 0, 0}));
 
 // Records what the driver tells the progress window.
 class RecordingProgress : public TSimulationProgress {
@@ -85,7 +84,8 @@ class RecordingProgress : public TSimulationProgress {
 std::unique_ptr<TStock> OracleStock(const TSimulationRequest& request, const TToolGeometry& tool) {
   TGrid grid;
   EXPECT_EQ(ComputeGrid(request, grid), TGridRefusal::None);
-  auto stock = TStock::Create(request.StockMin, request.StockMax, grid.Cell, grid.CellsX, grid.CellsY);
+  auto stock =
+      TStock::Create(request.StockMin, request.StockMax, grid.Cell, grid.CellsX, grid.CellsY);
   stock->SetTool(tool);
   return stock;
 }
@@ -161,8 +161,10 @@ TEST_F(DriverTest, TwoLineChainCutsLikeAForwardWalk) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  EXPECT_EQ(cut, CutByHand(kBall6, {{HandCut::Stamp, b}, {HandCut::MoveTo, a},
-                                    {HandCut::Stamp, c}, {HandCut::MoveTo, b}}));
+  EXPECT_EQ(cut, CutByHand(kBall6, {{HandCut::Stamp, b},
+                                    {HandCut::MoveTo, a},
+                                    {HandCut::Stamp, c},
+                                    {HandCut::MoveTo, b}}));
   EXPECT_FALSE(MailFileExists());
   EXPECT_EQ(progress_.events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(progress_.fractions, (std::vector<float>{0.5f, 1.0f}));
@@ -180,9 +182,9 @@ TEST_F(DriverTest, PointReachedByThePreviousLineIsNotStampedAgain) {
 
   const std::vector<float> expected =
       CutByHand(kBall6, {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1}, {HandCut::MoveTo, s2}});
-  const std::vector<float> stampedAgain =
-      CutByHand(kBall6, {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1}, {HandCut::Stamp, e2},
-                         {HandCut::MoveTo, s2}});
+  const std::vector<float> stampedAgain = CutByHand(
+      kBall6,
+      {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1}, {HandCut::Stamp, e2}, {HandCut::MoveTo, s2}});
   ASSERT_NE(expected, stampedAgain);
   EXPECT_EQ(cut, expected);
 }
@@ -197,8 +199,10 @@ TEST_F(DriverTest, EveryChainStartsWithAPlunge) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  EXPECT_EQ(cut, CutByHand(kBall6, {{HandCut::Stamp, e1}, {HandCut::MoveTo, s1},
-                                    {HandCut::Stamp, e2}, {HandCut::MoveTo, s2}}));
+  EXPECT_EQ(cut, CutByHand(kBall6, {{HandCut::Stamp, e1},
+                                    {HandCut::MoveTo, s1},
+                                    {HandCut::Stamp, e2},
+                                    {HandCut::MoveTo, s2}}));
 }
 
 TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
@@ -211,8 +215,10 @@ TEST_F(DriverTest, SubChainsAreCutBeforeTheirParentAndLeadsAreNotCut) {
   Post(builder);
   const std::vector<float> cut = Simulate(kBox);
 
-  EXPECT_EQ(cut, CutByHand(kFlat4, {{HandCut::Stamp, r}, {HandCut::MoveTo, q},
-                                    {HandCut::Stamp, q}, {HandCut::MoveTo, p}}));
+  EXPECT_EQ(cut, CutByHand(kFlat4, {{HandCut::Stamp, r},
+                                    {HandCut::MoveTo, q},
+                                    {HandCut::Stamp, q},
+                                    {HandCut::MoveTo, p}}));
   // Three entities count; only the two cut lines add progress.
   EXPECT_EQ(progress_.fractions.size(), 2u);
   EXPECT_FLOAT_EQ(progress_.fractions.back(), 2.0f / 3.0f);
@@ -299,8 +305,9 @@ TEST_F(DriverTest, DrawsOneFilledQuadPrimitive) {
   Post(builder);
   Simulate({4, 4, {0, 0, -10}, {2, 2, 0}});
   ASSERT_GE(calls_.size(), 3u);
-  EXPECT_EQ(calls_.front(), (platform::gl::GlCall{GlCallKind::PolygonMode,
-                                                  {double(GL_FRONT_AND_BACK), double(GL_FILL), 0}}));
+  EXPECT_EQ(calls_.front(),
+            (platform::gl::GlCall{GlCallKind::PolygonMode,
+                                  {double(GL_FRONT_AND_BACK), double(GL_FILL), 0}}));
   EXPECT_EQ(calls_[1], (platform::gl::GlCall{GlCallKind::Begin, {double(GL_QUADS), 0, 0}}));
   EXPECT_EQ(calls_.back().kind, GlCallKind::End);
   for (size_t i = 2; i + 1 < calls_.size(); ++i) {
@@ -400,8 +407,8 @@ TEST_F(DriverTest, MismatchedKindsFixtureIsWhatItsBuilderWrites) {
   ASSERT_EQ(objects::LoadToolpath(MismatchedKindsFixture(), loaded, true), objects::kLoadSucceeded);
   ASSERT_EQ(loaded->Group(0)->RootChain->SubChains.Count(), 1);
   const objects::TCommonChain& chain = *loaded->Group(0)->RootChain->SubChain(0);
-  const int32_t own[] = {objects::kKindLine,   objects::kKindArc,    objects::kKindCircle,
-                         objects::kKindPoint,  objects::kKindSpline, objects::kKind5XLine,
+  const int32_t own[] = {objects::kKindLine,  objects::kKindArc,    objects::kKindCircle,
+                         objects::kKindPoint, objects::kKindSpline, objects::kKind5XLine,
                          objects::kKind5XLine};
   ASSERT_EQ(chain.Entities.Count(), 7);
   for (int i = 0; i < 7; ++i) {

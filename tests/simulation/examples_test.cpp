@@ -53,8 +53,8 @@ int RunSimhost(const std::vector<std::string>& arguments, const fs::path& window
 
 std::string StockArgument(const TSample& s) {
   std::string text;
-  for (double v : {s.StockMin.x, s.StockMin.y, s.StockMin.z, s.StockMax.x, s.StockMax.y,
-                   s.StockMax.z}) {
+  for (double v :
+       {s.StockMin.x, s.StockMin.y, s.StockMin.z, s.StockMax.x, s.StockMax.y, s.StockMax.z}) {
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, v);
     if (!text.empty()) text += ",";
@@ -173,9 +173,8 @@ TEST_P(ExamplesTest, StoredFileIsWhatItsBuilderWrites) {
 TEST_P(ExamplesTest, SimhostHeightsAreTheStoredOnes) {
   const TSample& sample = GetParam();
   const fs::path output = fs::path(windows_.Path()) / "heights.bin";
-  ASSERT_EQ(RunSimhost({"heights", ExampleFile(sample).string(), "--stock",
-                        StockArgument(sample), "--count", CountArgument(sample), "-o",
-                        output.string()},
+  ASSERT_EQ(RunSimhost({"heights", ExampleFile(sample).string(), "--stock", StockArgument(sample),
+                        "--count", CountArgument(sample), "-o", output.string()},
                        fs::path(windows_.Path())),
             0);
   const std::optional<test_support::THeightsFile> file = test_support::ReadHeightsFile(output);

@@ -19,8 +19,8 @@ struct TPlunge {
 
 // Plunges a flat D2 tool, one motion each, on a 20 x 20 stock of cell 0.5.
 // parallelWork 0 sends every batch with any work over the threads.
-std::unique_ptr<TStock> Cut(const std::vector<TPlunge>& plunges, int32_t threads, TLineRecord* record,
-                            double parallelWork = TCutSession::kParallelWork) {
+std::unique_ptr<TStock> Cut(const std::vector<TPlunge>& plunges, int32_t threads,
+                            TLineRecord* record, double parallelWork = TCutSession::kParallelWork) {
   shared::SetEpsilon(1e-6);
   static const TToolGeometry flat(1, 20, 0, 0, 2, 2, "", "");
   auto stock = TStock::Create({0, 0, -10}, {20, 20, 0}, 0.5, 40, 40);
@@ -42,7 +42,8 @@ uint32_t At(const TLineRecord& record, int32_t column, int32_t row) {
 TEST(LineRecord, EarliestMotionThatReachedTheFinalHeight) {
   // 0 goes to -1 at (5, 5); 1 to -2 there; 2 to -2 again (changes nothing);
   // 3 to -1 at (10, 10); 4 at the top at (15, 15), cutting nothing.
-  const std::vector<TPlunge> plunges = {{5, 5, -1}, {5, 5, -2}, {5, 5, -2}, {10, 10, -1}, {15, 15, 0}};
+  const std::vector<TPlunge> plunges = {
+      {5, 5, -1}, {5, 5, -2}, {5, 5, -2}, {10, 10, -1}, {15, 15, 0}};
   for (const int32_t threads : {1, 8}) {
     TLineRecord record;
     const auto stock = Cut(plunges, threads, &record, 0);
@@ -60,7 +61,8 @@ TEST(LineRecord, SameOnEveryThreadCountAndHeightsUnchanged) {
   // Overlapping plunges at many depths, several reaching the same height.
   std::vector<TPlunge> plunges;
   for (int i = 0; i < 400; ++i) {
-    plunges.push_back({float(2 + (i * 7) % 160 * 0.1), float(2 + (i * 13) % 160 * 0.1), -float(i % 5) * 0.5f});
+    plunges.push_back(
+        {float(2 + (i * 7) % 160 * 0.1), float(2 + (i * 13) % 160 * 0.1), -float(i % 5) * 0.5f});
   }
   const auto plain = Cut(plunges, 1, nullptr);
   TLineRecord one;
@@ -75,7 +77,8 @@ TEST(LineRecord, SameOnEveryThreadCountAndHeightsUnchanged) {
                           plain->GetHeights().size_bytes()),
               0)
         << threads;
-    EXPECT_TRUE(std::equal(one.Motions().begin(), one.Motions().end(), many.Motions().begin())) << threads;
+    EXPECT_TRUE(std::equal(one.Motions().begin(), one.Motions().end(), many.Motions().begin()))
+        << threads;
   }
   // Every cut sample's motion reached exactly its height: a stamp of that
   // motion alone lowers it to the same value.

@@ -90,18 +90,23 @@ double FarthestSample(const TStock& stock, const std::vector<MeshTriangle>& mesh
   const double x0 = stock.GetStockMin().x, y0 = stock.GetStockMin().y, cell = stock.GetCell();
   const double floor = stock.GetStockMin().z;
   constexpr int kBucketCells = 8;
-  const int bucketsX = stock.GetCellsX() / kBucketCells + 1, bucketsY = stock.GetCellsY() / kBucketCells + 1;
+  const int bucketsX = stock.GetCellsX() / kBucketCells + 1,
+            bucketsY = stock.GetCellsY() / kBucketCells + 1;
   auto bucketOf = [&](double value, double origin, int count) {
     return std::clamp(int(std::floor((value - origin) / cell / kBucketCells)), 0, count - 1);
   };
   std::vector<std::vector<int>> buckets(size_t(bucketsX) * size_t(bucketsY));
   for (size_t i = 0; i < mesh.size(); ++i) {
     const MeshTriangle& t = mesh[i];
-    const double minX = std::min({t[0].x, t[1].x, t[2].x}), maxX = std::max({t[0].x, t[1].x, t[2].x});
-    const double minY = std::min({t[0].y, t[1].y, t[2].y}), maxY = std::max({t[0].y, t[1].y, t[2].y});
+    const double minX = std::min({t[0].x, t[1].x, t[2].x}),
+                 maxX = std::max({t[0].x, t[1].x, t[2].x});
+    const double minY = std::min({t[0].y, t[1].y, t[2].y}),
+                 maxY = std::max({t[0].y, t[1].y, t[2].y});
     const double margin = cell / 4;
-    for (int by = bucketOf(minY - margin, y0, bucketsY); by <= bucketOf(maxY + margin, y0, bucketsY); ++by) {
-      for (int bx = bucketOf(minX - margin, x0, bucketsX); bx <= bucketOf(maxX + margin, x0, bucketsX); ++bx) {
+    for (int by = bucketOf(minY - margin, y0, bucketsY);
+         by <= bucketOf(maxY + margin, y0, bucketsY); ++by) {
+      for (int bx = bucketOf(minX - margin, x0, bucketsX);
+           bx <= bucketOf(maxX + margin, x0, bucketsX); ++bx) {
         buckets[size_t(by) * size_t(bucketsX) + size_t(bx)].push_back(int(i));
       }
     }

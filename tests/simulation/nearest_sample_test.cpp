@@ -142,8 +142,7 @@ class PlungeOffGridTest : public ::testing::TestWithParam<TPlungeCase> {};
 TEST_P(PlungeOffGridTest, CutsEverySampleUnderTheTool) {
   const TPlungeCase& c = GetParam();
   const double side = c.origin + c.cell * c.cells;
-  auto stock =
-      TStock::Create({c.origin, c.origin, -10}, {side, side, 0}, c.cell, c.cells, c.cells);
+  auto stock = TStock::Create({c.origin, c.origin, -10}, {side, side, 0}, c.cell, c.cells, c.cells);
   ASSERT_TRUE(stock);
   const TToolGeometry tool = c.ball ? Ball(6) : Flat(6);
   EXPECT_EQ(CountUncut(*stock, tool, {{c.at, c.at}}, -2, c.name), 0);
@@ -154,8 +153,7 @@ TEST_P(PlungeOffGridTest, CutsEverySampleUnderTheTool) {
 TEST_P(PlungeOffGridTest, CutsEverySampleUnderAMotion) {
   const TPlungeCase& c = GetParam();
   const double side = c.origin + c.cell * c.cells;
-  auto stock =
-      TStock::Create({c.origin, c.origin, -10}, {side, side, 0}, c.cell, c.cells, c.cells);
+  auto stock = TStock::Create({c.origin, c.origin, -10}, {side, side, 0}, c.cell, c.cells, c.cells);
   ASSERT_TRUE(stock);
   const TToolGeometry tool = c.ball ? Ball(6) : Flat(6);
   EXPECT_EQ(CountUncut(*stock, tool, {{c.at, c.at}, {c.at + 4 * c.cell, c.at}}, -2, c.name), 0);

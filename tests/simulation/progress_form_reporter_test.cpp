@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "support/temp_dir.h"
 #include "shared/settings.h"
+#include "support/temp_dir.h"
 
 namespace simulation {
 namespace {

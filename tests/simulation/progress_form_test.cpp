@@ -50,7 +50,8 @@ TEST_F(ProgressFormTest, HasTheLookOfItsForm) {
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
-  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(
+      flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0, 0, 255));
   EXPECT_EQ(form.font().family(), "MS Sans Serif");
   EXPECT_EQ(form.font().pixelSize(), 11);
@@ -89,13 +90,13 @@ TEST_F(ProgressFormTest, SetFractionShowsTheRoundedPercentage) {
   } cases[] = {
       {0, 1, 0.5f, 50},
       {0, 1, 1.7f, 100},
-      {0, 1, 0.125f, 12},    // 12.5 rounds to even
-      {0, 1, 0.135f, 14},    // the single 0.135 lies just above 0.135
-      {0, 1, 0.375f, 38},    // 37.5 rounds to even
-      {0, 1, 0.015f, 1},     // computed in double: 1.49999... stays below 1.5
+      {0, 1, 0.125f, 12},  // 12.5 rounds to even
+      {0, 1, 0.135f, 14},  // the single 0.135 lies just above 0.135
+      {0, 1, 0.375f, 38},  // 37.5 rounds to even
+      {0, 1, 0.015f, 1},   // computed in double: 1.49999... stays below 1.5
       {0, 1, 1.0f, 100},
       {0, 1, 0.0f, 0},
-      {0, 1, -0.3f, 0},      // below the gauge's range
+      {0, 1, -0.3f, 0},  // below the gauge's range
       {0.5f, 1, 0.5f, 75},
       {0.25f, 0.75f, 0.25f, 38},  // 37.5
       {0, 1, std::numeric_limits<float>::infinity(), 100},

@@ -65,7 +65,8 @@ TChecked Check(const std::vector<TMove>& moves, const shared::TToolRecord& tool,
     checked.heights.assign(stock.GetHeights().begin(), stock.GetHeights().end());
   };
   Quiet progress;
-  EXPECT_EQ(RunSimulation(builder.Build(), request, progress, options), TSimulationOutcome::Simulated);
+  EXPECT_EQ(RunSimulation(builder.Build(), request, progress, options),
+            TSimulationOutcome::Simulated);
   checked.cuts = check.Cuts();
   return checked;
 }
@@ -123,8 +124,8 @@ TEST(RapidCheckTest, RetractsAndRapidsThroughCutMaterialAreNotFlagged) {
                                     {{16.5f, 17.7f, -0.8f}, {16.5f, 17.7f, 3}, true},
                                     {{16.5f, 17.7f, 3}, {16.5f, 17.7f, -0.5f}, true}},
                                    kVee90, cell);
-    EXPECT_TRUE(checked.cuts.empty()) << "cell " << cell << ": motion " << checked.cuts[0].Motion
-                                      << " " << checked.cuts[0].Depth;
+    EXPECT_TRUE(checked.cuts.empty())
+        << "cell " << cell << ": motion " << checked.cuts[0].Motion << " " << checked.cuts[0].Depth;
   }
 }
 

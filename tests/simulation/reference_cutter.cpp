@@ -34,9 +34,13 @@ bool Finite(const TPoint3F& p) {
 
 }  // namespace
 
-TReferenceCutter::TReferenceCutter(const TPoint3D& stockMin, const TPoint3D& stockMax,
-                                   double cell, int32_t cellsX, int32_t cellsY)
-    : min_(stockMin), max_(stockMax), cell_(cell), cellsX_(cellsX), cellsY_(cellsY),
+TReferenceCutter::TReferenceCutter(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell,
+                                   int32_t cellsX, int32_t cellsY)
+    : min_(stockMin),
+      max_(stockMax),
+      cell_(cell),
+      cellsX_(cellsX),
+      cellsY_(cellsY),
       heights_(size_t(cellsX + 1) * size_t(cellsY + 1), static_cast<float>(stockMax.z)) {}
 
 void TReferenceCutter::SetTool(const TToolGeometry& tool) {
@@ -120,8 +124,7 @@ void TReferenceCutter::Stamp(float x, float y, float z) {
       const double d = shared::Dist2D(i, j, x, y);
       if (d > R) continue;
       if (d > reach) continue;
-      const double K =
-          static_cast<double>(table_->LookupFraction(static_cast<float>(d / R))) + z;
+      const double K = static_cast<double>(table_->LookupFraction(static_cast<float>(d / R))) + z;
       const double dx = i - x, dy = j - y;
       LowerToDouble(x + dx, y + dy, K);
       LowerToDouble(x - dx, y - dy, K);
@@ -204,8 +207,7 @@ void TReferenceCutter::WalkChain(const objects::TCommonChain& chain, double cell
       CutLine(s, e);
     } else if (typeid(*entity) == typeid(objects::TCommonArc)) {
       const auto& arc = static_cast<const objects::TCommonArc&>(*entity);
-      if (!Finite(arc.StartPoint) || !Finite(arc.EndPoint) || !std::isfinite(arc.Bulge))
-        continue;
+      if (!Finite(arc.StartPoint) || !Finite(arc.EndPoint) || !std::isfinite(arc.Bulge)) continue;
       ChordList list;
       kernel::AddBulgeSegment(list, arc.StartPoint.x, arc.StartPoint.y, arc.EndPoint.x,
                               arc.EndPoint.y, arc.StartPoint.z, arc.Bulge, cell, cell);

@@ -21,8 +21,8 @@ namespace simulation::reference {
 class TReferenceCutter {
  public:
   // The same grid as TStock::Create; the caller passes one it accepts.
-  TReferenceCutter(const shared::TPoint3D& stockMin, const shared::TPoint3D& stockMax,
-                   double cell, int32_t cellsX, int32_t cellsY);
+  TReferenceCutter(const shared::TPoint3D& stockMin, const shared::TPoint3D& stockMax, double cell,
+                   int32_t cellsX, int32_t cellsY);
 
   void SetTool(const TToolGeometry& tool);
   void Stamp(float x, float y, float z);

@@ -5,19 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "geometry/objects/stream_writer.h"
+#include "geometry/objects/toolpath_builder.h"
 #include "simulator.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "geometry/objects/stream_writer.h"
-#include "geometry/objects/toolpath_builder.h"
 
 namespace {
 
@@ -56,14 +56,16 @@ int InChildWithExport(const TempDir& windir, const char* exportName, Body body) 
 
 // Calls ShowSimulation in a child process and returns how the call ended.
 int ShowSimulationInChild(const TempDir& windir, int32_t count) {
-  return InChildWithExport<ShowSimulationFunction>(windir, "ShowSimulation", [count](ShowSimulationFunction show) {
-    try {
-      show(count, count, 0, 0, -10, 20, 20, 0);
-    } catch (const std::exception& error) {
-      return std::string(error.what()) == "Stream read error" ? kChildStreamError : kChildOtherError;
-    }
-    return kChildDone;
-  });
+  return InChildWithExport<ShowSimulationFunction>(
+      windir, "ShowSimulation", [count](ShowSimulationFunction show) {
+        try {
+          show(count, count, 0, 0, -10, 20, 20, 0);
+        } catch (const std::exception& error) {
+          return std::string(error.what()) == "Stream read error" ? kChildStreamError
+                                                                  : kChildOtherError;
+        }
+        return kChildDone;
+      });
 }
 
 std::string PostLine(const TempDir& windir) {
@@ -116,8 +118,9 @@ namespace {
 // exception escaping from it would end the child abnormally (-1).
 int StatusInChild(const TempDir& windir, int32_t countX, int32_t countY, double minX, double maxX) {
   return InChildWithExport<ShowSimulationStatusFunction>(
-      windir, "ShowSimulationStatus",
-      [&](ShowSimulationStatusFunction status) { return status(countX, countY, minX, 0, -10, maxX, 20, 0); });
+      windir, "ShowSimulationStatus", [&](ShowSimulationStatusFunction status) {
+        return status(countX, countY, minX, 0, -10, maxX, 20, 0);
+      });
 }
 
 enum class Mail { Line, Truncated, Empty, None };
@@ -203,13 +206,14 @@ TEST(ShowSimulationStatusTest, ConcurrentCallsRunOneAfterTheOther) {
   EXPECT_EQ(statuses, kShowSimulationDrawn * 10 + kShowSimulationNothingToCut);
 
   PostLine(windir);
-  const int ended = InChildWithExport<ShowSimulationFunction>(windir, "ShowSimulation", [](ShowSimulationFunction show) {
-    std::thread a([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
-    std::thread b([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
-    a.join();
-    b.join();
-    return kChildDone;
-  });
+  const int ended = InChildWithExport<ShowSimulationFunction>(
+      windir, "ShowSimulation", [](ShowSimulationFunction show) {
+        std::thread a([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
+        std::thread b([&] { show(40, 40, 0, 0, -10, 20, 20, 0); });
+        a.join();
+        b.join();
+        return kChildDone;
+      });
   EXPECT_EQ(ended, kChildDone);
   EXPECT_FALSE(std::filesystem::exists(windir / "mail/mail.sim"));
 }

@@ -38,8 +38,8 @@ void Shape(TStock& stock, const std::function<float(double x, double y)>& height
   float* h = stock.MutableHeights();
   for (int32_t r = 0; r <= stock.GetCellsY(); ++r) {
     for (int32_t c = 0; c <= stock.GetCellsX(); ++c) {
-      h[size_t(r) * size_t(stock.GetCellsX() + 1) + size_t(c)] =
-          height(stock.GetStockMin().x + c * stock.GetCell(), stock.GetStockMin().y + r * stock.GetCell());
+      h[size_t(r) * size_t(stock.GetCellsX() + 1) + size_t(c)] = height(
+          stock.GetStockMin().x + c * stock.GetCell(), stock.GetStockMin().y + r * stock.GetCell());
     }
   }
 }
@@ -58,7 +58,12 @@ const TToolGeometry kBall6(1, 30, 0, 3, 6, 2, "", "");
 const StockCase kStocks[] = {
     // A pocket with vertical walls around an island, more than one tile
     // wide, one cell through the floor at a corner.
-    {"SteepWalls", {0, 0, -8}, {40, 30, 0}, 0.1, 400, 300,
+    {"SteepWalls",
+     {0, 0, -8},
+     {40, 30, 0},
+     0.1,
+     400,
+     300,
      [](TStock& s) {
        s.SetTool(kFlat6);
        for (float y = 6; y <= 24; y += 4) {
@@ -73,15 +78,25 @@ const StockCase kStocks[] = {
      }},
     // A V groove along a slanted line, its flanks steep, its bottom a
     // crease between grid lines.
-    {"VGroove", {0, 0, -6}, {30, 20, 0}, 0.1, 300, 200,
+    {"VGroove",
+     {0, 0, -6},
+     {30, 20, 0},
+     0.1,
+     300,
+     200,
      [](TStock& s) {
        Shape(s, [](double x, double y) {
-         const double distance = std::fabs(0.6 * x - 0.8 * y - 2) ;
+         const double distance = std::fabs(0.6 * x - 0.8 * y - 2);
          return float(-std::max(0.0, 4 - 3 * distance));
        });
      }},
     // One sample standing 5 mm above a flat top, one sunk to the floor.
-    {"SingleSpike", {0, 0, -5}, {10, 10, 0}, 0.1, 100, 100,
+    {"SingleSpike",
+     {0, 0, -5},
+     {10, 10, 0},
+     0.1,
+     100,
+     100,
      [](TStock& s) {
        Shape(s, [](double x, double y) {
          const bool spike = std::fabs(x - 3.7) < 0.01 && std::fabs(y - 6.1) < 0.01;
@@ -90,7 +105,12 @@ const StockCase kStocks[] = {
        });
      }},
     // A ball-nose raster following a wave over two tiles by two.
-    {"BallRaster", {0, 0, -10}, {40, 30, 0}, 0.1, 400, 300,
+    {"BallRaster",
+     {0, 0, -10},
+     {40, 30, 0},
+     0.1,
+     400,
+     300,
      [](TStock& s) {
        s.SetTool(kBall6);
        for (float y = 0; y <= 30; y += 0.8f) {
@@ -102,7 +122,12 @@ const StockCase kStocks[] = {
      }},
     // Heights that are all different: every sample is a vertex, the
     // triangulation meets every kind of collinear and cocircular point.
-    {"Noise", {0, 0, -3}, {30.5, 4, 0}, 0.1, 305, 40,
+    {"Noise",
+     {0, 0, -3},
+     {30.5, 4, 0},
+     0.1,
+     305,
+     40,
      [](TStock& s) {
        uint32_t state = 12345;
        Shape(s, [&](double, double) {
@@ -113,10 +138,22 @@ const StockCase kStocks[] = {
     // The smallest grids: one cell, and a strip one cell wide and longer
     // than a tile, with a ridge along it.
     {"OneCell", {0, 0, -1}, {1, 1, 0}, 1, 1, 1, [](TStock&) {}},
-    {"Strip", {0, 0, -2}, {60, 0.1, 0}, 0.1, 600, 1,
-     [](TStock& s) { Shape(s, [](double x, double) { return float(-1 + std::fabs(std::sin(x / 5))); }); }},
+    {"Strip",
+     {0, 0, -2},
+     {60, 0.1, 0},
+     0.1,
+     600,
+     1,
+     [](TStock& s) {
+       Shape(s, [](double x, double) { return float(-1 + std::fabs(std::sin(x / 5))); });
+     }},
     // Everything cut down to the floor and below: a top of no thickness.
-    {"CutThrough", {0, 0, -2}, {10, 8, 0}, 0.1, 100, 80,
+    {"CutThrough",
+     {0, 0, -2},
+     {10, 8, 0},
+     0.1,
+     100,
+     80,
      [](TStock& s) { Shape(s, [](double x, double) { return float(-2.5 - x / 10); }); }},
 };
 
@@ -156,7 +193,8 @@ TEST_P(SimplifiedMeshTest, IsTheSameOnAnyNumberOfThreads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stocks, SimplifiedMeshTest,
-                         testing::Combine(testing::ValuesIn(kStocks), testing::ValuesIn(kTolerances)),
+                         testing::Combine(testing::ValuesIn(kStocks),
+                                          testing::ValuesIn(kTolerances)),
                          [](const auto& info) {
                            const double t = std::get<1>(info.param);
                            return std::string(std::get<0>(info.param).name) + "_" +

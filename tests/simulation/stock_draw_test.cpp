@@ -60,20 +60,19 @@ TEST_F(StockDraw, UncutTwoByTwoCallByCall) {
   ASSERT_NE(stock, nullptr);
   GlRecorder recorder;
   stock->Draw();
-  ExpectCalls(recorder.Calls(), {
-      N(0, 0, 1), V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0),
-      N(0, 0, 1), V(1, 0, 0), V(2, 0, 0), V(2, 1, 0), V(1, 1, 0),
-      N(0, 0, 1), V(0, 1, 0), V(1, 1, 0), V(1, 2, 0), V(0, 2, 0),
-      N(0, 0, 1), V(1, 1, 0), V(2, 1, 0), V(2, 2, 0), V(1, 2, 0),
-      N(-1, 0, 0), V(0, 0, -5), V(0, 0, 0), V(0, 1, 0), V(0, 1, -5),
-      N(-1, 0, 0), V(0, 1, -5), V(0, 1, 0), V(0, 2, 0), V(0, 2, -5),
-      N(1, 0, 0), V(2, 0, -5), V(2, 0, 0), V(2, 1, 0), V(2, 1, -5),
-      N(1, 0, 0), V(2, 1, -5), V(2, 1, 0), V(2, 2, 0), V(2, 2, -5),
-      N(0, -1, 0), V(0, 0, -5), V(1, 0, -5), V(1, 0, 0), V(0, 0, 0),
-      N(0, -1, 0), V(1, 0, -5), V(2, 0, -5), V(2, 0, 0), V(1, 0, 0),
-      N(0, 1, 0), V(0, 2, -5), V(1, 2, -5), V(1, 2, 0), V(0, 2, 0),
-      N(0, 1, 0), V(1, 2, -5), V(2, 2, -5), V(2, 2, 0), V(1, 2, 0),
-  });
+  ExpectCalls(
+      recorder.Calls(),
+      {
+          N(0, 0, 1),  V(0, 0, 0),  V(1, 0, 0),  V(1, 1, 0),  V(0, 1, 0),  N(0, 0, 1),  V(1, 0, 0),
+          V(2, 0, 0),  V(2, 1, 0),  V(1, 1, 0),  N(0, 0, 1),  V(0, 1, 0),  V(1, 1, 0),  V(1, 2, 0),
+          V(0, 2, 0),  N(0, 0, 1),  V(1, 1, 0),  V(2, 1, 0),  V(2, 2, 0),  V(1, 2, 0),  N(-1, 0, 0),
+          V(0, 0, -5), V(0, 0, 0),  V(0, 1, 0),  V(0, 1, -5), N(-1, 0, 0), V(0, 1, -5), V(0, 1, 0),
+          V(0, 2, 0),  V(0, 2, -5), N(1, 0, 0),  V(2, 0, -5), V(2, 0, 0),  V(2, 1, 0),  V(2, 1, -5),
+          N(1, 0, 0),  V(2, 1, -5), V(2, 1, 0),  V(2, 2, 0),  V(2, 2, -5), N(0, -1, 0), V(0, 0, -5),
+          V(1, 0, -5), V(1, 0, 0),  V(0, 0, 0),  N(0, -1, 0), V(1, 0, -5), V(2, 0, -5), V(2, 0, 0),
+          V(1, 0, 0),  N(0, 1, 0),  V(0, 2, -5), V(1, 2, -5), V(1, 2, 0),  V(0, 2, 0),  N(0, 1, 0),
+          V(1, 2, -5), V(2, 2, -5), V(2, 2, 0),  V(1, 2, 0),
+      });
 }
 
 // The samples (1, 0), (2, 0), (1, 1) and (2, 1) at -1: a pocket against the
@@ -86,22 +85,71 @@ TEST_F(StockDraw, PocketAgainstTheFarWallCallByCall) {
             expectedHeights);
   GlRecorder recorder;
   stock->Draw();
-  ExpectCalls(recorder.Calls(), {
-      Unit(2, 0, 2), V(0, 0, 0), V(1, 0, -1), V(1, 1, -1), V(0, 1, 0),
-      N(0, 0, 1), V(1, 0, -1), V(2, 0, -1), V(2, 1, -1), V(1, 1, -1),
-      Unit(1, -1, 2), V(0, 1, 0), V(1, 1, -1), V(1, 2, 0), V(0, 2, 0),
-      Unit(0, -2, 2), V(1, 1, -1), V(2, 1, -1), V(2, 2, 0), V(1, 2, 0),
-      // The near x wall keeps the full height, the far one shows the pocket.
-      N(-1, 0, 0), V(0, 0, -5), V(0, 0, 0), V(0, 1, 0), V(0, 1, -5),
-      N(-1, 0, 0), V(0, 1, -5), V(0, 1, 0), V(0, 2, 0), V(0, 2, -5),
-      N(1, 0, 0), V(2, 0, -5), V(2, 0, -1), V(2, 1, -1), V(2, 1, -5),
-      N(1, 0, 0), V(2, 1, -5), V(2, 1, -1), V(2, 2, -1), V(2, 2, -5),
-      // Each wall quad takes the height of its lower-index edge sample.
-      N(0, -1, 0), V(0, 0, -5), V(1, 0, -5), V(1, 0, 0), V(0, 0, 0),
-      N(0, -1, 0), V(1, 0, -5), V(2, 0, -5), V(2, 0, -1), V(1, 0, -1),
-      N(0, 1, 0), V(0, 2, -5), V(1, 2, -5), V(1, 2, 0), V(0, 2, 0),
-      N(0, 1, 0), V(1, 2, -5), V(2, 2, -5), V(2, 2, 0), V(1, 2, 0),
-  });
+  ExpectCalls(recorder.Calls(),
+              {
+                  Unit(2, 0, 2),
+                  V(0, 0, 0),
+                  V(1, 0, -1),
+                  V(1, 1, -1),
+                  V(0, 1, 0),
+                  N(0, 0, 1),
+                  V(1, 0, -1),
+                  V(2, 0, -1),
+                  V(2, 1, -1),
+                  V(1, 1, -1),
+                  Unit(1, -1, 2),
+                  V(0, 1, 0),
+                  V(1, 1, -1),
+                  V(1, 2, 0),
+                  V(0, 2, 0),
+                  Unit(0, -2, 2),
+                  V(1, 1, -1),
+                  V(2, 1, -1),
+                  V(2, 2, 0),
+                  V(1, 2, 0),
+                  // The near x wall keeps the full height, the far one shows the pocket.
+                  N(-1, 0, 0),
+                  V(0, 0, -5),
+                  V(0, 0, 0),
+                  V(0, 1, 0),
+                  V(0, 1, -5),
+                  N(-1, 0, 0),
+                  V(0, 1, -5),
+                  V(0, 1, 0),
+                  V(0, 2, 0),
+                  V(0, 2, -5),
+                  N(1, 0, 0),
+                  V(2, 0, -5),
+                  V(2, 0, -1),
+                  V(2, 1, -1),
+                  V(2, 1, -5),
+                  N(1, 0, 0),
+                  V(2, 1, -5),
+                  V(2, 1, -1),
+                  V(2, 2, -1),
+                  V(2, 2, -5),
+                  // Each wall quad takes the height of its lower-index edge sample.
+                  N(0, -1, 0),
+                  V(0, 0, -5),
+                  V(1, 0, -5),
+                  V(1, 0, 0),
+                  V(0, 0, 0),
+                  N(0, -1, 0),
+                  V(1, 0, -5),
+                  V(2, 0, -5),
+                  V(2, 0, -1),
+                  V(1, 0, -1),
+                  N(0, 1, 0),
+                  V(0, 2, -5),
+                  V(1, 2, -5),
+                  V(1, 2, 0),
+                  V(0, 2, 0),
+                  N(0, 1, 0),
+                  V(1, 2, -5),
+                  V(2, 2, -5),
+                  V(2, 2, 0),
+                  V(1, 2, 0),
+              });
 }
 
 struct CountCase {
@@ -113,8 +161,9 @@ class UncutCounts : public testing::TestWithParam<CountCase> {};
 
 TEST_P(UncutCounts, FlatQuadsAndFullWalls) {
   const CountCase& g = GetParam();
-  const auto stock = TStock::Create({-1, 2, -3}, {-1 + g.cellsX * g.cell, 2 + g.cellsY * g.cell, 1.5},
-                                    g.cell, g.cellsX, g.cellsY);
+  const auto stock =
+      TStock::Create({-1, 2, -3}, {-1 + g.cellsX * g.cell, 2 + g.cellsY * g.cell, 1.5}, g.cell,
+                     g.cellsX, g.cellsY);
   ASSERT_NE(stock, nullptr);
   GlRecorder recorder;
   stock->Draw();

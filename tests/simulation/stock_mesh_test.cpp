@@ -49,7 +49,12 @@ void PrintTo(const MeshCase& c, std::ostream* out) { *out << c.name; }
 const MeshCase kCases[] = {
     {"Uncut", {0, 0, -5}, {10, 6, 0}, 0.5, 20, 12, [](TStock&) {}},
     {"OneCell", {0, 0, -1}, {1, 1, 0}, 1, 1, 1, [](TStock&) {}},
-    {"FlatPocketWithIsland", {0, 0, -10}, {20, 20, 0}, 0.25, 80, 80,
+    {"FlatPocketWithIsland",
+     {0, 0, -10},
+     {20, 20, 0},
+     0.25,
+     80,
+     80,
      [](TStock& s) {
        static const TToolGeometry tool = Flat(4);
        s.SetTool(tool);
@@ -59,7 +64,12 @@ const MeshCase kCases[] = {
        }
        s.Stamp(10, 10, 1);  // above the top: cuts nothing
      }},
-    {"BallSweepsAcrossTheBorder", {-5, -5, -8}, {5, 5, 0}, 0.2, 50, 50,
+    {"BallSweepsAcrossTheBorder",
+     {-5, -5, -8},
+     {5, 5, 0},
+     0.2,
+     50,
+     50,
      [](TStock& s) {
        static const TToolGeometry tool = Ball(3);
        s.SetTool(tool);
@@ -67,7 +77,12 @@ const MeshCase kCases[] = {
        s.MoveTo(6, 1, -1);
        s.MoveTo(0, 6, -4);
      }},
-    {"CutThroughTheFloor", {0, 0, -2}, {12, 8, 0}, 0.25, 48, 32,
+    {"CutThroughTheFloor",
+     {0, 0, -2},
+     {12, 8, 0},
+     0.25,
+     48,
+     32,
      [](TStock& s) {
        static const TToolGeometry tool = Flat(3);
        s.SetTool(tool);
@@ -75,7 +90,12 @@ const MeshCase kCases[] = {
        s.MoveTo(9, 4, -3);
        s.Stamp(12, 0, -5);  // through the floor at a corner
      }},
-    {"WholeWidthSlotAtTheFloor", {0, 0, -2}, {8, 8, 0}, 0.5, 16, 16,
+    {"WholeWidthSlotAtTheFloor",
+     {0, 0, -2},
+     {8, 8, 0},
+     0.5,
+     16,
+     16,
      [](TStock& s) {
        static const TToolGeometry tool = Flat(2);
        s.SetTool(tool);
@@ -84,7 +104,12 @@ const MeshCase kCases[] = {
      }},
     // The extent is not a whole number of cells: the grid ends before the
     // far corner, and the mesh closes at the last sample column.
-    {"ExtentNotAWholeNumberOfCells", {0, 0, -4}, {62.5, 10, 0}, 1, 62, 10,
+    {"ExtentNotAWholeNumberOfCells",
+     {0, 0, -4},
+     {62.5, 10, 0},
+     1,
+     62,
+     10,
      [](TStock& s) {
        static const TToolGeometry tool = Ball(4);
        s.SetTool(tool);
@@ -124,7 +149,8 @@ TEST_P(StockMeshTest, TopTakesTheCutHeightsClampedToTheFloor) {
   int onGrid = 0;
   for (const Triangle& t : MeshOf(*stock)) {
     for (const TMeshVertex& v : t) {
-      const double u = (v.x - stock->GetStockMin().x) / cell, w = (v.y - stock->GetStockMin().y) / cell;
+      const double u = (v.x - stock->GetStockMin().x) / cell,
+                   w = (v.y - stock->GetStockMin().y) / cell;
       const int c = int(std::lround(u)), r = int(std::lround(w));
       ASSERT_TRUE(c >= 0 && c <= stock->GetCellsX() && r >= 0 && r <= stock->GetCellsY());
       if (std::fabs(u - c) < 1e-3 && std::fabs(w - r) < 1e-3) {

@@ -32,8 +32,8 @@ struct ToolCase {
 };
 
 const ToolCase kTools[] = {
-    {"Flat4", 20, 0, 0, 4},     {"Ball6", 20, 0, 3, 6},   {"Bull6", 20, 0, 1, 6},
-    {"V45", 4, 45, 0, 0},       {"TaperedBall", 20, 10, 1, 2}, {"Flat2.6", 20, 0, 0, 2.6f},
+    {"Flat4", 20, 0, 0, 4}, {"Ball6", 20, 0, 3, 6},        {"Bull6", 20, 0, 1, 6},
+    {"V45", 4, 45, 0, 0},   {"TaperedBall", 20, 10, 1, 2}, {"Flat2.6", 20, 0, 0, 2.6f},
 };
 
 TToolGeometry Make(const ToolCase& t) {
@@ -49,7 +49,7 @@ struct Step {
 // and one straight down; heights are multiples of 1/8, so that a path moved
 // down by a multiple of 1/8 keeps every difference exact.
 const std::vector<Step> kPath = {
-    {true, 3.1f, 3.3f, -1},       {false, 8.6f, 3.3f, -1},    {false, 8.6f, 9.1f, -2.5f},
+    {true, 3.1f, 3.3f, -1},       {false, 8.6f, 3.3f, -1},     {false, 8.6f, 9.1f, -2.5f},
     {false, 2.35f, 6.2f, -0.75f}, {false, 13.5f, 7.4f, -1.5f}, {false, 6.1f, 6.1f, -1.5f},
     {false, 6.1f, 6.1f, -3.125f}, {true, 10.2f, 1.7f, -0.5f},  {false, -1.3f, 11.2f, -0.25f},
 };
@@ -122,12 +122,11 @@ TEST_P(StockProperty, CuttingAMotionTwiceChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, StockProperty, testing::ValuesIn(kTools),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) c = c == '.' ? '_' : c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Tools, StockProperty, testing::ValuesIn(kTools), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) c = c == '.' ? '_' : c;
+  return name;
+});
 
 // Tools of one diameter, each containing the next: a flat end, a bull nose,
 // a ball. The one that contains another never leaves more stock.
@@ -153,9 +152,9 @@ TEST(StockContainment, ABlunterToolNeverLeavesMoreStock) {
 // samples: a wider mill never leaves more stock.
 TEST(StockContainment, AWiderFlatMillNeverLeavesMoreStock) {
   shared::SetEpsilon(1e-6);
-  const std::vector<Step> path = {{true, 2.1f, 3.1f, -1},   {false, 9.1f, 3.1f, -1},
-                                  {false, 9.1f, 8.6f, -2},  {false, 3.6f, 8.6f, -0.5f},
-                                  {true, 6.1f, 6.1f, -3},   {false, 6.1f, 6.1f, -4}};
+  const std::vector<Step> path = {{true, 2.1f, 3.1f, -1},  {false, 9.1f, 3.1f, -1},
+                                  {false, 9.1f, 8.6f, -2}, {false, 3.6f, 8.6f, -0.5f},
+                                  {true, 6.1f, 6.1f, -3},  {false, 6.1f, 6.1f, -4}};
   std::vector<float> previous;
   for (float diameter : {1.0f, 2.0f, 3.0f, 5.0f}) {
     const TToolGeometry tool(1, 20, 0, 0, diameter, 2, "", "");

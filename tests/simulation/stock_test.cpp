@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"TopBelowSingles", {0, 0, -2e39}, {1, 1, -1e39}, 0.1, 10, 10},
                     GridCase{"TooManySamples", {0, 0, 0}, {1e4, 1e4, 1}, 0.1, 100000, 100000},
                     GridCase{"Int32Overflow", {0, 0, 0}, {1, 1, 1}, 1e-9, 2147483647, 2147483647},
-                    GridCase{"CornersTooFarForTheCell", {1e20, 0, 0}, {1e20 + 1, 1, 1}, 0.1, 10,
-                             10}),
+                    GridCase{
+                        "CornersTooFarForTheCell", {1e20, 0, 0}, {1e20 + 1, 1, 1}, 0.1, 10, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CellCase {
@@ -96,12 +96,14 @@ TEST(StockCellAt, NearestSampleOrRefusal) {
   const auto stock = TStock::Create({0, 0, 0}, {10.6, 10, 1}, 1, 10, 10);
   ASSERT_NE(stock, nullptr);
   const CellCase cases[] = {
-      {0, 0, true, 0, 0},          {10, 10, true, 10, 10},   {3.4, 7.6, true, 3, 8},
-      {0.5, 2.5, true, 0, 2},      {1.5, 3.5, true, 2, 4},   {10.4, 5, true, 10, 5},
+      {0, 0, true, 0, 0},          {10, 10, true, 10, 10},
+      {3.4, 7.6, true, 3, 8},      {0.5, 2.5, true, 0, 2},
+      {1.5, 3.5, true, 2, 4},      {10.4, 5, true, 10, 5},
       {10.6, 5, false, 0, 0},      {10.5, 5, true, 10, 5},
-      {10.55, 5, false, 0, 0},  {-1e-9, 5, false, 0, 0},
-      {5, 10.000001, false, 0, 0}, {5, -0.1, false, 0, 0},   {kDNaN, 5, false, 0, 0},
-      {5, kDNaN, false, 0, 0},     {kDInf, 5, false, 0, 0},  {-kDInf, -kDInf, false, 0, 0},
+      {10.55, 5, false, 0, 0},     {-1e-9, 5, false, 0, 0},
+      {5, 10.000001, false, 0, 0}, {5, -0.1, false, 0, 0},
+      {kDNaN, 5, false, 0, 0},     {5, kDNaN, false, 0, 0},
+      {kDInf, 5, false, 0, 0},     {-kDInf, -kDInf, false, 0, 0},
   };
   for (const CellCase& c : cases) {
     int32_t column = -1, row = -1;
@@ -148,11 +150,12 @@ TEST_F(StockTest, BallStampFollowsTheProfileTable) {
   struct {
     int c, r;
     double tableRadius;  // radius of the entry Round(12 * d / 3) * 0.25
-  } cases[] = {{9, 9, 0.75}, {8, 8, 1.5}, {12, 12, 1.5}, {8, 12, 1.5}, {7, 12, 1.75},
-               {10, 10, 0}, {10, 7, 1.5}, {13, 10, 1.5}, {10, 14, 2}};
+  } cases[] = {{9, 9, 0.75}, {8, 8, 1.5},  {12, 12, 1.5}, {8, 12, 1.5}, {7, 12, 1.75},
+               {10, 10, 0},  {10, 7, 1.5}, {13, 10, 1.5}, {10, 14, 2}};
   for (const auto& s : cases) {
     const float entry = static_cast<float>(3 - std::sqrt(9 - s.tableRadius * s.tableRadius));
-    EXPECT_FLOAT_EQ(stock->HeightAt(s.c, s.r), static_cast<float>(entry - 2.0)) << s.c << "," << s.r;
+    EXPECT_FLOAT_EQ(stock->HeightAt(s.c, s.r), static_cast<float>(entry - 2.0))
+        << s.c << "," << s.r;
   }
   // Where the tool surface stands above the top, nothing changes.
   EXPECT_EQ(stock->HeightAt(4, 4), 0);   // d = 4.24, outside the tool
@@ -216,8 +219,8 @@ TEST_F(StockTest, StampsOutsideTheStockAreIgnored) {
   // The first two stand so far beside the stock that the raster points the
   // tool reaches lie more than half a cell outside it: no sample is nearest
   // to any of them.
-  const FarCase cases[] = {{-2.3f, 5, -1}, {5, 12.3f, -1}, {-100, -100, -1}, {1e30f, 5, -1},
-                           {5, -3e38f, -1}};
+  const FarCase cases[] = {
+      {-2.3f, 5, -1}, {5, 12.3f, -1}, {-100, -100, -1}, {1e30f, 5, -1}, {5, -3e38f, -1}};
   for (const FarCase& f : cases) {
     stock->Stamp(f.x, f.y, f.z);
     EXPECT_EQ(stock->GetLastPos(), (TPoint3D{f.x, f.y, f.z}));
@@ -234,7 +237,7 @@ TEST_F(StockTest, NonFiniteCoordinatesAreSkipped) {
   stock->SetTool(tool);
   stock->Stamp(5, 5, 1);
   const std::vector<float> before = Heights();
-  const NonFiniteCase cases[] = {{kNaN, 5, -1}, {5, kNaN, -1}, {5, 5, kNaN},
+  const NonFiniteCase cases[] = {{kNaN, 5, -1}, {5, kNaN, -1},  {5, 5, kNaN},
                                  {kInf, 5, -1}, {5, -kInf, -1}, {5, 5, -kInf}};
   for (const NonFiniteCase& n : cases) {
     stock->MoveTo(n.x, n.y, n.z);
@@ -253,10 +256,10 @@ struct ShortMotion {
 // uncut when the motion begins and any cut shows.
 TEST_F(StockTest, MotionsOfTol4OrLessOnlyMoveLastPos) {
   const TToolGeometry tool = Flat(4);
-  const ShortMotion cases[] = {
-      {5.0000996f, 5, -1, false}, {5, 5.00009f, -1, false}, {5, 5, -1.0000999f, false},
-      {5, 5, -1, false},          {5.0001f, 5, -1, true},   {5, 5.0001f, -1, true},
-      {5, 5, -1.0001f, true}};
+  const ShortMotion cases[] = {{5.0000996f, 5, -1, false}, {5, 5.00009f, -1, false},
+                               {5, 5, -1.0000999f, false}, {5, 5, -1, false},
+                               {5.0001f, 5, -1, true},     {5, 5.0001f, -1, true},
+                               {5, 5, -1.0001f, true}};
   for (const ShortMotion& m : cases) {
     auto fresh = MakeStock();
     fresh->Stamp(5, 5, -1);
@@ -348,7 +351,8 @@ struct ReachCase {
 // entry next to the rim stands below the top: a reach taken at the tip's own
 // z lets that entry cut samples outside the groove.
 const ReachCase kReachCases[] = {
-    {"Ball", 20, 0, 3, 6, 18.1f, std::sqrt(6 * (20 - double(18.1f)) - std::pow(20 - double(18.1f), 2))},
+    {"Ball", 20, 0, 3, 6, 18.1f,
+     std::sqrt(6 * (20 - double(18.1f)) - std::pow(20 - double(18.1f), 2))},
     {"V", 2, 45, 0, 0, 18.2f, (20 - double(18.2f)) * std::tan(M_PI / 4)},
 };
 

@@ -63,8 +63,7 @@ TEST_P(ToolShape, NegativeAndClampedHeights) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ToolShape,
     testing::Values(
-        ShapeCase{"Flat", 20, 0, 0, 10, 0, 5, 5},
-        ShapeCase{"Ball", 20, 0, 3, 6, 3, 3, 3},
+        ShapeCase{"Flat", 20, 0, 0, 10, 0, 5, 5}, ShapeCase{"Ball", 20, 0, 3, 6, 3, 3, 3},
         ShapeCase{"TaperedBall", 10, 10, 1, 2, 1 - std::sin(10 * kDeg), std::cos(10 * kDeg),
                   std::cos(10 * kDeg) + (10 - (1 - std::sin(10 * kDeg))) * std::tan(10 * kDeg)},
         ShapeCase{"BullNose", 10, 30, 1, 4, 0.5, 2 + 0.5 * std::tan(30 * kDeg),

@@ -15,7 +15,8 @@ constexpr size_t kHeader = 16;
 }  // namespace
 
 float THeightsFile::Nearest(double x, double y, double x0, double y0) const {
-  return At(static_cast<int32_t>(std::lround((x - x0) / Cell)), static_cast<int32_t>(std::lround((y - y0) / Cell)));
+  return At(static_cast<int32_t>(std::lround((x - x0) / Cell)),
+            static_cast<int32_t>(std::lround((y - y0) / Cell)));
 }
 
 std::optional<THeightsFile> ParseHeightsFile(std::string_view bytes) {

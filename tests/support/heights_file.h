@@ -18,7 +18,8 @@ struct THeightsFile {
   std::vector<float> Samples;
 
   float At(int32_t column, int32_t row) const {
-    return Samples[static_cast<size_t>(row) * static_cast<size_t>(CellsX + 1) + static_cast<size_t>(column)];
+    return Samples[static_cast<size_t>(row) * static_cast<size_t>(CellsX + 1) +
+                   static_cast<size_t>(column)];
   }
   // The sample nearest to (x, y) of a grid whose first sample lies at (x0, y0).
   float Nearest(double x, double y, double x0, double y0) const;

@@ -22,7 +22,8 @@ ScratchFolder::ScratchFolder() : work_(std::filesystem::path(root_.Path()) / "wo
 
 ScratchFolder::~ScratchFolder() = default;
 
-pid_t ScratchFolder::Start(const std::string& program, const std::vector<std::string>& arguments) const {
+pid_t ScratchFolder::Start(const std::string& program,
+                           const std::vector<std::string>& arguments) const {
   const std::string out = root_ / "out", err = root_ / "err";
   const std::string windows = (work_ / "windows").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -68,7 +69,8 @@ ProgramRun ScratchFolder::RunOnTerminal(const std::string& program,
   if (child < 0) return run;
   char buffer[4096];
   // Reading ends with an error once the program has closed its side.
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+    run.out.append(buffer, static_cast<size_t>(n));
   close(terminal);
   run.status = test_support::WaitForChild(child);
   return run;

@@ -58,7 +58,8 @@ class ScratchFolder {
 
   // Runs the program with standard output and standard error on a pseudo
   // terminal, as a user at a terminal sees it; both arrive in out.
-  ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments) const;
+  ProgramRun RunOnTerminal(const std::string& program,
+                           const std::vector<std::string>& arguments) const;
 
   // Names of the entries of Work(), sorted.
   std::vector<std::string> Entries() const;

@@ -109,7 +109,9 @@ void ReadRs274Canon(const std::string& canon, Rs274Result& result) {
       continue;
     }
     if (name == "SELECT_PLANE") {
-      plane = call.find("XZ") != std::string::npos ? 18 : call.find("YZ") != std::string::npos ? 19 : 17;
+      plane = call.find("XZ") != std::string::npos   ? 18
+              : call.find("YZ") != std::string::npos ? 19
+                                                     : 17;
       continue;
     }
     const std::vector<double> values = Arguments(call);

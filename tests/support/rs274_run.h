@@ -29,22 +29,22 @@ struct Rs274Point {
 struct Rs274Motion {
   enum class Kind { Traverse, Feed, Arc, Probe, Dwell };
   Kind kind = Kind::Feed;
-  Rs274Point end;     // mm (Dwell: where the tool stands)
+  Rs274Point end;  // mm (Dwell: where the tool stands)
   // Arc: the centre in the arc's plane, its coordinate along the plane's
   // normal that of the end; turns > 0 counter-clockwise about the normal
   // (1 = less than one full turn), < 0 clockwise.
   Rs274Point centre;
   int turns = 0;
-  int plane = 17;       // 17, 18 or 19: the plane selected when it was made
-  double seconds = 0;   // Dwell
-  int canonLine = 0;    // its line number in rs274's output
+  int plane = 17;      // 17, 18 or 19: the plane selected when it was made
+  double seconds = 0;  // Dwell
+  int canonLine = 0;   // its line number in rs274's output
 };
 
 struct Rs274Result {
-  int status = -1;                   // rs274's exit status; 0 when the program ran to its end
+  int status = -1;  // rs274's exit status; 0 when the program ran to its end
   bool timedOut = false;
-  std::vector<Rs274Motion> motions;  // in program order
-  std::vector<std::string> comments; // COMMENT("...") texts, e.g. compensation on and off
+  std::vector<Rs274Motion> motions;   // in program order
+  std::vector<std::string> comments;  // COMMENT("...") texts, e.g. compensation on and off
   // When the program failed: rs274's message and the text of the block it
   // was reading; errorLine is that block's line in the program (1-based),
   // 0 when the text is not found on exactly one line.

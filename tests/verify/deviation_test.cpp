@@ -22,10 +22,11 @@ TEST(Deviation, ClassesAtAndBeyondTheTolerance) {
     double deviation;
     TDeviationClass kind;
   };
-  const Case kCases[] = {{-0.2, TDeviationClass::Gouge},  {-0.1, TDeviationClass::Within},
-                         {0.0, TDeviationClass::Within},  {0.1, TDeviationClass::Within},
+  const Case kCases[] = {{-0.2, TDeviationClass::Gouge},    {-0.1, TDeviationClass::Within},
+                         {0.0, TDeviationClass::Within},    {0.1, TDeviationClass::Within},
                          {0.1001, TDeviationClass::Excess}, {-0.1001, TDeviationClass::Gouge}};
-  for (const Case& c : kCases) EXPECT_EQ(ClassifyDeviation(c.deviation, 0.1), c.kind) << c.deviation;
+  for (const Case& c : kCases)
+    EXPECT_EQ(ClassifyDeviation(c.deviation, 0.1), c.kind) << c.deviation;
 }
 
 TEST(Deviation, GougesOnePerLineDeepestFirstAndExcessSummed) {
@@ -36,7 +37,7 @@ TEST(Deviation, GougesOnePerLineDeepestFirstAndExcessSummed) {
   part.High.assign(10, -1.0f);
   // Sample 8 lies beside a step up to -0.5, so its cut at -0.75 is right.
   part.High[8] = -0.5f;
-  const std::vector<float> cut = {-1.0f, -1.3f, -1.8f, -1.0f, -0.5f,   // row 0
+  const std::vector<float> cut = {-1.0f,  -1.3f, -1.8f, -1.0f,  -0.5f,   // row 0
                                   -1.05f, -1.2f, -1.0f, -0.75f, -1.4f};  // row 1
   const std::vector<int32_t> lines = {1, 7, 7, 2, 0, 3, 9, 2, 0, 9};
   TVerifyFindings findings;

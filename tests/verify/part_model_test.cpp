@@ -30,7 +30,8 @@ namespace {
 // and a round hole of radius 4, 6 deep, beside it.
 TopoDS_Shape PocketedBlock() {
   TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, -10), gp_Pnt(40, 30, 0)).Shape();
-  const TopoDS_Shape pocket = BRepPrimAPI_MakeBox(gp_Pnt(5.05, 8.05, -4), gp_Pnt(25.05, 22.05, 1)).Shape();
+  const TopoDS_Shape pocket =
+      BRepPrimAPI_MakeBox(gp_Pnt(5.05, 8.05, -4), gp_Pnt(25.05, 22.05, 1)).Shape();
   const TopoDS_Shape hole =
       BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(32, 15, -6), gp::DZ()), 4, 7).Shape();
   block = BRepAlgoAPI_Cut(block, pocket).Shape();
@@ -64,12 +65,14 @@ TEST(PartModel, StepAndStlOfOnePartGiveTheSameSurfaceAndDeviations) {
   const std::vector<float>& b = stlSurface.Low;
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5) << "sample " << i;
-  for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(stepSurface.High[i], stlSurface.High[i], 1e-5) << i;
+  for (size_t i = 0; i < a.size(); ++i)
+    ASSERT_NEAR(stepSurface.High[i], stlSurface.High[i], 1e-5) << i;
 
   // The surface is the part's: the top, the pocket's floor, the hole's floor.
   const size_t width = size_t(grid.CellsX) + 1;
   auto at = [&](double x, double y) {
-    return a[size_t(std::lround((y - grid.MinY) / kCell)) * width + size_t(std::lround((x - grid.MinX) / kCell))];
+    return a[size_t(std::lround((y - grid.MinY) / kCell)) * width +
+             size_t(std::lround((x - grid.MinX) / kCell))];
   };
   EXPECT_FLOAT_EQ(at(2, 2), 0);
   EXPECT_FLOAT_EQ(at(15, 15), -4);
@@ -79,7 +82,8 @@ TEST(PartModel, StepAndStlOfOnePartGiveTheSameSurfaceAndDeviations) {
   // A cut that leaves everything 1 mm high but one gouged sample.
   std::vector<float> cut(a.size());
   for (size_t i = 0; i < cut.size(); ++i) cut[i] = a[i] + 1;
-  cut[size_t(std::lround((15 - grid.MinY) / kCell)) * width + size_t(std::lround((15 - grid.MinX) / kCell))] = -4.5f;
+  cut[size_t(std::lround((15 - grid.MinY) / kCell)) * width +
+      size_t(std::lround((15 - grid.MinX) / kCell))] = -4.5f;
   TVerifyFindings stepFindings, stlFindings;
   MeasureDeviations(cut, stepSurface, {}, grid, 0.1, stepFindings);
   MeasureDeviations(cut, stlSurface, {}, grid, 0.1, stlFindings);
@@ -94,8 +98,8 @@ TEST(PartModel, StepAndStlOfOnePartGiveTheSameSurfaceAndDeviations) {
 TEST(PartModel, ObjWrittenByHandIsReadAsItsTriangles) {
   TempDir dir;
   // A square plate 10 x 10 at z = -2 of two triangles.
-  const std::string path = dir.Write("plate.obj",
-                                     "v 0 0 -2\nv 10 0 -2\nv 10 10 -2\nv 0 10 -2\nf 1 2 3\nf 1 3 4\n");
+  const std::string path =
+      dir.Write("plate.obj", "v 0 0 -2\nv 10 0 -2\nv 10 10 -2\nv 0 10 -2\nf 1 2 3\nf 1 3 4\n");
   TPartMesh mesh;
   ASSERT_EQ(ReadPartModel(path, kDeflection, mesh).Status, TPartReadStatus::Read);
   EXPECT_EQ(mesh.TriangleCount(), 2u);

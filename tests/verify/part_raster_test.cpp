@@ -9,7 +9,8 @@ namespace verify {
 namespace {
 
 // Adds the two triangles of the quad a, b, c, d (counter-clockwise).
-void AddQuad(TPartMesh& mesh, shared::TPoint3D a, shared::TPoint3D b, shared::TPoint3D c, shared::TPoint3D d) {
+void AddQuad(TPartMesh& mesh, shared::TPoint3D a, shared::TPoint3D b, shared::TPoint3D c,
+             shared::TPoint3D d) {
   const int32_t first = int32_t(mesh.Nodes.size());
   for (const auto& p : {a, b, c, d}) mesh.Nodes.push_back(p);
   for (const int32_t k : {0, 1, 2, 0, 2, 3}) mesh.Triangles.push_back(first + k);
@@ -41,13 +42,15 @@ float High(const TPartSurface& surface, const TSampleGrid& grid, int32_t column,
 TEST(PartRaster, BoxTopOverItsInsideFloorElsewhereAndBothOnItsWalls) {
   // Cells of 1 from 0 to 20; the box's walls lie on the samples at 5 and 15.
   const TSampleGrid grid{0, 0, 1, 20, 20, -10};
-  const TPartSurface surface = RasterisePart(Box(5, 5, 15, 15, -10, -2), {}, grid, ProbeReach(1, 0.5));
+  const TPartSurface surface =
+      RasterisePart(Box(5, 5, 15, 15, -10, -2), {}, grid, ProbeReach(1, 0.5));
   for (int32_t row = 0; row <= 20; ++row) {
     for (int32_t column = 0; column <= 20; ++column) {
       const bool inside = column > 5 && column < 15 && row > 5 && row < 15;
       const bool onWall = !inside && column >= 5 && column <= 15 && row >= 5 && row <= 15;
       EXPECT_EQ(Low(surface, grid, column, row), inside ? -2.0f : -10.0f) << column << "," << row;
-      EXPECT_EQ(High(surface, grid, column, row), inside || onWall ? -2.0f : -10.0f) << column << "," << row;
+      EXPECT_EQ(High(surface, grid, column, row), inside || onWall ? -2.0f : -10.0f)
+          << column << "," << row;
     }
   }
   EXPECT_EQ(ProbeReach(1, 0.5), 0.5);

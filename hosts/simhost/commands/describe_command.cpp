@@ -23,7 +23,9 @@ namespace simhost {
 
 namespace {
 
-std::string RangeText(double low, double high) { return NumberText(low) + " .. " + NumberText(high) + " mm"; }
+std::string RangeText(double low, double high) {
+  return NumberText(low) + " .. " + NumberText(high) + " mm";
+}
 
 std::vector<TextRow> Counts(const ToolpathSurvey& survey) {
   std::vector<TextRow> rows;
@@ -73,9 +75,11 @@ int DescribeProgram(const SimulationArguments& arguments) {
   constexpr Command kCommand = Command::Describe;
   gcode::TGcodeProgram program;
   // The warnings are listed with the description.
-  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Keep); status != kExitDone)
+  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Keep);
+      status != kExitDone)
     return status;
-  if (!program.Galaxy) return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
+  if (!program.Galaxy)
+    return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
   PrintProgramDescription(arguments, program);
   std::cout << '\n';
   PrintGalaxy(*program.Galaxy, objects::kLoadSucceeded, arguments.entities);
@@ -91,7 +95,8 @@ int RunDescribe(const SimulationArguments& arguments) {
   if (!arguments.tools.empty() || !arguments.toolsFile.empty())
     return Fail(kCommand, kExitBadArguments, "--tool and --tools apply to G-code programs only");
   if (arguments.units || arguments.toolUnits)
-    return Fail(kCommand, kExitBadArguments, "--units and --tool-units apply to G-code programs only");
+    return Fail(kCommand, kExitBadArguments,
+                "--units and --tool-units apply to G-code programs only");
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   int32_t result = objects::kLoadFailed;
   if (const int status = LoadToolpathFile(kCommand, path, galaxy, result); status != kExitDone)

@@ -52,14 +52,14 @@ DeviationShading::~DeviationShading() {
   if (colours_ != 0) glDeleteTextures(1, &colours_);
 }
 
-bool DeviationShading::Create(const verify::TSampleGrid& grid, const verify::TDeviationColours& colours,
-                              std::string& error) {
+bool DeviationShading::Create(const verify::TSampleGrid& grid,
+                              const verify::TDeviationColours& colours, std::string& error) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
   if (grid.CellsX + 1 > largest || grid.CellsY + 1 > largest) {
-    error = "the grid of " + std::to_string(grid.CellsX + 1) + " x " + std::to_string(grid.CellsY + 1) +
-            " samples is larger than this OpenGL's textures (" + std::to_string(largest) +
-            "); use a larger --cell for the deviation picture";
+    error = "the grid of " + std::to_string(grid.CellsX + 1) + " x " +
+            std::to_string(grid.CellsY + 1) + " samples is larger than this OpenGL's textures (" +
+            std::to_string(largest) + "); use a larger --cell for the deviation picture";
     return false;
   }
   program_ = LinkStockProgram("#version 120\n", kVertexShader, kFragmentShader, error);
@@ -72,8 +72,8 @@ bool DeviationShading::Create(const verify::TSampleGrid& grid, const verify::TDe
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, grid.CellsX + 1, grid.CellsY + 1, 0, GL_RGB, GL_UNSIGNED_BYTE,
-               colours.Colours.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, grid.CellsX + 1, grid.CellsY + 1, 0, GL_RGB,
+               GL_UNSIGNED_BYTE, colours.Colours.data());
   // Back to the default, which Qt's painter relies on for its glyphs.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -86,8 +86,10 @@ void DeviationShading::Begin() const {
   glBindTexture(GL_TEXTURE_2D, colours_);
   glUniform1i(glGetUniformLocation(program_, "colours"), 0);
   glUniform2f(glGetUniformLocation(program_, "origin"), float(grid_.MinX), float(grid_.MinY));
-  glUniform2f(glGetUniformLocation(program_, "texelsPerUnit"), float(1 / grid_.Cell), float(1 / grid_.Cell));
-  glUniform2f(glGetUniformLocation(program_, "texels"), float(grid_.CellsX + 1), float(grid_.CellsY + 1));
+  glUniform2f(glGetUniformLocation(program_, "texelsPerUnit"), float(1 / grid_.Cell),
+              float(1 / grid_.Cell));
+  glUniform2f(glGetUniformLocation(program_, "texels"), float(grid_.CellsX + 1),
+              float(grid_.CellsY + 1));
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1, 1);
 }
@@ -98,24 +100,28 @@ void DeviationShading::End() const {
   glUseProgram(0);
 }
 
-void PaintDeviationLegend(QPainter& painter, double tolerance, double range, int width, int height) {
+void PaintDeviationLegend(QPainter& painter, double tolerance, double range, int width,
+                          int height) {
   const QFontMetrics metrics(painter.font());
   const int barHeight = std::clamp(height / 2, 60, 320);
   const int labelWidth = metrics.horizontalAdvance(QStringLiteral("-000.000")) + 6;
   const int x = width - kMargin - labelWidth - kLegendWidth;
   const int barTop = kMargin + 2 * metrics.height() + 8;
   painter.setPen(QColor(40, 44, 52));
-  painter.drawText(QRect(0, kMargin, width - kMargin, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("cut minus part, mm"));
+  painter.drawText(QRect(0, kMargin, width - kMargin, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("cut minus part, mm"));
   painter.drawText(QRect(0, kMargin + metrics.height() + 2, width - kMargin, metrics.height()),
                    Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("excess up, gouge down"));
   // Deviation d lies at the fraction (range - d) / (2 range) down the bar.
-  auto yOf = [&](double d) { return barTop + int(std::lround((range - d) / (2 * range) * barHeight)); };
+  auto yOf = [&](double d) {
+    return barTop + int(std::lround((range - d) / (2 * range) * barHeight));
+  };
   QLinearGradient gradient(0, barTop, 0, barTop + barHeight);
   constexpr int kStops = 64;
   for (int i = 0; i <= kStops; ++i) {
     const double f = double(i) / kStops;
-    gradient.setColorAt(f, ToQColor(verify::DeviationColour(range - 2 * range * f, tolerance, range)));
+    gradient.setColorAt(f,
+                        ToQColor(verify::DeviationColour(range - 2 * range * f, tolerance, range)));
   }
   painter.fillRect(x, barTop, kLegendWidth, barHeight, gradient);
   // The tolerance band as a solid block, whatever the gradient's steps.
@@ -130,8 +136,9 @@ void PaintDeviationLegend(QPainter& painter, double tolerance, double range, int
                           ? (stop.Deviation > 0 ? ty - metrics.height() / 2 : ty + metrics.height())
                           : ty + metrics.ascent() / 2 - 1;
     painter.drawLine(x + kLegendWidth, ty, x + kLegendWidth + 4, ty);
-    painter.drawText(x + kLegendWidth + 6, textY,
-                     (stop.Deviation > 0 ? QStringLiteral("+") : QString()) + FormatLength(stop.Deviation));
+    painter.drawText(
+        x + kLegendWidth + 6, textY,
+        (stop.Deviation > 0 ? QStringLiteral("+") : QString()) + FormatLength(stop.Deviation));
   }
 }
 

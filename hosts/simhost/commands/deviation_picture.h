@@ -22,7 +22,8 @@ class DeviationShading {
 
   // Compiles the program and uploads the samples' colours of the grid in
   // the current context; false with a message when the context cannot.
-  bool Create(const verify::TSampleGrid& grid, const verify::TDeviationColours& colours, std::string& error);
+  bool Create(const verify::TSampleGrid& grid, const verify::TDeviationColours& colours,
+              std::string& error);
   void Begin() const;
   void End() const;
 

@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "exit_status.h"
-#include "output_file.h"
 #include "geometry/objects/stream_writer.h"
+#include "output_file.h"
 #include "program_input.h"
 #include "report.h"
 #include "simulation_commands.h"
@@ -17,11 +17,14 @@ int RunGcode(const SimulationArguments& arguments) {
   OutputFile output(arguments.output);
   if (!output.Ready()) return Fail(kCommand, kExitBadArguments, output.Failure());
   if (DetectInput(arguments.toolpath) == InputKind::Stream)
-    return Fail(kCommand, kExitBadArguments, arguments.toolpath + " is a toolpath stream already, not a G-code program");
+    return Fail(kCommand, kExitBadArguments,
+                arguments.toolpath + " is a toolpath stream already, not a G-code program");
   gcode::TGcodeProgram program;
-  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Print); status != kExitDone)
+  if (const int status = ReadProgram(kCommand, arguments, program, ProgramWarnings::Print);
+      status != kExitDone)
     return status;
-  if (!program.Galaxy) return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
+  if (!program.Galaxy)
+    return Fail(kCommand, kExitNothingToSimulate, arguments.toolpath + " has no motion");
   errno = 0;
   if (!objects::WriteToolpath(output.WritePath(), *program.Galaxy))
     return Fail(kCommand, kExitBadArguments, WriteFailure(arguments.output));

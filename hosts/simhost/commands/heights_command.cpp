@@ -25,8 +25,8 @@ static_assert(std::endian::native == std::endian::little, "the grid file is litt
 
 // The grid's head and one 4-byte value per sample.
 template <class Value>
-bool WriteGrid(const simulation::TStock& stock, std::span<const Value> values, const std::string& path,
-               const std::string& shownName, std::string& error) {
+bool WriteGrid(const simulation::TStock& stock, std::span<const Value> values,
+               const std::string& path, const std::string& shownName, std::string& error) {
   static_assert(sizeof(Value) == 4);
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -35,7 +35,8 @@ bool WriteGrid(const simulation::TStock& stock, std::span<const Value> values, c
   out.write(reinterpret_cast<const char*>(&cellsX), sizeof cellsX);
   out.write(reinterpret_cast<const char*>(&cellsY), sizeof cellsY);
   out.write(reinterpret_cast<const char*>(&cell), sizeof cell);
-  out.write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size_bytes()));
+  out.write(reinterpret_cast<const char*>(values.data()),
+            static_cast<std::streamsize>(values.size_bytes()));
   out.close();
   if (out) return true;
   error = WriteFailure(shownName);
@@ -78,10 +79,11 @@ int RunHeightsWithLines(const SimulationArguments& given) {
 
 int RunHeights(const SimulationArguments& arguments) {
   if (!arguments.linesOutput.empty()) return RunHeightsWithLines(arguments);
-  return SimulateInProcess(Command::Heights, arguments,
-                           [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
-                             return WriteGrid(stock, stock.GetHeights(), path, arguments.output, error);
-                           });
+  return SimulateInProcess(
+      Command::Heights, arguments,
+      [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
+        return WriteGrid(stock, stock.GetHeights(), path, arguments.output, error);
+      });
 }
 
 }  // namespace simhost

@@ -8,10 +8,10 @@
 #include <exception>
 #include <memory>
 
+#include "exit_status.h"
 #include "geometry/objects/stream_loader.h"
 #include "overlay.h"
 #include "platform/core/exe_path.h"
-#include "exit_status.h"
 
 namespace simhost {
 
@@ -34,7 +34,8 @@ ShowSimulationFunction LoadShowSimulation(std::string& error) {
   const std::string library = platform::ExePath() + "libSimulator.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    error = std::string(dlerror()) + "; libSimulator.so must lie beside simhost (build the Simulator target)";
+    error = std::string(dlerror()) +
+            "; libSimulator.so must lie beside simhost (build the Simulator target)";
     return nullptr;
   }
   auto function = reinterpret_cast<ShowSimulationFunction>(dlsym(handle, "ShowSimulation"));

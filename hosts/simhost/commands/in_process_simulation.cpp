@@ -4,8 +4,8 @@
 
 #include "exit_status.h"
 #include "mail_box.h"
-#include "program_input.h"
 #include "output_file.h"
+#include "program_input.h"
 #include "rapid_warnings.h"
 #include "report.h"
 #include "simulation/driver.h"
@@ -20,13 +20,15 @@ int SimulateInProcess(Command command, const SimulationArguments& given, const S
   if (!output.Ready()) return Fail(command, kExitBadArguments, output.Failure());
   TemporaryToolpath converted;
   CheckedSimulation checked;
-  if (const int status = PrepareSimulation(command, arguments, converted, checked); status != kExitDone)
+  if (const int status = PrepareSimulation(command, arguments, converted, checked);
+      status != kExitDone)
     return status;
   return CutPrepared(command, arguments, checked, &output, write);
 }
 
-int CutPrepared(Command command, const SimulationArguments& arguments, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write, const CutRequests& requests) {
+int CutPrepared(Command command, const SimulationArguments& arguments,
+                const CheckedSimulation& checked, OutputFile* output, const StockWriter& write,
+                const CutRequests& requests) {
   std::string error;
   if (!PostToolpath(arguments.toolpath, error)) return Fail(command, kExitBadArguments, error);
   TerminalProgress bar;
@@ -54,7 +56,8 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
     return Fail(command, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
   bar.Done();
-  PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), checked.units, arguments.warnings);
+  PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), checked.units,
+                     arguments.warnings);
   // The checks above found a grid and something to cut; only memory can fail here.
   if (outcome == simulation::TSimulationOutcome::NoGrid)
     return Fail(command, kExitNoGrid, "no memory for the stock's grid; use a smaller --count");
@@ -64,8 +67,8 @@ int CutPrepared(Command command, const SimulationArguments& arguments, const Che
   if (output && !output->Commit(error)) return Fail(command, kExitBadArguments, error);
   if (requests.summary == SummaryLine::Print)
     bar.Summarise(std::string(InfoOf(command).name),
-                  {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell, checked.survey.cutLines,
-                   checked.survey.cutArcs});
+                  {checked.grid.CellsX, checked.grid.CellsY, checked.grid.Cell,
+                   checked.survey.cutLines, checked.survey.cutArcs});
   return kExitDone;
 }
 

@@ -8,10 +8,10 @@
 
 #include "commands.h"
 #include "output_file.h"
-#include "simulation_check.h"
 #include "simulation/driver.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
+#include "simulation_check.h"
 
 namespace simhost {
 
@@ -23,7 +23,8 @@ using StockWriter =
 // Checks the arguments and the file, posts the toolpath, simulates it with a
 // progress bar on a terminal and hands the stock to the writer; ends with a
 // summary. Returns the exit status; every failure prints one line.
-int SimulateInProcess(Command command, const SimulationArguments& arguments, const StockWriter& write);
+int SimulateInProcess(Command command, const SimulationArguments& arguments,
+                      const StockWriter& write);
 
 // The part of SimulateInProcess after PrepareSimulation, for a command that
 // has more to check between the two. The output is opened by the caller
@@ -39,7 +40,8 @@ struct CutRequests {
   std::vector<bool> rapids;
   SummaryLine summary = SummaryLine::Print;
 };
-int CutPrepared(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                OutputFile* output, const StockWriter& write, const CutRequests& requests = {});
+int CutPrepared(Command command, const SimulationArguments& prepared,
+                const CheckedSimulation& checked, OutputFile* output, const StockWriter& write,
+                const CutRequests& requests = {});
 
 }  // namespace simhost

@@ -1,8 +1,8 @@
 #include "part_comparison.h"
 
 #include "exit_status.h"
-#include "shared/number_text.h"
 #include "report.h"
+#include "shared/number_text.h"
 #include "simulation/cut_session.h"
 #include "verify/deviation.h"
 #include "verify/part_check.h"
@@ -14,12 +14,14 @@ namespace {
 std::string Mm(double value) { return shared::FormatFixed(value, 3); }
 
 std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi) {
-  return Mm(lo.x) + "," + Mm(lo.y) + "," + Mm(lo.z) + " .. " + Mm(hi.x) + "," + Mm(hi.y) + "," + Mm(hi.z);
+  return Mm(lo.x) + "," + Mm(lo.y) + "," + Mm(lo.z) + " .. " + Mm(hi.x) + "," + Mm(hi.y) + "," +
+         Mm(hi.z);
 }
 
 // A part that lies nowhere over the stock, or wholly above or below it, is
 // almost always a wrong --part-offset or a model in other units.
-void WarnAboutPlacement(Command command, const verify::TPartMesh& part, const shared::TPoint3D& offset,
+void WarnAboutPlacement(Command command, const verify::TPartMesh& part,
+                        const shared::TPoint3D& offset,
                         const simulation::TSimulationRequest& request) {
   shared::TPoint3D lo, hi;
   if (!part.Bounds(lo, hi)) return;
@@ -27,7 +29,8 @@ void WarnAboutPlacement(Command command, const verify::TPartMesh& part, const sh
   hi = {hi.x + offset.x, hi.y + offset.y, hi.z + offset.z};
   const auto& s0 = request.StockMin;
   const auto& s1 = request.StockMax;
-  const bool apart = hi.x < s0.x || lo.x > s1.x || hi.y < s0.y || lo.y > s1.y || hi.z < s0.z || lo.z > s1.z;
+  const bool apart =
+      hi.x < s0.x || lo.x > s1.x || hi.y < s0.y || lo.y > s1.y || hi.z < s0.z || lo.z > s1.z;
   if (apart)
     Warn(command, "the part (" + BoxText(lo, hi) + ") lies outside the stock (" + BoxText(s0, s1) +
                       "); check --part-offset and the model's units");
@@ -35,9 +38,11 @@ void WarnAboutPlacement(Command command, const verify::TPartMesh& part, const sh
 
 }  // namespace
 
-int ReadPart(Command command, const SimulationArguments& arguments, double cell, verify::TPartMesh& part) {
+int ReadPart(Command command, const SimulationArguments& arguments, double cell,
+             verify::TPartMesh& part) {
   const std::string& path = arguments.verify.part;
-  const verify::TPartReadResult result = verify::ReadPartModel(path, verify::PartDeflection(cell), part);
+  const verify::TPartReadResult result =
+      verify::ReadPartModel(path, verify::PartDeflection(cell), part);
   switch (result.Status) {
     case verify::TPartReadStatus::Read:
       WarnAboutPlacement(command, part, arguments.verify.partOffset, arguments.request);
@@ -45,7 +50,8 @@ int ReadPart(Command command, const SimulationArguments& arguments, double cell,
     case verify::TPartReadStatus::Missing:
       return Fail(command, kExitNoFile, "cannot read the part " + path + ": " + result.Reason);
     case verify::TPartReadStatus::Empty:
-    case verify::TPartReadStatus::Unreadable: break;
+    case verify::TPartReadStatus::Unreadable:
+      break;
   }
   return Fail(command, kExitBadArguments, "cannot read the part " + path + ": " + result.Reason);
 }
@@ -54,9 +60,9 @@ double ToleranceFor(const VerifyArguments& options, double cell) {
   return options.tolerance > 0 ? options.tolerance : verify::DefaultTolerance(cell);
 }
 
-int CutDeviationColours(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                        const verify::TPartMesh& part, verify::TSampleGrid& grid,
-                        verify::TDeviationColours& colours) {
+int CutDeviationColours(Command command, const SimulationArguments& prepared,
+                        const CheckedSimulation& checked, const verify::TPartMesh& part,
+                        verify::TSampleGrid& grid, verify::TDeviationColours& colours) {
   CutRequests requests;
   requests.summary = SummaryLine::Skip;
   return CutPrepared(

@@ -16,15 +16,16 @@ namespace simhost {
 
 // Reads --part for a grid of this cell and warns when it lies outside the
 // stock of the request. Returns the exit status.
-int ReadPart(Command command, const SimulationArguments& arguments, double cell, verify::TPartMesh& part);
+int ReadPart(Command command, const SimulationArguments& arguments, double cell,
+             verify::TPartMesh& part);
 
 // --tolerance, or its default for the cell.
 double ToleranceFor(const VerifyArguments& options, double cell);
 
 // Cuts the prepared run in this process (no summary: the command prints its
 // own) and colours every sample by its deviation from the part.
-int CutDeviationColours(Command command, const SimulationArguments& prepared, const CheckedSimulation& checked,
-                        const verify::TPartMesh& part, verify::TSampleGrid& grid,
-                        verify::TDeviationColours& colours);
+int CutDeviationColours(Command command, const SimulationArguments& prepared,
+                        const CheckedSimulation& checked, const verify::TPartMesh& part,
+                        verify::TSampleGrid& grid, verify::TDeviationColours& colours);
 
 }  // namespace simhost

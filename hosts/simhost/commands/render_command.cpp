@@ -6,8 +6,8 @@
 #include <GL/gl.h>
 
 #include <QApplication>
-#include <QPainter>
 #include <QEvent>
+#include <QPainter>
 #include <QVariant>
 #include <cerrno>
 #include <cstdio>
@@ -16,21 +16,21 @@
 #include <memory>
 #include <string>
 
-#include "simulator.h"
 #include "deviation_picture.h"
-#include "part_comparison.h"
 #include "exit_status.h"
 #include "host_support.h"
 #include "mail_box.h"
-#include "program_input.h"
 #include "offscreen_gl.h"
 #include "output_file.h"
 #include "overlay.h"
-#include "scene.h"
+#include "part_comparison.h"
+#include "program_input.h"
 #include "report.h"
+#include "scene.h"
 #include "simulation/driver.h"
 #include "simulation_check.h"
 #include "simulation_commands.h"
+#include "simulator.h"
 #include "terminal_progress.h"
 
 namespace simhost {
@@ -65,7 +65,8 @@ int RunRender(const SimulationArguments& given) {
   if (!output.Ready()) return Fail(kCommand, kExitBadArguments, output.Failure());
   TemporaryToolpath converted;
   CheckedSimulation checked;
-  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
+  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked);
+      status != kExitDone)
     return status;
   // With --part the stock is coloured by its deviation from the part, for
   // which the cut is first made here, for its heights.
@@ -74,7 +75,8 @@ int RunRender(const SimulationArguments& given) {
   verify::TDeviationColours deviation;
   if (byDeviation) {
     verify::TPartMesh part;
-    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part); status != kExitDone)
+    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part);
+        status != kExitDone)
       return status;
     if (const int status = CutDeviationColours(kCommand, arguments, checked, part, grid, deviation);
         status != kExitDone)
@@ -99,7 +101,8 @@ int RunRender(const SimulationArguments& given) {
 
   const ShowSimulationFunction showSimulation = LoadShowSimulation(error);
   if (showSimulation == nullptr) return Fail(kCommand, kExitBadArguments, error);
-  const std::unique_ptr<OffscreenGl> gl = OffscreenGl::Create(arguments.width, arguments.height, &error);
+  const std::unique_ptr<OffscreenGl> gl =
+      OffscreenGl::Create(arguments.width, arguments.height, &error);
   if (!gl) return Fail(kCommand, kExitBadArguments, error);
   const StockBox box{{request.StockMin.x, request.StockMin.y, request.StockMin.z},
                      {request.StockMax.x, request.StockMax.y, request.StockMax.z}};
@@ -113,12 +116,13 @@ int RunRender(const SimulationArguments& given) {
   const GLuint stockList = glGenLists(1);
   glNewList(stockList, GL_COMPILE);
   try {
-    showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
-                   box.max[0], box.max[1], box.max[2]);
+    showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2], box.max[0],
+                   box.max[1], box.max[2]);
   } catch (const std::exception& failure) {
     glEndList();
     bar.Done();
-    return Fail(kCommand, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
+    return Fail(kCommand, kExitReadError,
+                std::string(failure.what()) + " in " + arguments.toolpath);
   }
   glEndList();
   bar.Done();

@@ -44,16 +44,18 @@ int FailGrid(Command command, simulation::TGridRefusal refusal,
   const auto& hi = request.StockMax;
   switch (refusal) {
     case simulation::TGridRefusal::NoCount:
-      return Fail(command, kExitNoGrid,
-                  "--count " + CountText(request) +
-                      " gives no grid: the larger count must be 1 or more");
+      return Fail(
+          command, kExitNoGrid,
+          "--count " + CountText(request) + " gives no grid: the larger count must be 1 or more");
     case simulation::TGridRefusal::TooManySamples:
       return Fail(command, kExitNoGrid,
                   "--count " + CountText(request) + " would make a grid of " +
-                      WholeNumberText(SamplesOf(request)) + " samples, beyond the stock's limit of " +
+                      WholeNumberText(SamplesOf(request)) +
+                      " samples, beyond the stock's limit of " +
                       std::to_string(simulation::TStock::kMaxSamples) + "; use a smaller count");
     case simulation::TGridRefusal::NoExtent:
-    case simulation::TGridRefusal::None: break;
+    case simulation::TGridRefusal::None:
+      break;
   }
   const bool reversed = lo.x > hi.x || lo.y > hi.y;
   return Fail(command, kExitNoGrid,
@@ -64,17 +66,21 @@ int FailGrid(Command command, simulation::TGridRefusal refusal,
 
 }  // namespace
 
-int CheckSimulation(Command command, const SimulationArguments& arguments, CheckedSimulation& checked) {
+int CheckSimulation(Command command, const SimulationArguments& arguments,
+                    CheckedSimulation& checked) {
   const simulation::TSimulationRequest& request = arguments.request;
   if (request.StockMin.z > request.StockMax.z)
     return Fail(command, kExitNoGrid,
-                "--stock has its floor Z0 = " + NumberText(request.StockMin.z) + " mm above its top Z1 = " +
-                    NumberText(request.StockMax.z) + " mm; give the lower corner first");
+                "--stock has its floor Z0 = " + NumberText(request.StockMin.z) +
+                    " mm above its top Z1 = " + NumberText(request.StockMax.z) +
+                    " mm; give the lower corner first");
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   int32_t result = objects::kLoadFailed;
-  if (const int status = LoadToolpathFile(command, arguments.toolpath, galaxy, result); status != kExitDone)
+  if (const int status = LoadToolpathFile(command, arguments.toolpath, galaxy, result);
+      status != kExitDone)
     return status;
-  if (result != objects::kLoadSucceeded) return FailNothingToCut(command, arguments.toolpath, galaxy.get());
+  if (result != objects::kLoadSucceeded)
+    return FailNothingToCut(command, arguments.toolpath, galaxy.get());
   checked.survey = SurveyToolpath(*galaxy);
   const simulation::TGridRefusal refusal = simulation::ComputeGrid(request, checked.grid);
   if (refusal != simulation::TGridRefusal::None) return FailGrid(command, refusal, request);
@@ -88,12 +94,13 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
   const auto& hi = request.StockMax;
   if (survey.hasExtent) {
     const std::string motions = "the motions span x " + NumberText(survey.min.x) + ".." +
-                                NumberText(survey.max.x) + ", y " + NumberText(survey.min.y) + ".." +
-                                NumberText(survey.max.y) + ", z " + NumberText(survey.min.z) + ".." +
-                                NumberText(survey.max.z) + " mm";
+                                NumberText(survey.max.x) + ", y " + NumberText(survey.min.y) +
+                                ".." + NumberText(survey.max.y) + ", z " +
+                                NumberText(survey.min.z) + ".." + NumberText(survey.max.z) + " mm";
     // A motion beside the stock still cuts it within the tool's reach.
     double reach = 0;
-    for (const GroupTool& groupTool : survey.tools) reach = std::max(reach, ToolWidth(groupTool.tool) / 2);
+    for (const GroupTool& groupTool : survey.tools)
+      reach = std::max(reach, ToolWidth(groupTool.tool) / 2);
     if (survey.max.x + reach < lo.x || survey.min.x - reach > hi.x || survey.max.y + reach < lo.y ||
         survey.min.y - reach > hi.y) {
       Warn(command, "the stock box does not overlap the toolpath (" + motions + "); check --stock");
@@ -113,16 +120,19 @@ void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& 
   }
   if (narrowest != nullptr && ToolWidth(narrowest->tool) < 2 * checked.grid.Cell) {
     Warn(command, "the tool of group \"" + narrowest->group + "\" is " +
-                      NumberText(ToolWidth(narrowest->tool)) + " mm wide, narrower than two cells of " +
-                      NumberText(checked.grid.Cell) + " mm; use a larger --count for a truer result");
+                      NumberText(ToolWidth(narrowest->tool)) +
+                      " mm wide, narrower than two cells of " + NumberText(checked.grid.Cell) +
+                      " mm; use a larger --count for a truer result");
   }
 }
 
 int PrepareSimulation(Command command, SimulationArguments& arguments, TemporaryToolpath& converted,
                       CheckedSimulation& checked, gcode::TGcodeProgram* program) {
-  if (const int status = PrepareToolpath(command, arguments, converted, program); status != kExitDone)
+  if (const int status = PrepareToolpath(command, arguments, converted, program);
+      status != kExitDone)
     return status;
-  if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone) return status;
+  if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone)
+    return status;
   checked.programPath = converted.ProgramPath();
   checked.origins = converted.Origins();
   checked.units = converted.Units();

@@ -26,7 +26,8 @@ struct CheckedSimulation {
 
 // Returns kExitDone with the survey and the grid, or reports on standard
 // error and returns the exit status of the first failure.
-int CheckSimulation(Command command, const SimulationArguments& arguments, CheckedSimulation& checked);
+int CheckSimulation(Command command, const SimulationArguments& arguments,
+                    CheckedSimulation& checked);
 
 // The warnings of a run that would succeed, one line each on standard error.
 void WarnAboutSimulation(Command command, const simulation::TSimulationRequest& request,

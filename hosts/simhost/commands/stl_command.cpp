@@ -30,8 +30,8 @@ bool WriteStl(const simulation::TStock& stock, const SimulationArguments& argume
   std::unique_ptr<simulation::TSimplifiedStockMesh> mesh;
   if (arguments.meshTolerance > 0) {
     try {
-      mesh = std::make_unique<simulation::TSimplifiedStockMesh>(stock, arguments.meshTolerance,
-                                                                simulation::CutThreadsFromEnvironment());
+      mesh = std::make_unique<simulation::TSimplifiedStockMesh>(
+          stock, arguments.meshTolerance, simulation::CutThreadsFromEnvironment());
     } catch (const std::bad_alloc&) {
       error = "not enough memory to simplify the mesh; try a larger --tolerance";
       return false;
@@ -63,10 +63,11 @@ bool WriteStl(const simulation::TStock& stock, const SimulationArguments& argume
 }  // namespace
 
 int RunStl(const SimulationArguments& arguments) {
-  return SimulateInProcess(Command::Stl, arguments,
-                           [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
-                             return WriteStl(stock, arguments, path, error);
-                           });
+  return SimulateInProcess(
+      Command::Stl, arguments,
+      [&](const simulation::TStock& stock, const std::string& path, std::string& error) {
+        return WriteStl(stock, arguments, path, error);
+      });
 }
 
 }  // namespace simhost

@@ -28,14 +28,16 @@ bool EachItem(std::string_view text, char separator, Take take) {
 
 // Finite numbers separated by the separator; false unless there are exactly
 // `count` of them.
-bool ParseNumbers(std::string_view text, char separator, size_t count, std::vector<double>& values) {
+bool ParseNumbers(std::string_view text, char separator, size_t count,
+                  std::vector<double>& values) {
   values.clear();
   const bool parsed = EachItem(text, separator, [&](std::string_view word) {
     if (!word.empty() && word.front() == '+') word.remove_prefix(1);
     double value = 0;
     const auto [stop, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
     values.push_back(value);
-    return !word.empty() && failure == std::errc() && stop == word.data() + word.size() && std::isfinite(value);
+    return !word.empty() && failure == std::errc() && stop == word.data() + word.size() &&
+           std::isfinite(value);
   });
   return parsed && values.size() == count;
 }
@@ -45,7 +47,8 @@ bool ParseRing(std::string_view text, verify::THolderRing& ring) {
   bool diameter = false, lift = false;
   const bool parsed = EachItem(text, ',', [&](std::string_view item) {
     std::vector<double> value;
-    if (item.size() < 3 || item[1] != '=' || !ParseNumbers(item.substr(2), ',', 1, value)) return false;
+    if (item.size() < 3 || item[1] != '=' || !ParseNumbers(item.substr(2), ',', 1, value))
+      return false;
     const std::string_view key = item.substr(0, 1);
     if (platform::SameNameIgnoringCase(key, "D") && !diameter) {
       ring.Diameter = value[0];
@@ -91,12 +94,15 @@ bool ParseHolder(std::string_view text, verify::TMachineSetup& setup, std::strin
     return true;
   });
   if (!parsed) {
-    error = "--holder takes rings D=..,L=.. (diameter above 0, lift above the tip 0 or more), "
-            "separated by \";\", not " + Quoted(text);
+    error =
+        "--holder takes rings D=..,L=.. (diameter above 0, lift above the tip 0 or more), "
+        "separated by \";\", not " +
+        Quoted(text);
     return false;
   }
-  std::stable_sort(rings.begin(), rings.end(),
-                   [](const verify::THolderRing& a, const verify::THolderRing& b) { return a.Lift < b.Lift; });
+  std::stable_sort(
+      rings.begin(), rings.end(),
+      [](const verify::THolderRing& a, const verify::THolderRing& b) { return a.Lift < b.Lift; });
   setup.Holder = std::move(rings);
   return true;
 }
@@ -104,8 +110,11 @@ bool ParseHolder(std::string_view text, verify::TMachineSetup& setup, std::strin
 bool ParseFixture(std::string_view text, verify::TMachineSetup& setup, std::string& error) {
   std::vector<double> v;
   if (!ParseNumbers(text, ',', 6, v) || !(v[0] < v[3] && v[1] < v[4] && v[2] < v[5])) {
-    error = "--fixture takes six finite numbers X0,Y0,Z0,X1,Y1,Z1, the lower corner below the upper one "
-            "on every axis, not " + Quoted(text);
+    error =
+        "--fixture takes six finite numbers X0,Y0,Z0,X1,Y1,Z1, the lower corner below the upper "
+        "one "
+        "on every axis, not " +
+        Quoted(text);
     return false;
   }
   setup.Fixtures.push_back({{v[0], v[1], v[2]}, {v[3], v[4], v[5]}});
@@ -128,8 +137,10 @@ bool ParseFailOn(std::string_view text, FailOnKinds& kinds, std::string& error) 
     return false;
   });
   if (!known) {
-    error = "--fail-on takes kinds of finding among gouge, excess, collision and rapid, separated by "
-            "\",\", not " + Quoted(text);
+    error =
+        "--fail-on takes kinds of finding among gouge, excess, collision and rapid, separated by "
+        "\",\", not " +
+        Quoted(text);
     return false;
   }
   kinds = parsed;

@@ -21,12 +21,12 @@ struct FailOnKinds {
 };
 
 struct VerifyArguments {
-  std::string part;                // --part MODEL
-  shared::TPoint3D partOffset;     // --part-offset X,Y,Z
-  double tolerance = 0;            // --tolerance MM; 0: the default for the cell
-  verify::TMachineSetup setup;     // --holder, --fixture
-  std::string report;              // --report OUT.json
-  FailOnKinds failOn;              // --fail-on KINDS
+  std::string part;             // --part MODEL
+  shared::TPoint3D partOffset;  // --part-offset X,Y,Z
+  double tolerance = 0;         // --tolerance MM; 0: the default for the cell
+  verify::TMachineSetup setup;  // --holder, --fixture
+  std::string report;           // --report OUT.json
+  FailOnKinds failOn;           // --fail-on KINDS
 };
 
 bool ParsePartOffset(std::string_view text, shared::TPoint3D& offset, std::string& error);

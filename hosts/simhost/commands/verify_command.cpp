@@ -4,21 +4,21 @@
 // status 8 for the kinds that --fail-on names.
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exit_status.h"
 #include "gcode/gcode_reader.h"
-#include "shared/number_text.h"
 #include "in_process_simulation.h"
 #include "motion_lines.h"
+#include "output_file.h"
 #include "part_comparison.h"
 #include "program_input.h"
-#include "simulation_check.h"
-#include "output_file.h"
 #include "report.h"
+#include "shared/number_text.h"
+#include "simulation_check.h"
 #include "simulation_commands.h"
 #include "verify/deviation.h"
 #include "verify/findings_json.h"
@@ -43,43 +43,44 @@ template <class Finding, class Print>
 void PrintSome(const std::vector<Finding>& findings, const char* kind, Print print) {
   for (size_t i = 0; i < findings.size() && i < kPrintedFindings; ++i) print(findings[i]);
   if (findings.size() > kPrintedFindings)
-    std::printf("... and %zu more %s, none deeper than the last one above\n", findings.size() - kPrintedFindings,
-                kind);
+    std::printf("... and %zu more %s, none deeper than the last one above\n",
+                findings.size() - kPrintedFindings, kind);
 }
 
 void PrintFindings(const std::string& file, const verify::TVerifyFindings& findings) {
   PrintSome(findings.Collisions, "collisions", [&](const verify::TCollisionFinding& c) {
     std::printf("%s: %s collision %s mm at X%s Y%s\n", Place(file, c.Line).c_str(),
-                std::string(verify::CollisionKindName(c.Kind)).c_str(), Mm(c.Depth).c_str(), Mm(c.X).c_str(),
-                Mm(c.Y).c_str());
+                std::string(verify::CollisionKindName(c.Kind)).c_str(), Mm(c.Depth).c_str(),
+                Mm(c.X).c_str(), Mm(c.Y).c_str());
   });
   PrintSome(findings.Gouges, "gouges", [&](const verify::TGougeFinding& g) {
-    std::printf("%s: gouge %s mm at X%s Y%s (%s mm2)\n", Place(file, g.Line).c_str(), Mm(g.Depth).c_str(),
-                Mm(g.X).c_str(), Mm(g.Y).c_str(), Mm(g.Area).c_str());
+    std::printf("%s: gouge %s mm at X%s Y%s (%s mm2)\n", Place(file, g.Line).c_str(),
+                Mm(g.Depth).c_str(), Mm(g.X).c_str(), Mm(g.Y).c_str(), Mm(g.Area).c_str());
   });
   if (findings.HasPart) {
     const verify::TExcessFinding& e = findings.Excess;
     if (e.Area > 0) {
-      std::printf("%s: excess up to %s mm at X%s Y%s, %s mm3 over %s mm2\n", file.c_str(), Mm(e.Max).c_str(),
-                  Mm(e.X).c_str(), Mm(e.Y).c_str(), Mm(e.Volume).c_str(), Mm(e.Area).c_str());
+      std::printf("%s: excess up to %s mm at X%s Y%s, %s mm3 over %s mm2\n", file.c_str(),
+                  Mm(e.Max).c_str(), Mm(e.X).c_str(), Mm(e.Y).c_str(), Mm(e.Volume).c_str(),
+                  Mm(e.Area).c_str());
     }
     std::printf("part: %zu gouged lines, excess %s mm2, tolerance %s mm\n", findings.Gouges.size(),
                 Mm(findings.Excess.Area).c_str(), Mm(findings.Tolerance).c_str());
   }
   const verify::TAirCutting& air = findings.Air;
-  std::printf("air: %lld feed moves cut nothing, %s mm, %s min, %s of the feed time\n", (long long)air.Moves,
-              Mm(air.Length).c_str(), Mm(air.Minutes).c_str(),
+  std::printf("air: %lld feed moves cut nothing, %s mm, %s min, %s of the feed time\n",
+              (long long)air.Moves, Mm(air.Length).c_str(), Mm(air.Minutes).c_str(),
               (shared::FormatFixed(air.Share * 100, 1) + " %").c_str());
   for (const verify::TToolRemoval& tool : findings.Tools) {
-    std::printf("tool %d: removed %s mm3, at most %s mm3/min", int(tool.Tool), Mm(tool.Removed).c_str(),
-                Mm(tool.MaxRate).c_str());
+    std::printf("tool %d: removed %s mm3, at most %s mm3/min", int(tool.Tool),
+                Mm(tool.Removed).c_str(), Mm(tool.MaxRate).c_str());
     if (tool.MaxRateLine > 0) std::printf(" (%s)", Place(file, tool.MaxRateLine).c_str());
     std::printf("\n");
   }
 }
 
-bool WriteReport(OutputFile& output, const std::string& path, const verify::TVerifyFindings& findings,
-                 std::string& error) {
+bool WriteReport(OutputFile& output, const std::string& path,
+                 const verify::TVerifyFindings& findings, std::string& error) {
   {
     errno = 0;
     std::ofstream out(output.WritePath(), std::ios::binary | std::ios::trunc);
@@ -128,7 +129,8 @@ int RunVerify(const SimulationArguments& given) {
     return status;
   verify::TPartMesh part;
   if (!options.part.empty()) {
-    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part); status != kExitDone)
+    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part);
+        status != kExitDone)
       return status;
   }
   verify::TVerifyFindings findings;
@@ -145,8 +147,8 @@ int RunVerify(const SimulationArguments& given) {
       kCommand, arguments, checked, nullptr,
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
         if (!part.Empty())
-          verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance, lines.SampleLines(record),
-                                  findings);
+          verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance,
+                                  lines.SampleLines(record), findings);
         return true;
       },
       requests);
@@ -157,7 +159,8 @@ int RunVerify(const SimulationArguments& given) {
   if (report && !WriteReport(*report, options.report, findings, error))
     return Fail(kCommand, kExitBadArguments, error);
   const std::string failing = FailingKinds(options.failOn, findings);
-  if (!failing.empty()) return Fail(kCommand, kExitFindings, "found " + failing + ", which --fail-on names");
+  if (!failing.empty())
+    return Fail(kCommand, kExitFindings, "found " + failing + ", which --fail-on names");
   return kExitDone;
 }
 

@@ -2,7 +2,8 @@
 
 namespace simhost {
 
-MotionLines::MotionLines(const gcode::TGcodeProgram& program) : program_(program), origins_(program.Origins) {}
+MotionLines::MotionLines(const gcode::TGcodeProgram& program)
+    : program_(program), origins_(program.Origins) {}
 
 int32_t MotionLines::Line(uint32_t motion) const {
   if (origins_.empty()) return motion < uint32_t(INT32_MAX) ? int32_t(motion) + 1 : INT32_MAX;

@@ -16,6 +16,7 @@ namespace simhost {
 // describe looks for rapids through material.
 inline constexpr int32_t kDescribeSamples = 400;
 
-void PrintProgramDescription(const SimulationArguments& arguments, const gcode::TGcodeProgram& program);
+void PrintProgramDescription(const SimulationArguments& arguments,
+                             const gcode::TGcodeProgram& program);
 
 }  // namespace simhost

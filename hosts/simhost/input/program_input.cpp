@@ -11,17 +11,17 @@
 #include <iterator>
 #include <sstream>
 
-#include "shared/number_text.h"
+#include "exit_status.h"
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
+#include "output_file.h"
 #include "program_units.h"
 #include "rapid_warnings.h"
+#include "report.h"
+#include "shared/number_text.h"
 #include "stock_warning.h"
 #include "terminal_progress.h"
-#include "exit_status.h"
-#include "output_file.h"
-#include "report.h"
 
 namespace simhost {
 
@@ -51,10 +51,10 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   return true;
 }
 
-
 // The shapes of --tool and the tools file, each tagged with the units it
 // is read in (none: the program's).
-bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& choices, std::string& error) {
+bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& choices,
+                     std::string& error) {
   for (const std::string& toolText : arguments.tools) {
     int32_t number = -1;
     gcode::TToolShape shape;
@@ -91,7 +91,8 @@ bool ReadToolChoices(const SimulationArguments& arguments, gcode::TToolChoices& 
 
 double LargestToolRadius(const gcode::TGcodeProgram& program) {
   double radius = 0;
-  for (const gcode::TResolvedTool& tool : program.Tools) radius = std::max(radius, tool.Shape.WidestRadius());
+  for (const gcode::TResolvedTool& tool : program.Tools)
+    radius = std::max(radius, tool.Shape.WidestRadius());
   return radius;
 }
 
@@ -111,8 +112,8 @@ InputKind DetectInput(const std::string& path) {
   return InputKind::Program;
 }
 
-int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
-                ProgramWarnings warnings) {
+int ReadProgram(Command command, const SimulationArguments& arguments,
+                gcode::TGcodeProgram& program, ProgramWarnings warnings) {
   gcode::TToolChoices choices;
   std::string error;
   if (!ReadToolChoices(arguments, choices, error)) return Fail(command, kExitBadArguments, error);
@@ -121,7 +122,8 @@ int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TG
   if (!ReadWholeFile(path, text, error)) return Fail(command, kExitNoFile, error);
   program = gcode::ReadGcodeProgram(text, choices);
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics) {
-    if (diagnostic.Severity != gcode::TSeverity::Error && warnings == ProgramWarnings::Keep) continue;
+    if (diagnostic.Severity != gcode::TSeverity::Error && warnings == ProgramWarnings::Keep)
+      continue;
     std::fprintf(stderr, "%s\n", gcode::FormatDiagnostic(path, diagnostic).c_str());
   }
   return program.Failed ? kExitProgramError : kExitDone;
@@ -163,17 +165,19 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   const InputKind kind = DetectInput(arguments.toolpath);
   // A file that cannot be read is reported by the stream's own checks.
   if (kind != InputKind::Program) {
-    if (!arguments.tools.empty() || !arguments.toolsFile.empty() || arguments.autoStock || arguments.units ||
-        arguments.toolUnits)
+    if (!arguments.tools.empty() || !arguments.toolsFile.empty() || arguments.autoStock ||
+        arguments.units || arguments.toolUnits)
       return Fail(command, kExitBadArguments,
-                  "--tool, --tools, --units, --tool-units and --stock auto apply to G-code programs only, and " +
+                  "--tool, --tools, --units, --tool-units and --stock auto apply to G-code "
+                  "programs only, and " +
                       arguments.toolpath + " is a toolpath stream");
     if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
     return kExitDone;
   }
   gcode::TGcodeProgram program;
   const std::string path = arguments.toolpath;
-  if (const int status = ReadProgram(command, arguments, program, ProgramWarnings::Print); status != kExitDone)
+  if (const int status = ReadProgram(command, arguments, program, ProgramWarnings::Print);
+      status != kExitDone)
     return status;
   if (!program.Galaxy) return Fail(command, kExitNothingToSimulate, path + " has no motion to cut");
   const gcode::TLengthUnits units = OptionUnits(arguments, program);
@@ -184,12 +188,14 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
       return Fail(command, kExitNothingToSimulate, path + " cuts nothing to size a stock by");
     arguments.request.StockMin = {box.Min.x, box.Min.y, box.Min.z};
     arguments.request.StockMax = {box.Max.x, box.Max.y, box.Max.z};
-    std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s %s\n", std::string(InfoOf(command).name).c_str(),
-                 LengthNumber(box.Min.x, units).c_str(), LengthNumber(box.Min.y, units).c_str(),
-                 LengthNumber(box.Min.z, units).c_str(), LengthNumber(box.Max.x, units).c_str(),
-                 LengthNumber(box.Max.y, units).c_str(), LengthNumber(box.Max.z, units).c_str(),
+    std::fprintf(stderr, "simhost %s: --stock auto: %s,%s,%s,%s,%s,%s %s\n",
+                 std::string(InfoOf(command).name).c_str(), LengthNumber(box.Min.x, units).c_str(),
+                 LengthNumber(box.Min.y, units).c_str(), LengthNumber(box.Min.z, units).c_str(),
+                 LengthNumber(box.Max.x, units).c_str(), LengthNumber(box.Max.y, units).c_str(),
+                 LengthNumber(box.Max.z, units).c_str(),
                  std::string(gcode::UnitName(units)).c_str());
-  } else if (const std::optional<std::string> warning = ImplausibleStock(program, arguments.request, units)) {
+  } else if (const std::optional<std::string> warning =
+                 ImplausibleStock(program, arguments.request, units)) {
     Warn(command, *warning);
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);

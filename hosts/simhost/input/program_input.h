@@ -30,8 +30,8 @@ enum class ProgramWarnings { Print, Keep };
 // --tools, and prints its diagnostics on stderr as "FILE:LINE: message".
 // Returns kExitDone, kExitProgramError, kExitNoFile when the file cannot be
 // read, or kExitBadArguments for a bad --tool or tools file.
-int ReadProgram(Command command, const SimulationArguments& arguments, gcode::TGcodeProgram& program,
-                ProgramWarnings warnings);
+int ReadProgram(Command command, const SimulationArguments& arguments,
+                gcode::TGcodeProgram& program, ProgramWarnings warnings);
 
 // The radius of the widest of the program's tools, at its cutting height.
 double LargestToolRadius(const gcode::TGcodeProgram& program);

@@ -4,7 +4,8 @@
 
 namespace simhost {
 
-gcode::TLengthUnits OptionUnits(const SimulationArguments& arguments, const gcode::TGcodeProgram& program) {
+gcode::TLengthUnits OptionUnits(const SimulationArguments& arguments,
+                                const gcode::TGcodeProgram& program) {
   return arguments.units.value_or(program.Units);
 }
 
@@ -20,8 +21,8 @@ void StockToMillimetres(gcode::TLengthUnits units, SimulationArguments& argument
   const double factor = gcode::MillimetresPer(units);
   if (!arguments.autoStock) {
     auto& request = arguments.request;
-    for (double* value : {&request.StockMin.x, &request.StockMin.y, &request.StockMin.z, &request.StockMax.x,
-                          &request.StockMax.y, &request.StockMax.z})
+    for (double* value : {&request.StockMin.x, &request.StockMin.y, &request.StockMin.z,
+                          &request.StockMax.x, &request.StockMax.y, &request.StockMax.z})
       *value *= factor;
   }
   if (!arguments.cellInMillimetres) arguments.cell *= factor;

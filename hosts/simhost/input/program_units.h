@@ -12,7 +12,8 @@
 namespace simhost {
 
 // --units when given, else the program's own.
-gcode::TLengthUnits OptionUnits(const SimulationArguments& arguments, const gcode::TGcodeProgram& program);
+gcode::TLengthUnits OptionUnits(const SimulationArguments& arguments,
+                                const gcode::TGcodeProgram& program);
 
 // A length in millimetres as a number in the units, for reading ("0.25").
 std::string LengthNumber(double millimetres, gcode::TLengthUnits units);

@@ -8,15 +8,18 @@ namespace simhost {
 
 namespace {
 
-std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi, gcode::TLengthUnits units) {
-  return "X " + LengthNumber(lo.x, units) + ".." + LengthNumber(hi.x, units) + ", Y " + LengthNumber(lo.y, units) +
-         ".." + LengthNumber(hi.y, units) + ", Z " + LengthNumber(lo.z, units) + ".." + LengthText(hi.z, units);
+std::string BoxText(const shared::TPoint3D& lo, const shared::TPoint3D& hi,
+                    gcode::TLengthUnits units) {
+  return "X " + LengthNumber(lo.x, units) + ".." + LengthNumber(hi.x, units) + ", Y " +
+         LengthNumber(lo.y, units) + ".." + LengthNumber(hi.y, units) + ", Z " +
+         LengthNumber(lo.z, units) + ".." + LengthText(hi.z, units);
 }
 
 }  // namespace
 
 std::optional<std::string> ImplausibleStock(const gcode::TGcodeProgram& program,
-                                            const simulation::TSimulationRequest& request, gcode::TLengthUnits units) {
+                                            const simulation::TSimulationRequest& request,
+                                            gcode::TLengthUnits units) {
   const shared::TPoint3D& lo = request.StockMin;
   const shared::TPoint3D& hi = request.StockMax;
   bool anyFeed = false, everyCutThrough = true, anyCut = false;

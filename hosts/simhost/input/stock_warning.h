@@ -20,6 +20,7 @@ inline constexpr double kThroughCutThicknesses = 2;
 
 // The warning's text, or none for a stock that may be meant.
 std::optional<std::string> ImplausibleStock(const gcode::TGcodeProgram& program,
-                                            const simulation::TSimulationRequest& request, gcode::TLengthUnits units);
+                                            const simulation::TSimulationRequest& request,
+                                            gcode::TLengthUnits units);
 
 }  // namespace simhost

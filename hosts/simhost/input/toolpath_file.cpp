@@ -52,11 +52,13 @@ ToolpathFormat DetectFormat(const std::string& path) {
 
 int LoadToolpathFile(Command command, const std::string& path,
                      std::unique_ptr<objects::TCommonGalaxy>& galaxy, int32_t& result) {
-  if (const std::string why = Unreadable(path); !why.empty()) return Fail(command, kExitNoFile, why);
+  if (const std::string why = Unreadable(path); !why.empty())
+    return Fail(command, kExitNoFile, why);
   if (DetectFormat(path) != ToolpathFormat::Stream)
     return Fail(command, kExitBadArguments,
-                path + " is neither a toolpath stream nor a G-code program; simhost reads "
-                       "toolpath streams (.sim, as the host writes mail.sim) and G-code programs");
+                path +
+                    " is neither a toolpath stream nor a G-code program; simhost reads "
+                    "toolpath streams (.sim, as the host writes mail.sim) and G-code programs");
   // As the library's load does: groups of files before version 5.0 take the
   // default tool, which would otherwise be all zeros and cut nothing.
   shared::InitGeometryDefaults();
@@ -71,7 +73,8 @@ int LoadToolpathFile(Command command, const std::string& path,
   return kExitDone;
 }
 
-int FailNothingToCut(Command command, const std::string& path, const objects::TCommonGalaxy* galaxy) {
+int FailNothingToCut(Command command, const std::string& path,
+                     const objects::TCommonGalaxy* galaxy) {
   const bool noGroup = galaxy == nullptr || galaxy->Groups.Count() == 0;
   return Fail(command, kExitNothingToSimulate,
               path + (noGroup ? " holds no group" : " holds no entity") +

@@ -25,6 +25,7 @@ int LoadToolpathFile(Command command, const std::string& path,
 
 // Reports why a load result of kLoadFailed leaves nothing to cut and returns
 // kExitNothingToSimulate.
-int FailNothingToCut(Command command, const std::string& path, const objects::TCommonGalaxy* galaxy);
+int FailNothingToCut(Command command, const std::string& path,
+                     const objects::TCommonGalaxy* galaxy);
 
 }  // namespace simhost

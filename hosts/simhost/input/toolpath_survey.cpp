@@ -69,7 +69,8 @@ class Surveyor final : public kernel::TLineSink {
       ++survey_.cutArcs;
       const TPoint3F s = arc.StartPoint, e = arc.EndPoint;
       if (Finite(s) && Finite(e) && std::isfinite(arc.Bulge))
-        kernel::AddBulgeSegment(*this, s.x, s.y, e.x, e.y, s.z, arc.Bulge, 0, kExtentChordTolerance);
+        kernel::AddBulgeSegment(*this, s.x, s.y, e.x, e.y, s.z, arc.Bulge, 0,
+                                kExtentChordTolerance);
     }
   }
 
@@ -109,13 +110,20 @@ ToolpathSurvey SurveyToolpath(const objects::TCommonGalaxy& galaxy) {
 
 std::string KindName(int32_t kind) {
   switch (kind) {
-    case objects::kKindArc: return "arc";
-    case objects::kKindCircle: return "circle";
-    case objects::kKindLine: return "line";
-    case objects::kKindPoint: return "point";
-    case objects::kKindSpline: return "spline";
-    case objects::kKind5XLine: return "five-axis line";
-    default: return "kind " + std::to_string(kind);
+    case objects::kKindArc:
+      return "arc";
+    case objects::kKindCircle:
+      return "circle";
+    case objects::kKindLine:
+      return "line";
+    case objects::kKindPoint:
+      return "point";
+    case objects::kKindSpline:
+      return "spline";
+    case objects::kKind5XLine:
+      return "five-axis line";
+    default:
+      return "kind " + std::to_string(kind);
   }
 }
 
@@ -124,7 +132,8 @@ std::string ToolShape(const shared::TToolRecord& record) {
   const bool tapered = tool.Angle > 0;
   std::string corner;
   if (tool.CornerRadius > 0) corner = tool.IsBall() ? "ball-nose" : "bull-nose";
-  if (tapered) return corner.empty() ? (tool.Diameter > 0 ? "tapered" : "V-shaped") : "tapered " + corner;
+  if (tapered)
+    return corner.empty() ? (tool.Diameter > 0 ? "tapered" : "V-shaped") : "tapered " + corner;
   return corner.empty() ? "flat end mill" : corner;
 }
 

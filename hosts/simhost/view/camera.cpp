@@ -20,10 +20,18 @@ double HalfTan() { return std::tan(kFieldOfView / 2 * kRadians); }
 
 void Camera::SetView(View view) {
   switch (view) {
-    case View::Top: azimuth_ = 0, elevation_ = 90; break;
-    case View::Front: azimuth_ = 0, elevation_ = 0; break;
-    case View::Right: azimuth_ = 90, elevation_ = 0; break;
-    case View::Iso: azimuth_ = 30, elevation_ = 35; break;
+    case View::Top:
+      azimuth_ = 0, elevation_ = 90;
+      break;
+    case View::Front:
+      azimuth_ = 0, elevation_ = 0;
+      break;
+    case View::Right:
+      azimuth_ = 90, elevation_ = 0;
+      break;
+    case View::Iso:
+      azimuth_ = 30, elevation_ = 35;
+      break;
   }
   projection_ = view == View::Iso ? Projection::Perspective : Projection::Orthographic;
 }
@@ -72,8 +80,8 @@ void Camera::Fit(const StockBox& box, int width, int height) {
                           (i & 2 ? box.max[1] : box.min[1]) - target_[1],
                           (i & 4 ? box.max[2] : box.min[2]) - target_[2]};
       const Point3 c = Turn(corner);
-      distance = std::max({distance, c[2] + std::fabs(c[0]) / (t * aspect),
-                           c[2] + std::fabs(c[1]) / t});
+      distance =
+          std::max({distance, c[2] + std::fabs(c[0]) / (t * aspect), c[2] + std::fabs(c[1]) / t});
     }
     halfHeight_ = std::max(distance, depthReach_ * 0.1) * t * kFitMargin;
   }
@@ -157,7 +165,7 @@ Matrix4 Camera::ModelViewMatrix() const {
   const Point3 ex = Turn({1, 0, 0}), ey = Turn({0, 1, 0}), ez = Turn({0, 0, 1});
   const Point3 t = Turn({-target_[0], -target_[1], -target_[2]});
   const double back = projection_ == Projection::Perspective ? Distance() : 0;
-  return {ex[0], ex[1], ex[2], 0, ey[0], ey[1], ey[2], 0,
+  return {ex[0], ex[1], ex[2], 0, ey[0], ey[1], ey[2],       0,
           ez[0], ez[1], ez[2], 0, t[0],  t[1],  t[2] - back, 1};
 }
 

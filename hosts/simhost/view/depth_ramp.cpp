@@ -8,8 +8,8 @@ namespace simhost {
 Rgb DepthColour(double fraction) {
   // Evenly spaced stops, lightest first, so that a deeper cut always reads
   // darker, also in grey print.
-  static constexpr Rgb kStops[] = {
-      {253, 231, 37}, {134, 213, 73}, {42, 176, 127}, {37, 133, 142}, {62, 88, 150}, {84, 52, 138}};
+  static constexpr Rgb kStops[] = {{253, 231, 37}, {134, 213, 73}, {42, 176, 127},
+                                   {37, 133, 142}, {62, 88, 150},  {84, 52, 138}};
   constexpr int kLast = int(std::size(kStops)) - 1;
   const double t = std::clamp(fraction, 0.0, 1.0) * kLast;
   const int i = std::min(int(t), kLast - 1);

@@ -96,13 +96,14 @@ void PaintScaleBar(QPainter& painter, const Camera& camera, int width, int heigh
   const double length = NiceStep(width / 5.0 * unitsPerPixel, 1);
   const int pixels = int(std::lround(length / unitsPerPixel));
   const int x = kMargin, y = height - kMargin;
-  const QString label = FormatLength(length) + QStringLiteral(" mm") +
-                        (camera.CurrentProjection() == Projection::Perspective
-                             ? QStringLiteral(" (at the centre)")
-                             : QString());
+  const QString label =
+      FormatLength(length) + QStringLiteral(" mm") +
+      (camera.CurrentProjection() == Projection::Perspective ? QStringLiteral(" (at the centre)")
+                                                             : QString());
   const QFontMetrics metrics(painter.font());
   PaintBacking(painter, QRectF(x, y - 8 - metrics.ascent(),
-                               std::max(pixels, metrics.horizontalAdvance(label)), 8 + metrics.ascent() + 2));
+                               std::max(pixels, metrics.horizontalAdvance(label)),
+                               8 + metrics.ascent() + 2));
   painter.setPen(QPen(QColor(30, 32, 38), 2));
   painter.drawLine(x, y, x + pixels, y);
   painter.drawLine(x, y - 5, x, y + 1);
@@ -152,7 +153,8 @@ void PaintBoxSize(QPainter& painter, const Camera& camera, const StockBox& box, 
                        FormatLength(box.max[2] - box.min[2]) + QStringLiteral(" mm");
   const QFontMetrics metrics(painter.font());
   const int textWidth = metrics.horizontalAdvance(text);
-  const double x = std::clamp((left + right - textWidth) / 2, 4.0, std::max(4.0, width - textWidth - 4.0));
+  const double x =
+      std::clamp((left + right - textWidth) / 2, 4.0, std::max(4.0, width - textWidth - 4.0));
   // The scale bar's line at the bottom stays free.
   const double lowestBaseline = height - 2.0 * metrics.height();
   double baseline = bottom + 6 + metrics.ascent();
@@ -201,9 +203,11 @@ void PaintOverlay(QPainter& painter, const Camera& camera, const StockBox& box, 
   const QFontMetrics metrics(painter.font());
   if (!content.lines.isEmpty()) {
     int widest = 0;
-    for (const QString& line : content.lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-    PaintBacking(painter, QRectF(kMargin, kMargin, widest,
-                                 metrics.lineSpacing() * (content.lines.size() - 1) + metrics.height()));
+    for (const QString& line : content.lines)
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    PaintBacking(painter,
+                 QRectF(kMargin, kMargin, widest,
+                        metrics.lineSpacing() * (content.lines.size() - 1) + metrics.height()));
   }
   int y = kMargin + metrics.ascent();
   for (const QString& line : content.lines) {

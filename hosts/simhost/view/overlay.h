@@ -17,9 +17,9 @@ struct OverlayContent {
   DepthScale scale;
   // Paints another legend in place of the depth's (painter, width, height).
   std::function<void(QPainter&, int, int)> legend;
-  bool axes = false;      // axis labels and the scale bar
-  bool boxSize = false;   // the stock's size beside the box
-  QStringList lines;      // top left, one per line
+  bool axes = false;     // axis labels and the scale bar
+  bool boxSize = false;  // the stock's size beside the box
+  QStringList lines;     // top left, one per line
 };
 
 // The width to frame the stock in, so that it stays clear of the legend on

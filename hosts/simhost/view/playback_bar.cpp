@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
-#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -55,8 +55,14 @@ QString RunTimeText(double seconds) {
   const int64_t tenths = int64_t(std::floor(seconds * 10));
   const int64_t whole = tenths / 10, hours = whole / 3600, minutes = whole / 60 % 60;
   if (hours > 0)
-    return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
-  return QStringLiteral("%1:%2.%3").arg(minutes).arg(whole % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2.%3")
+      .arg(minutes)
+      .arg(whole % 60, 2, 10, QLatin1Char('0'))
+      .arg(tenths % 10);
 }
 
 PlaybackBar::PlaybackBar(QWidget* parent) : QWidget(parent) {
@@ -117,14 +123,17 @@ PlaybackBar::PlaybackBar(QWidget* parent) : QWidget(parent) {
   row->addLayout(track, 1);
   time_ = new QLabel(this);
   time_->setObjectName(QStringLiteral("TimeLabel"));
-  time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(QStringLiteral("00:00.0 / 00:00.0  motion 000000 of 000000")));
+  time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(
+      QStringLiteral("00:00.0 / 00:00.0  motion 000000 of 000000")));
   row->addWidget(time_);
   findings_ = new QComboBox(this);
   findings_->setObjectName(QStringLiteral("FindingsBox"));
-  findings_->setToolTip(QStringLiteral("Warnings and findings of the run; choose one to see its moment"));
+  findings_->setToolTip(
+      QStringLiteral("Warnings and findings of the run; choose one to see its moment"));
   findings_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(findings_, &QComboBox::activated, this, [this](int index) {
-    if (index >= 1 && size_t(index) <= marks_.size() && sought) sought(marks_[size_t(index - 1)].seconds);
+    if (index >= 1 && size_t(index) <= marks_.size() && sought)
+      sought(marks_[size_t(index - 1)].seconds);
   });
   findings_->hide();
   row->addWidget(findings_);

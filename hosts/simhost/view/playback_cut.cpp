@@ -144,9 +144,8 @@ void PlaybackCut::Publish(const simulation::TStock& stock, int64_t standsAt) {
 
 bool PlaybackCut::Wait(int milliseconds) {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
-    return published_ == target_ || finished_;
-  });
+  return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [&] { return published_ == target_ || finished_; });
 }
 
 bool PlaybackCut::Take(HeightGrid& grid, int32_t& firstRow, int32_t& lastRow) {

@@ -24,7 +24,8 @@ class PlaybackCut : private simulation::TCutObserver {
  public:
   // toolpath: the stream file (it must stay while the cut lives); rapids:
   // the walk's rapid record.
-  PlaybackCut(std::string toolpath, simulation::TSimulationRequest request, std::vector<bool> rapids);
+  PlaybackCut(std::string toolpath, simulation::TSimulationRequest request,
+              std::vector<bool> rapids);
   // Ends the walk.
   ~PlaybackCut() override;
   PlaybackCut(const PlaybackCut&) = delete;

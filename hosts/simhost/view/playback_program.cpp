@@ -15,7 +15,8 @@ double Distance(const gcode::TPoint3D& a, const gcode::TPoint3D& b) {
 }  // namespace
 
 std::vector<gcode::TPoint3D> PathOf(const PlaybackMotion& motion) {
-  if (!motion.arc || motion.bulge == 0 || !std::isfinite(motion.bulge)) return {motion.from, motion.to};
+  if (!motion.arc || motion.bulge == 0 || !std::isfinite(motion.bulge))
+    return {motion.from, motion.to};
   // Bulge b = tan(sweep / 4): the centre lies off the chord's middle by
   // (1 - b^2) / (4 b) of the chord, to the left for a positive bulge.
   const double b = motion.bulge;
@@ -32,9 +33,10 @@ std::vector<gcode::TPoint3D> PathOf(const PlaybackMotion& motion) {
   points.reserve(size_t(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
     const double f = double(i) / steps, a = start + sweep * f;
-    points.push_back(i == steps ? motion.to
-                                : gcode::TPoint3D{cx + radius * std::cos(a), cy + radius * std::sin(a),
-                                                  motion.from.z + (motion.to.z - motion.from.z) * f});
+    points.push_back(i == steps
+                         ? motion.to
+                         : gcode::TPoint3D{cx + radius * std::cos(a), cy + radius * std::sin(a),
+                                           motion.from.z + (motion.to.z - motion.from.z) * f});
   }
   return points;
 }

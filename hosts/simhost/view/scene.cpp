@@ -191,7 +191,8 @@ DepthScale MeasureDepthScale(const StockBox& box, const std::function<void()>& d
     return ScaleForDeepest(box.max[2], height, 0);
   int width = 0, rows = 0;
   PassSize(box, kMeasureSide, width, rows);
-  const std::vector<float> lows = HeightsFromAbove(box, drawStock, width, rows, SurfaceKept::Lowest);
+  const std::vector<float> lows =
+      HeightsFromAbove(box, drawStock, width, rows, SurfaceKept::Lowest);
   double lowest = std::numeric_limits<double>::infinity();
   for (const float z : lows) {
     if (!std::isnan(z)) lowest = std::min(lowest, double(z));
@@ -216,7 +217,8 @@ GLuint LinkStockProgram(const char* version, const char* vertex, const char* fra
                         std::string& error, const char* attributeAtZero) {
   const GLuint vertexShader = Compile(GL_VERTEX_SHADER, {version, vertex}, error);
   const GLuint fragmentShader =
-      vertexShader != 0 ? Compile(GL_FRAGMENT_SHADER, {version, kDepthColourGlsl, fragment}, error) : 0;
+      vertexShader != 0 ? Compile(GL_FRAGMENT_SHADER, {version, kDepthColourGlsl, fragment}, error)
+                        : 0;
   if (fragmentShader == 0) {
     if (vertexShader != 0) glDeleteShader(vertexShader);
     return 0;
@@ -251,8 +253,7 @@ GLuint CreateDepthRamp() {
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kRampTexels, 0, GL_RGB, GL_UNSIGNED_BYTE,
-               texels.data());
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kRampTexels, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
   // Back to the default, which Qt's painter relies on for its glyphs.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_1D, 0);
@@ -345,7 +346,8 @@ std::array<float, 3> ToolColour(int32_t number) {
   return kColours[size_t(((number % kCount) + kCount) % kCount)];
 }
 
-void DrawTool(const double tip[3], double diameter, double fluteHeight, const std::array<float, 3>& colour) {
+void DrawTool(const double tip[3], double diameter, double fluteHeight,
+              const std::array<float, 3>& colour) {
   constexpr int kSides = 32;
   const double radius = diameter / 2;
   // A flute height of 0 (not given) still shows a tool of its diameter.

@@ -5,8 +5,8 @@
 
 namespace simhost {
 
-bool PickSample(const HeightGrid& grid, const Camera& camera, int width, int height, double x, double y,
-                int32_t& column, int32_t& row) {
+bool PickSample(const HeightGrid& grid, const Camera& camera, int width, int height, double x,
+                double y, int32_t& column, int32_t& row) {
   if (width <= 0 || height <= 0 || grid.heights.empty()) return false;
   const Matrix4 mv = camera.ModelViewMatrix(), p = camera.ProjectionMatrix(width, height);
   // The projection and model view as one matrix, column-major.

@@ -11,7 +11,7 @@
 namespace simhost {
 
 // False when no sample lies under (x, y) of a width × height view.
-bool PickSample(const HeightGrid& grid, const Camera& camera, int width, int height, double x, double y,
-                int32_t& column, int32_t& row);
+bool PickSample(const HeightGrid& grid, const Camera& camera, int width, int height, double x,
+                double y, int32_t& column, int32_t& row);
 
 }  // namespace simhost

@@ -88,7 +88,8 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   if (firstRow > lastRow) return;
   const size_t first = size_t(firstRow) * size_t(grid_.Columns());
   const size_t end = size_t(lastRow + 1) * size_t(grid_.Columns());
-  std::copy(grid.heights.begin() + std::ptrdiff_t(first), grid.heights.begin() + std::ptrdiff_t(end),
+  std::copy(grid.heights.begin() + std::ptrdiff_t(first),
+            grid.heights.begin() + std::ptrdiff_t(end),
             grid_.heights.begin() + std::ptrdiff_t(first));
   makeCurrent();
   if (surface_) surface_->UpdateRows(grid_, firstRow, lastRow);
@@ -120,7 +121,8 @@ void StockView::DrawPath() const {
   // The opacity a done motion keeps, and a stretch behind the stock: over
   // the stock they tint it rather than hide it.
   constexpr float kDone = 0.22f, kHidden = 0.3f;
-  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+               GL_COLOR_BUFFER_BIT);
   glLineWidth(1.5f);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
@@ -140,7 +142,8 @@ void StockView::DrawPath() const {
         if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_)) continue;
         const std::array<float, 3> colour =
             rapids ? std::array<float, 3>{0.3f, 0.32f, 0.36f} : ToolColour(segment.tool);
-        const float opacity = (segment.motion <= pathDone_ ? kDone : 1.0f) * (hidden ? kHidden : 1.0f);
+        const float opacity =
+            (segment.motion <= pathDone_ ? kDone : 1.0f) * (hidden ? kHidden : 1.0f);
         glColor4f(colour[0], colour[1], colour[2], opacity);
         glVertex3fv(segment.from);
         glVertex3fv(segment.to);
@@ -178,8 +181,8 @@ void StockView::FitAll() {
   constexpr int kTextReserve = 70;
   const int w = width(), h = height();
   camera_.Fit(grid_.Box(), w, h);
-  const double factor = std::max(double(w) / FitWidth(w, h),
-                                 double(h) / std::max(h / 2, h - 2 * kTextReserve));
+  const double factor =
+      std::max(double(w) / FitWidth(w, h), double(h) / std::max(h / 2, h - 2 * kTextReserve));
   camera_.ZoomAbout(factor, w / 2.0, h / 2.0, w, h);
   update();
 }
@@ -217,7 +220,8 @@ void StockView::paintGL() {
     // outline shows.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1, 1);
-    surface_->Draw(scale_, moving_ ? SurfaceDrawing::Detail::WhileMoving : SurfaceDrawing::Detail::Exact);
+    surface_->Draw(scale_,
+                   moving_ ? SurfaceDrawing::Detail::WhileMoving : SurfaceDrawing::Detail::Exact);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   DrawStockOutline(box);
@@ -263,7 +267,8 @@ void StockView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && (at - pressedAt_).manhattanLength() <= kClickSlack &&
       sampleClicked) {
     int32_t column = 0, row = 0;
-    if (PickSample(grid_, camera_, width(), height(), at.x(), at.y(), column, row)) sampleClicked(column, row);
+    if (PickSample(grid_, camera_, width(), height(), at.x(), at.y(), column, row))
+      sampleClicked(column, row);
   }
 }
 

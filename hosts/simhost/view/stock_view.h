@@ -6,8 +6,8 @@
 
 #include <QOpenGLWidget>
 #include <QPoint>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>

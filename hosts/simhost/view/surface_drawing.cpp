@@ -151,8 +151,8 @@ void SurfaceDrawing::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_
   const size_t first = size_t(firstRow) * size_t(columns_);
   const size_t count = size_t(lastRow - firstRow + 1) * size_t(columns_);
   glBindBuffer(GL_ARRAY_BUFFER, heights_);
-  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(float)), GLsizeiptr(count * sizeof(float)),
-                  grid.heights.data() + first);
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(float)),
+                  GLsizeiptr(count * sizeof(float)), grid.heights.data() + first);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   UploadWalls(grid);
 }
@@ -166,7 +166,8 @@ void SurfaceDrawing::UploadWalls(const HeightGrid& grid) {
     const double floor = grid.floor;
     const double points[6][3] = {{x0, y0, floor}, {x1, y1, floor}, {x1, y1, top1},
                                  {x0, y0, floor}, {x1, y1, top1},  {x0, y0, top0}};
-    for (const auto& p : points) corners.insert(corners.end(), {float(p[0]), float(p[1]), float(p[2])});
+    for (const auto& p : points)
+      corners.insert(corners.end(), {float(p[0]), float(p[1]), float(p[2])});
   };
   auto X = [&](int32_t c) { return grid.minX + c * grid.cell; };
   auto Y = [&](int32_t r) { return grid.minY + r * grid.cell; };

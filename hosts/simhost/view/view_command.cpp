@@ -1,7 +1,7 @@
 // `simhost view`: the interactive viewer. The window cuts the toolpath and
 // draws the stock; --screenshot DIR saves the four standard views of the
-// window and exits, --at opens at a moment of the run, --benchmark SECONDS orbits the view that long and
-// prints its frame rate.
+// window and exits, --at opens at a moment of the run, --benchmark SECONDS orbits the view that
+// long and prints its frame rate.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include <string>
 
 #include "exit_status.h"
-#include "shared/number_text.h"
 #include "host_support.h"
 #include "program_input.h"
 #include "report.h"
+#include "shared/number_text.h"
 #include "simulation_check.h"
 #include "simulation_commands.h"
 #include "viewer_window.h"
@@ -24,7 +24,8 @@ int RunView(const SimulationArguments& given) {
   SimulationArguments arguments = given;
   TemporaryToolpath converted;
   CheckedSimulation checked;
-  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked); status != kExitDone)
+  if (const int status = PrepareSimulation(kCommand, arguments, converted, checked);
+      status != kExitDone)
     return status;
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     return Fail(kCommand, kExitBadArguments, "no display (without one, run it under xvfb-run)");
@@ -47,7 +48,8 @@ int RunView(const SimulationArguments& given) {
     }
     if (arguments.atFraction >= 0 || arguments.atLine > 0) {
       if (!window.CanPlay()) {
-        status = Fail(kCommand, kExitBadArguments, "--at needs a G-code program; " + given.toolpath + " has no lines to play");
+        status = Fail(kCommand, kExitBadArguments,
+                      "--at needs a G-code program; " + given.toolpath + " has no lines to play");
         application.exit(status);
         return;
       }
@@ -64,12 +66,14 @@ int RunView(const SimulationArguments& given) {
       const ViewerWindow::FrameRate rate = window.Benchmark(arguments.benchmarkSeconds);
       std::printf("frames: %lld, seconds: %s, fps: %s\n", static_cast<long long>(rate.frames),
                   shared::FormatFixed(rate.seconds, 2).c_str(),
-                  shared::FormatFixed(rate.seconds > 0 ? double(rate.frames) / rate.seconds : 0, 1).c_str());
+                  shared::FormatFixed(rate.seconds > 0 ? double(rate.frames) / rate.seconds : 0, 1)
+                      .c_str());
       std::fflush(stdout);
     }
     if (!arguments.screenshotDir.empty() && !window.SaveScreenshots(arguments.screenshotDir, error))
       status = Fail(kCommand, kExitBadArguments, error);
-    if (!arguments.screenshotDir.empty() || arguments.benchmarkSeconds > 0) application.exit(status);
+    if (!arguments.screenshotDir.empty() || arguments.benchmarkSeconds > 0)
+      application.exit(status);
   });
   const int result = application.exec();
   return result != 0 ? result : status;

@@ -4,22 +4,22 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -33,8 +33,8 @@
 #include "playback_bar.h"
 #include "playback_cut.h"
 #include "playback_program.h"
-#include "program_pane.h"
 #include "program_input.h"
+#include "program_pane.h"
 #include "report.h"
 #include "simulation/line_record.h"
 #include "simulation/rapid_check.h"
@@ -75,15 +75,15 @@ bool MotionsLeaveStock(const ToolpathSurvey& survey, const simulation::TSimulati
   const auto& lo = request.StockMin;
   const auto& hi = request.StockMax;
   if (!survey.hasExtent) return false;
-  if (survey.min.x >= lo.x && survey.max.x <= hi.x && survey.min.y >= lo.y && survey.max.y <= hi.y &&
-      survey.min.z >= lo.z)
+  if (survey.min.x >= lo.x && survey.max.x <= hi.x && survey.min.y >= lo.y &&
+      survey.max.y <= hi.y && survey.min.z >= lo.z)
     return false;
-  message = "the program lies partly outside the stock: its motions span x " + NumberText(survey.min.x) +
-            ".." + NumberText(survey.max.x) + ", y " + NumberText(survey.min.y) + ".." +
-            NumberText(survey.max.y) + ", z " + NumberText(survey.min.z) + ".." +
-            NumberText(survey.max.z) + ", the stock x " + NumberText(lo.x) + ".." + NumberText(hi.x) +
-            ", y " + NumberText(lo.y) + ".." + NumberText(hi.y) + ", z " + NumberText(lo.z) + ".." +
-            NumberText(hi.z);
+  message = "the program lies partly outside the stock: its motions span x " +
+            NumberText(survey.min.x) + ".." + NumberText(survey.max.x) + ", y " +
+            NumberText(survey.min.y) + ".." + NumberText(survey.max.y) + ", z " +
+            NumberText(survey.min.z) + ".." + NumberText(survey.max.z) + ", the stock x " +
+            NumberText(lo.x) + ".." + NumberText(hi.x) + ", y " + NumberText(lo.y) + ".." +
+            NumberText(hi.y) + ", z " + NumberText(lo.z) + ".." + NumberText(hi.z);
   return true;
 }
 
@@ -112,7 +112,8 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   warningRow->addWidget(stockWarningText_, 1);
   autoStockButton_ = new QPushButton(QStringLiteral("Use --stock auto"), stockWarning_);
   autoStockButton_->setObjectName(QStringLiteral("AutoStockButton"));
-  autoStockButton_->setToolTip(QStringLiteral("Size the stock to the program's cuts and run again"));
+  autoStockButton_->setToolTip(
+      QStringLiteral("Size the stock to the program's cuts and run again"));
   connect(autoStockButton_, &QPushButton::clicked, this, &ViewerWindow::UseAutomaticStock);
   warningRow->addWidget(autoStockButton_);
   stockWarning_->hide();
@@ -153,8 +154,10 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
     const char* text;
     const char* key;
     View view;
-  } views[] = {{"Top", "T", View::Top}, {"Front", "F", View::Front},
-               {"Right", "R", View::Right}, {"Iso", "I", View::Iso}};
+  } views[] = {{"Top", "T", View::Top},
+               {"Front", "F", View::Front},
+               {"Right", "R", View::Right},
+               {"Iso", "I", View::Iso}};
   for (const auto& v : views) {
     QAction* action = bar->addAction(QString::fromLatin1(v.text));
     action->setShortcut(QKeySequence(QString::fromLatin1(v.key)));
@@ -181,12 +184,14 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   path->setCheckable(true);
   path->setChecked(true);
   path->setShortcut(QKeySequence(QStringLiteral("L")));
-  path->setToolTip(QStringLiteral("Show the toolpath: feeds in their tool's colour, rapids dashed, what is done dimmed (L)"));
+  path->setToolTip(QStringLiteral(
+      "Show the toolpath: feeds in their tool's colour, rapids dashed, what is done dimmed (L)"));
   connect(path, &QAction::toggled, view_, &StockView::ShowPath);
   toolPathOnly_ = bar->addAction(QStringLiteral("This tool only"));
   toolPathOnly_->setObjectName(QStringLiteral("ToolPathOnlyAction"));
   toolPathOnly_->setCheckable(true);
-  toolPathOnly_->setToolTip(QStringLiteral("Show only the path of the tool in the spindle at this moment"));
+  toolPathOnly_->setToolTip(
+      QStringLiteral("Show only the path of the tool in the spindle at this moment"));
   connect(toolPathOnly_, &QAction::toggled, this, [this] { ShowMoment(); });
   bar->addSeparator();
   QAction* open = bar->addAction(QStringLiteral("Open..."));
@@ -209,15 +214,15 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
 int ViewerWindow::Simulate(std::string& error) {
   const simulation::TSimulationRequest& request = arguments_.request;
   simulation::TGrid grid;
-  const bool gridDefined =
-      simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;
+  const bool gridDefined = simulation::ComputeGrid(request, grid) == simulation::TGridRefusal::None;
   std::vector<std::string> tools;
   const int probe = ProbeToolpath(arguments_.toolpath, &tools);
   const QString shownFile = QFileInfo(QString::fromStdString(shownName_)).fileName();
   setWindowTitle(shownFile + QStringLiteral(" - simhost view"));
   std::unique_ptr<objects::TCommonGalaxy> galaxy;
   try {
-    if (objects::LoadToolpath(arguments_.toolpath, galaxy, true) != objects::kLoadSucceeded) galaxy.reset();
+    if (objects::LoadToolpath(arguments_.toolpath, galaxy, true) != objects::kLoadSucceeded)
+      galaxy.reset();
   } catch (const std::exception& failure) {
     error = std::string(failure.what()) + " in " + shownName_;
     return kExitReadError;
@@ -295,7 +300,8 @@ void ViewerWindow::CheckStockCovers(const ToolpathSurvey& survey) {
   }
   const std::string file = QFileInfo(QString::fromStdString(shownName_)).fileName().toStdString();
   const bool program = DetectInput(shownName_) == InputKind::Program;
-  Warn(Command::View, file + ": " + message + (program ? "; --stock auto sizes the stock to the program" : ""));
+  Warn(Command::View,
+       file + ": " + message + (program ? "; --stock auto sizes the stock to the program" : ""));
   stockWarningText_->setText(QString::fromStdString(file + ": " + message + "."));
   autoStockButton_->setVisible(program && !arguments_.autoStock);
   stockWarning_->show();
@@ -382,7 +388,8 @@ void ViewerWindow::LoadPlayback() {
   SimulationArguments program = arguments_;
   program.toolpath = shownName_;
   gcode::TGcodeProgram read;
-  if (ReadProgram(Command::View, program, read, ProgramWarnings::Keep) != kExitDone || !read.Galaxy) return;
+  if (ReadProgram(Command::View, program, read, ProgramWarnings::Keep) != kExitDone || !read.Galaxy)
+    return;
   playback_ = std::make_unique<PlaybackProgram>(read, arguments_.rapidRate);
   if (playback_->Empty()) {
     playback_.reset();
@@ -395,7 +402,9 @@ void ViewerWindow::LoadPlayback() {
     for (size_t k = 0; k + 1 < points.size(); ++k) {
       path.push_back({{float(points[k].x), float(points[k].y), float(points[k].z)},
                       {float(points[k + 1].x), float(points[k + 1].y), float(points[k + 1].z)},
-                      i, motion.tool, motion.rapid});
+                      i,
+                      motion.tool,
+                      motion.rapid});
     }
   }
   view_->SetPath(std::move(path));
@@ -412,9 +421,10 @@ int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
   const HeightGrid& grid = view_->Grid();
   const size_t sample = size_t(row) * size_t(grid.Columns()) + size_t(column);
   if (!playback_ || sample >= lastCut_.size()) return 0;
-  const QString where = QStringLiteral("x %1, y %2, z %3: ")
-                            .arg(FormatLength(grid.minX + column * grid.cell), FormatLength(grid.minY + row * grid.cell),
-                                 FormatLength(grid.heights[sample]));
+  const QString where =
+      QStringLiteral("x %1, y %2, z %3: ")
+          .arg(FormatLength(grid.minX + column * grid.cell),
+               FormatLength(grid.minY + row * grid.cell), FormatLength(grid.heights[sample]));
   const uint32_t motion = lastCut_[sample];
   if (motion == simulation::TLineRecord::kUncut || int64_t(motion) >= playback_->Count()) {
     statusBar()->showMessage(where + QStringLiteral("uncut"));
@@ -423,7 +433,8 @@ int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
   const int32_t line = playback_->Motions()[motion].line;
   // At an earlier moment the sample may not be at its final depth yet.
   if (int64_t(motion) > MomentMotion()) {
-    statusBar()->showMessage(where + QStringLiteral("not yet at its final depth; line %1 takes it there").arg(line));
+    statusBar()->showMessage(
+        where + QStringLiteral("not yet at its final depth; line %1 takes it there").arg(line));
     return 0;
   }
   statusBar()->showMessage(where + QStringLiteral("cut last by line %1").arg(line));
@@ -446,7 +457,9 @@ void ViewerWindow::MarkFindings(const std::vector<simulation::TRapidCut>& rapidC
 
 bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
 
-int64_t ViewerWindow::MomentMotion() const { return playback_ ? playback_->LastDoneAt(moment_) : -1; }
+int64_t ViewerWindow::MomentMotion() const {
+  return playback_ ? playback_->LastDoneAt(moment_) : -1;
+}
 
 int32_t ViewerWindow::MomentLine() const {
   if (!playback_) return 0;
@@ -459,7 +472,8 @@ void ViewerWindow::SeekTo(double seconds) {
   if (!playback_) return;
   moment_ = std::clamp(seconds, 0.0, playback_->Seconds());
   if (!cut_)
-    cut_ = std::make_unique<PlaybackCut>(arguments_.toolpath, arguments_.request, playback_->Rapids());
+    cut_ =
+        std::make_unique<PlaybackCut>(arguments_.toolpath, arguments_.request, playback_->Rapids());
   cut_->CutUpTo(MomentMotion());
   ShowMoment();
   if (!clock_->isActive()) clock_->start();
@@ -591,7 +605,9 @@ bool ViewerWindow::SaveScreenshots(const std::string& dir, std::string& error) {
   const struct {
     View view;
     const char* file;
-  } shots[] = {{View::Top, "top.png"}, {View::Front, "front.png"}, {View::Right, "right.png"},
+  } shots[] = {{View::Top, "top.png"},
+               {View::Front, "front.png"},
+               {View::Right, "right.png"},
                {View::Iso, "iso.png"}};
   if (!QDir().mkpath(QString::fromStdString(dir))) {
     error = "cannot create " + dir;

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "program_input.h"
-#include "simulation_arguments.h"
 #include "height_grid.h"
+#include "program_input.h"
 #include "simulation/rapid_check.h"
+#include "simulation_arguments.h"
 #include "toolpath_survey.h"
 
 class QDoubleSpinBox;

@@ -12,7 +12,6 @@ struct TBox2D {
 
 // The box of the arc running from its start point to its end point, taking
 // in every extreme of the circle that the arc passes. Sets MathStatus to 0.
-void ArcBox(const TArcData& arc, const TPoint2D& startPoint, const TPoint2D& endPoint,
-            TBox2D& box);
+void ArcBox(const TArcData& arc, const TPoint2D& startPoint, const TPoint2D& endPoint, TBox2D& box);
 
 }  // namespace kernel

@@ -52,15 +52,14 @@ void CircleEquation(TCircleData& circle) {
              circle.Radius * circle.Radius;
 }
 
-void IntersectLineCircle(const TCircleData& circle, const TSegment2D& segment,
-                         TPoint2D& first, TPoint2D& second, int32_t& count) {
+void IntersectLineCircle(const TCircleData& circle, const TSegment2D& segment, TPoint2D& first,
+                         TPoint2D& second, int32_t& count) {
   count = 0;
   const bool normalizeBefore = shared::NormalizeDirections;
   shared::NormalizeOn();
   TLineEquation unused;
   TLineParam line;
-  LineThrough(TLineForm::Parametric, unused, line, segment.x1, segment.y1, segment.x2,
-              segment.y2);
+  LineThrough(TLineForm::Parametric, unused, line, segment.x1, segment.y1, segment.x2, segment.y2);
   shared::NormalizeDirections = normalizeBefore;
   if (shared::MathStatus != kStatusOk) return;
 
@@ -80,8 +79,8 @@ void IntersectLineCircle(const TCircleData& circle, const TSegment2D& segment,
   count = 2;
 }
 
-void IntersectCircles(const TCircleData& c1, const TCircleData& c2, double tol,
-                      int32_t& count, TPoint2D& first, TPoint2D& second) {
+void IntersectCircles(const TCircleData& c1, const TCircleData& c2, double tol, int32_t& count,
+                      TPoint2D& first, TPoint2D& second) {
   shared::SetMathStatus(kStatusOk);
   count = 0;
   const double r1 = std::fabs(c1.Radius);

@@ -29,12 +29,12 @@ void CircleEquation(TCircleData& circle);
 // (tangent, only first written) or 2. first is the point reached first when
 // the line is walked from the segment's second point towards its first.
 // MathStatus 0, or 2 when the segment's end points coincide (count 0).
-void IntersectLineCircle(const TCircleData& circle, const TSegment2D& segment,
-                         TPoint2D& first, TPoint2D& second, int32_t& count);
+void IntersectLineCircle(const TCircleData& circle, const TSegment2D& segment, TPoint2D& first,
+                         TPoint2D& second, int32_t& count);
 
 // Where the two circles meet: count 0, 1 (tangent, only first written) or 2.
 // MathStatus 0, or 16 when the centres are within tol of each other.
-void IntersectCircles(const TCircleData& c1, const TCircleData& c2, double tol,
-                      int32_t& count, TPoint2D& first, TPoint2D& second);
+void IntersectCircles(const TCircleData& c1, const TCircleData& c2, double tol, int32_t& count,
+                      TPoint2D& first, TPoint2D& second);
 
 }  // namespace kernel

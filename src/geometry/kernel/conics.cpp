@@ -10,8 +10,8 @@ namespace kernel {
 namespace {
 
 TPoint3F PlanePoint(double cx, double cy, double r, double angle) {
-  return {static_cast<float>(cx + r * std::cos(angle)), static_cast<float>(cy + r * std::sin(angle)),
-          0.0f};
+  return {static_cast<float>(cx + r * std::cos(angle)),
+          static_cast<float>(cy + r * std::sin(angle)), 0.0f};
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace kernel {
 
 using shared::IsZero;
 
-void LineThrough(TLineForm mode, TLineEquation& equation, TLineParam& param, double x1,
-                 double y1, double x2, double y2) {
+void LineThrough(TLineForm mode, TLineEquation& equation, TLineParam& param, double x1, double y1,
+                 double x2, double y2) {
   shared::SetMathStatus(kStatusOk);
   const double dx = x1 - x2;
   const double dy = y1 - y2;
@@ -69,13 +69,12 @@ bool PointOnSegment(const TSegment2D& segment, const TPoint2D& point, double tol
     return true;
   }
   const double toFirst = DirectionAngle(kAngleRadians, point.x, point.y, segment.x1, segment.y1);
-  const double toSecond =
-      DirectionAngle(kAngleRadians, point.x, point.y, segment.x2, segment.y2);
+  const double toSecond = DirectionAngle(kAngleRadians, point.x, point.y, segment.x2, segment.y2);
   return std::fabs(std::fabs(toFirst - toSecond) - shared::Pi) <= 0.001L;
 }
 
-void OffsetPoint(const TSegment2D& segment, double distance, double baseX, double baseY,
-                 double& x, double& y) {
+void OffsetPoint(const TSegment2D& segment, double distance, double baseX, double baseY, double& x,
+                 double& y) {
   const double phi = static_cast<double>(
       DirectionAngle(kAngleRadians, segment.x1, segment.y1, segment.x2, segment.y2) +
       shared::PiHalf);

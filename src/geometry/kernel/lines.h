@@ -28,8 +28,8 @@ enum class TLineForm : int32_t { Implicit = 0, Parametric = 1 };
 // writes equation: (a, b) is the normal to the right of the direction from P1
 // to P2. Parametric form writes param: origin P1, direction from P2 towards
 // P1. Sets MathStatus 0, or 2 for coincident points (nothing written).
-void LineThrough(TLineForm mode, TLineEquation& equation, TLineParam& param, double x1,
-                 double y1, double x2, double y2);
+void LineThrough(TLineForm mode, TLineEquation& equation, TLineParam& param, double x1, double y1,
+                 double x2, double y2);
 
 // Intersection of the two infinite lines through the segments. found = 1 on
 // success. MathStatus 5 when both lie on the same line with the same
@@ -45,7 +45,7 @@ bool PointOnSegment(const TSegment2D& segment, const TPoint2D& point, double tol
 // The point at distance from (baseX, baseY) perpendicular to the segment's
 // direction, a positive distance lying to the left of the direction from the
 // first point to the second.
-void OffsetPoint(const TSegment2D& segment, double distance, double baseX, double baseY,
-                 double& x, double& y);
+void OffsetPoint(const TSegment2D& segment, double distance, double baseX, double baseY, double& x,
+                 double& y);
 
 }  // namespace kernel

@@ -89,8 +89,8 @@ void TCommonArc::Draw2D(THostView2D& View) {
   // below 722; a count that is not a number falls back to the least one.
   const double segments =
       std::nearbyint(std::fabs(sweep) * static_cast<double>(shared::RadToDeg) / step) + 1;
-  const int n = segments > kMinDrawSegments ? static_cast<int>(std::min(segments, 1000.0))
-                                            : kMinDrawSegments;
+  const int n =
+      segments > kMinDrawSegments ? static_cast<int>(std::min(segments, 1000.0)) : kMinDrawSegments;
   const double delta = sweep / n;
   double theta = arc.StartAngle;
   auto map = [&](double angle) {
@@ -112,8 +112,7 @@ double TCommonArc::LengthToPoint(const TPoint3D& P) {
   if (!ArcData(arc)) {
     return kernel::Distance3D(StartPoint.x, StartPoint.y, StartPoint.z, P.x, P.y, P.z);
   }
-  arc.EndAngle =
-      kernel::DirectionAngle(kernel::kAngleRadians, arc.CenterX, arc.CenterY, P.x, P.y);
+  arc.EndAngle = kernel::DirectionAngle(kernel::kAngleRadians, arc.CenterX, arc.CenterY, P.x, P.y);
   return std::fabs(arc.Radius) * kernel::ArcSweep(arc);
 }
 
@@ -179,8 +178,10 @@ double TCommonArc::SubtendedAngle(const TPoint3F& P) {
   if (!ArcData(arc)) return angle;
   const double r = arc.Radius;
   if (std::fabs(r) > shared::Dist2D(P.x, P.y, arc.CenterX, arc.CenterY)) {
-    if (r >= 0 && angle < 0) angle += kTwoPi;
-    else if (r < 0 && angle > 0) angle -= kTwoPi;
+    if (r >= 0 && angle < 0)
+      angle += kTwoPi;
+    else if (r < 0 && angle > 0)
+      angle -= kTwoPi;
   }
   return angle;
 }
@@ -272,8 +273,7 @@ void TCommonArc::DrawGL(THostGLView* View, int32_t Index) {
 void TCommonArc::MidPointOffset(TPoint3D& Mid, TPoint3D& Side, double D) {
   kernel::TArcData arc;
   if (!ArcData(arc)) return;
-  const double phi =
-      kernel::ArcSweep(arc) / 2 + (arc.Radius > 0 ? arc.StartAngle : arc.EndAngle);
+  const double phi = kernel::ArcSweep(arc) / 2 + (arc.Radius > 0 ? arc.StartAngle : arc.EndAngle);
   Mid = OnCircle(arc, phi, StartPoint.z);
   const double sign = arc.Radius > 0 ? 1 : -1;
   Side = {Mid.x + sign * D * std::cos(phi), Mid.y + sign * D * std::sin(phi), StartPoint.z};

@@ -66,10 +66,10 @@ void AppendChordDirections(TCommonGraphObj& e, std::vector<double>& directions) 
   }
   TPoint3D mid;
   e.PointAtFraction(mid, 0.5);
-  directions.push_back(kernel::DirectionAngle(kernel::kAngleRadians, e.StartPoint.x,
-                                              e.StartPoint.y, mid.x, mid.y));
-  directions.push_back(kernel::DirectionAngle(kernel::kAngleRadians, mid.x, mid.y, e.EndPoint.x,
-                                              e.EndPoint.y));
+  directions.push_back(
+      kernel::DirectionAngle(kernel::kAngleRadians, e.StartPoint.x, e.StartPoint.y, mid.x, mid.y));
+  directions.push_back(
+      kernel::DirectionAngle(kernel::kAngleRadians, mid.x, mid.y, e.EndPoint.x, e.EndPoint.y));
 }
 
 void ClearEntityIds(TCommonChain& chain) {
@@ -272,10 +272,17 @@ void TCommonChain::Orient(int32_t Mode) {
   if (GetOrientation() != 0) {
     const bool odd = Level % 2 != 0;
     switch (Mode) {
-      case 0: SetOrientation(0); break;
-      case 1: SetOrientation(odd ? 1 : -1); break;
-      case 2: SetOrientation(odd ? -1 : 1); break;
-      default: break;
+      case 0:
+        SetOrientation(0);
+        break;
+      case 1:
+        SetOrientation(odd ? 1 : -1);
+        break;
+      case 2:
+        SetOrientation(odd ? -1 : 1);
+        break;
+      default:
+        break;
     }
   }
   ForEachSubChain(*this, [&](TCommonChain& sub) { sub.Orient(Mode); });

@@ -53,9 +53,7 @@ void TCommonGraphObj::IntersectLine(TCommonLine&, TPoint2D&, int32_t& Count, TPo
   Count = 0;
 }
 
-void TCommonGraphObj::IntersectArc(TCommonArc&, TPoint2D&, int32_t& Count, TPoint2D&) {
-  Count = 0;
-}
+void TCommonGraphObj::IntersectArc(TCommonArc&, TPoint2D&, int32_t& Count, TPoint2D&) { Count = 0; }
 
 void TCommonGraphObj::Intersect(TCommonGraphObj&, TPoint2D&, int32_t& Count, TPoint2D&) {
   Count = 0;

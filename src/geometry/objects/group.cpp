@@ -72,8 +72,8 @@ void TCommonGroup::PrintDescription() {
   // The name is zero-terminated within its 41 bytes whatever a reader left.
   const size_t nameLength = strnlen(Name, kGroupNameLength);
   std::cout << "Group : " << std::string_view(Name, nameLength) << '\n';
-  std::cout << "Group : " << FormatCoordinate(BoxMin.x) << ',' << FormatCoordinate(BoxMin.y)
-            << ',' << FormatCoordinate(BoxMax.x) << ',' << FormatCoordinate(BoxMax.y) << '\n';
+  std::cout << "Group : " << FormatCoordinate(BoxMin.x) << ',' << FormatCoordinate(BoxMin.y) << ','
+            << FormatCoordinate(BoxMax.x) << ',' << FormatCoordinate(BoxMax.y) << '\n';
   // Counts through std::to_string, which ignores the stream's locale.
   std::cout << "Group sons count: " << std::to_string(ChainCount())
             << " Group Entity count: " << std::to_string(RootChain->EntityCount()) << '\n';

@@ -57,8 +57,7 @@ void JoinOffsetCorner(TCommonGraphObj& self, bool isFirst, TCommonGraphObj& next
   const float z = self.StartPoint.z;
   switch (count) {
     case 0:
-      bridge = std::make_unique<TCommonLine>(offsetSelf->EndPoint, self.Id,
-                                             nextOffset->StartPoint);
+      bridge = std::make_unique<TCommonLine>(offsetSelf->EndPoint, self.Id, nextOffset->StartPoint);
       corner = nextOffset->StartPoint;
       break;
     case 1:

@@ -139,8 +139,8 @@ double TCommonSpline::GetLength() {
   TPoint3F prev = StartPoint;
   double length = 0;
   for (int k = 1; k <= kLengthChords; ++k) {
-    const TPoint3F p = kernel::ToPoint3F(
-        CurvePoint(static_cast<float>(static_cast<double>(k) / kLengthChords)));
+    const TPoint3F p =
+        kernel::ToPoint3F(CurvePoint(static_cast<float>(static_cast<double>(k) / kLengthChords)));
     length += kernel::Distance3D(prev.x, prev.y, prev.z, p.x, p.y, p.z);
     prev = p;
   }

@@ -1,9 +1,9 @@
 #include "geometry/objects/stream_loader.h"
 
-#include "geometry/objects/objects_state.h"
 #include "geometry/objects/byte_stream.h"
-#include "geometry/objects/stream_values.h"
+#include "geometry/objects/objects_state.h"
 #include "geometry/objects/stream_object_reader.h"
+#include "geometry/objects/stream_values.h"
 #include "shared/settings.h"
 
 namespace objects {

@@ -148,7 +148,8 @@ void ReadChainTree(TValueReader& in, TCommonChain& root) {
       throw platform::EStreamError("Stream read error: chains nested deeper than " +
                                    std::to_string(kMaxChainNesting) + " levels");
     }
-    auto owned = std::make_unique<TCommonChain>(kChainPlaceholder, 0, kChainPlaceholder, kChainPlaceholder);
+    auto owned =
+        std::make_unique<TCommonChain>(kChainPlaceholder, 0, kChainPlaceholder, kChainPlaceholder);
     chain->AddSubChain(owned.get());  // owned by the tree before anything is read into it
     TCommonChain* sub = owned.release();
     sub->Parent = chain;

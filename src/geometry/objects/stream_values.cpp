@@ -20,7 +20,6 @@ Bits ReadLittleEndian(TByteReader& bytes) {
   return value;
 }
 
-
 template <typename Bits>
 void WriteLittleEndian(TByteWriter& bytes, Bits value) {
   uint8_t raw[sizeof(Bits)];
@@ -33,7 +32,8 @@ void WriteLittleEndian(TByteWriter& bytes, Bits value) {
 
 }  // namespace
 
-TValueReader::TValueReader(TByteReader& bytes, uint64_t sizeHint) : bytes_(bytes), reserveBudget_(sizeHint) {}
+TValueReader::TValueReader(TByteReader& bytes, uint64_t sizeHint)
+    : bytes_(bytes), reserveBudget_(sizeHint) {}
 
 int16_t TValueReader::Int16() { return static_cast<int16_t>(ReadLittleEndian<uint16_t>(bytes_)); }
 
@@ -74,7 +74,8 @@ void TValueReader::Reserve(shared::TExList& list, int32_t hint) {
   if (hint <= list.Capacity()) return;  // negative hints reserve nothing
   // Every accepted item is at least its tag and an object head.
   const uint64_t itemBytes = 2 + HeadBytes(Wide());
-  const uint64_t slots = std::min<uint64_t>(static_cast<uint64_t>(hint), reserveBudget_ / itemBytes);
+  const uint64_t slots =
+      std::min<uint64_t>(static_cast<uint64_t>(hint), reserveBudget_ / itemBytes);
   if (static_cast<int32_t>(slots) <= list.Capacity()) return;
   reserveBudget_ -= slots * itemBytes;
   list.SetCapacity(static_cast<int32_t>(slots));
@@ -84,9 +85,13 @@ void TValueWriter::Int16(int16_t value) { WriteLittleEndian(bytes_, static_cast<
 
 void TValueWriter::Int32(int32_t value) { WriteLittleEndian(bytes_, static_cast<uint32_t>(value)); }
 
-void TValueWriter::Float32(float value) { WriteLittleEndian(bytes_, std::bit_cast<uint32_t>(value)); }
+void TValueWriter::Float32(float value) {
+  WriteLittleEndian(bytes_, std::bit_cast<uint32_t>(value));
+}
 
-void TValueWriter::Float64(double value) { WriteLittleEndian(bytes_, std::bit_cast<uint64_t>(value)); }
+void TValueWriter::Float64(double value) {
+  WriteLittleEndian(bytes_, std::bit_cast<uint64_t>(value));
+}
 
 void TValueWriter::Point64(const shared::TPoint3F& p) {
   Float64(p.x);
@@ -101,8 +106,10 @@ void TValueWriter::Point32(const shared::TPoint3F& p) {
 }
 
 void TValueWriter::Word(int32_t value) {
-  if (wide_) Int32(value);
-  else Int16(static_cast<int16_t>(value));
+  if (wide_)
+    Int32(value);
+  else
+    Int16(static_cast<int16_t>(value));
 }
 
 void TValueWriter::ListHead(int32_t count) {

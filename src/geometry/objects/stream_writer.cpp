@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "geometry/objects/arc.h"
+#include "geometry/objects/byte_stream.h"
 #include "geometry/objects/chain.h"
 #include "geometry/objects/circle.h"
 #include "geometry/objects/line.h"
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
-#include "geometry/objects/byte_stream.h"
 #include "geometry/objects/stream_format.h"
 #include "geometry/objects/stream_values.h"
 

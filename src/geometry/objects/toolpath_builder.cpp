@@ -116,13 +116,14 @@ TToolpathBuilder& TToolpathBuilder::Point(const TPoint3F& P) {
   return Add(std::make_unique<TCommonPoint>(P, EntityId()));
 }
 
-TToolpathBuilder& TToolpathBuilder::Spline(const TPoint3F& From, const TPoint3F& Control, float Weight,
-                                           const TPoint3F& To) {
+TToolpathBuilder& TToolpathBuilder::Spline(const TPoint3F& From, const TPoint3F& Control,
+                                           float Weight, const TPoint3F& To) {
   return Add(std::make_unique<TCommonSpline>(From, EntityId(), Weight, To, Control));
 }
 
 TToolpathBuilder& TToolpathBuilder::FiveAxisLine(const TPoint3F& From, const TPoint3F& To,
-                                                 const TPoint3F& AxisStart, const TPoint3F& AxisEnd) {
+                                                 const TPoint3F& AxisStart,
+                                                 const TPoint3F& AxisEnd) {
   return Add(std::make_unique<TCommon5XLine>(From, AxisEnd, AxisStart, EntityId(), To));
 }
 

@@ -60,9 +60,10 @@ class TToolpathBuilder {
   TToolpathBuilder& Arc(const TPoint3F& From, const TPoint3F& To, float Bulge);
   TToolpathBuilder& Circle(const TPoint3F& Center, float Radius);
   TToolpathBuilder& Point(const TPoint3F& P);
-  TToolpathBuilder& Spline(const TPoint3F& From, const TPoint3F& Control, float Weight, const TPoint3F& To);
-  TToolpathBuilder& FiveAxisLine(const TPoint3F& From, const TPoint3F& To, const TPoint3F& AxisStart,
-                                 const TPoint3F& AxisEnd);
+  TToolpathBuilder& Spline(const TPoint3F& From, const TPoint3F& Control, float Weight,
+                           const TPoint3F& To);
+  TToolpathBuilder& FiveAxisLine(const TPoint3F& From, const TPoint3F& To,
+                                 const TPoint3F& AxisStart, const TPoint3F& AxisEnd);
   // Any entity (its Id is kept), into Entities.
   TToolpathBuilder& Add(std::unique_ptr<TCommonGraphObj> Entity);
   // Lines into the innermost open chain's lead-in and lead-out lists.

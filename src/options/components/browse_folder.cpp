@@ -94,7 +94,8 @@ QWidget* TBrowseFolder::OwnerWidget() const {
 bool TBrowseFolder::Execute() {
   QWidget* owner = OwnerWidget();
   // The window in front when the browser is asked for; it is placed over it.
-  QWidget* foreground = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : owner;
+  QWidget* foreground =
+      QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : owner;
   QFileDialog browser(owner, title_);
   browser.setObjectName(QStringLiteral("BrowseFolderDialog"));
   browser.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -136,7 +137,8 @@ bool TBrowseFolder::Execute() {
   connect(&browser, &QFileDialog::currentChanged, this,
           [this, &browser](const QString& path) { SelectionChanged(browser, path); });
   connect(&browser, &QDialog::accepted, this, [this] {
-    if (auto* check = qobject_cast<QCheckBox*>(customButton_)) customButtonChecked_ = check->isChecked();
+    if (auto* check = qobject_cast<QCheckBox*>(customButton_))
+      customButtonChecked_ = check->isChecked();
   });
   // Runs once the browser is shown.
   QMetaObject::invokeMethod(

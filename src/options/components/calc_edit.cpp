@@ -52,8 +52,8 @@ bool TCalcEdit::CalculateAndAccept(const QString& text) {
 void TCalcEdit::TakeFocusBack() {
   // Queued: the focus change that is under way completes first, then the
   // field takes the focus back.
-  QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }
 
 void TCalcEdit::CalculateText() {

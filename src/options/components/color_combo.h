@@ -28,8 +28,8 @@ class TColorCombo : public QComboBox {
 
   // Draws entry index (-1: the closed list with nothing selected) into r:
   // the background, then the swatch one pixel inside r, then the focus frame.
-  static void DrawEntry(QPainter& painter, const QRect& r, int index, bool selected,
-                        bool focused, const QPalette& palette);
+  static void DrawEntry(QPainter& painter, const QRect& r, int index, bool selected, bool focused,
+                        const QPalette& palette);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -61,7 +61,8 @@ void TPostComboBox::AddEntry(std::unique_ptr<TPostItem> item) {
     // After every entry that does not sort behind the new one, so that equal
     // names keep the order of the files.
     position = 0;
-    while (position < count() && QString::compare(itemText(position), text, Qt::CaseInsensitive) <= 0)
+    while (position < count() &&
+           QString::compare(itemText(position), text, Qt::CaseInsensitive) <= 0)
       ++position;
   }
   insertItem(position, text, static_cast<int>(items_.size()));

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/ascii_case.h"
@@ -21,8 +21,17 @@ constexpr size_t kMaxValue = 255;
 constexpr size_t kMaxLine = 4096;
 constexpr char kEndOfText = 0x1A;
 
-enum KeyIndex { kMachineName, kTimeFactor, kOutputDirectory, kOutputExtension, kXYFeed, kZFeed,
-                kSpeed, kRetract, kKeyCount };
+enum KeyIndex {
+  kMachineName,
+  kTimeFactor,
+  kOutputDirectory,
+  kOutputExtension,
+  kXYFeed,
+  kZFeed,
+  kSpeed,
+  kRetract,
+  kKeyCount
+};
 constexpr std::array<const char*, kKeyCount> kKeys = {
     "MACHINE_NAME=", "TIME_FACTOR=", "OUTPUT_DIRECTORY=", "OUTPUT_EXTENSION=",
     "DEFXYFEED=",    "DEFZFEED=",    "DEFSPEED=",         "DEFRETRACT="};

@@ -12,9 +12,13 @@ bool IsNonEmptyPartOf(const std::string& part, const std::string& word) {
 
 }  // namespace
 
-bool YesTest(const std::string& value) { return platform::AsciiUpperCase(value).find("YES") != std::string::npos; }
+bool YesTest(const std::string& value) {
+  return platform::AsciiUpperCase(value).find("YES") != std::string::npos;
+}
 
-bool YTest(const std::string& value) { return !value.empty() && platform::AsciiUpper(value[0]) == 'Y'; }
+bool YTest(const std::string& value) {
+  return !value.empty() && platform::AsciiUpper(value[0]) == 'Y';
+}
 
 bool StartsWithCapitalY(const std::string& value) { return !value.empty() && value[0] == 'Y'; }
 
@@ -37,7 +41,9 @@ const char* KerningText(int index) {
   }
 }
 
-bool IsFileSend(const std::string& value) { return platform::AsciiUpperCase(value).find("FILE") != std::string::npos; }
+bool IsFileSend(const std::string& value) {
+  return platform::AsciiUpperCase(value).find("FILE") != std::string::npos;
+}
 
 std::string HoldTo(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;

@@ -18,7 +18,8 @@ BufferedReader::BufferedReader(const std::string& path) {
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw EStreamError("Cannot open file \"" + path + "\"");
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) size_ = static_cast<uint64_t>(info.st_size);
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
+    size_ = static_cast<uint64_t>(info.st_size);
 }
 
 BufferedReader::~BufferedReader() { ::close(fd_); }

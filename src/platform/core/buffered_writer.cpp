@@ -25,8 +25,10 @@ void BufferedWriter::Flush() {
   while (!failed_ && done < used_) {
     const ssize_t put = ::write(fd_, buffer_ + done, used_ - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) failed_ = true;
-    else done += static_cast<size_t>(put);
+    if (put <= 0)
+      failed_ = true;
+    else
+      done += static_cast<size_t>(put);
   }
   used_ = 0;
 }

@@ -20,5 +20,4 @@ std::string NativePath(const std::string& name);
 // with a separator (the doubled separator is harmless).
 std::string JoinFileName(const std::string& dir, const std::string& name);
 
-
 }  // namespace platform

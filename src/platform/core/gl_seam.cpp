@@ -20,16 +20,26 @@ bool Record(GlCallKind kind, double a = 0, double b = 0, double c = 0) {
 
 const char* KindName(GlCallKind kind) {
   switch (kind) {
-    case GlCallKind::Begin: return "Begin";
-    case GlCallKind::End: return "End";
-    case GlCallKind::Vertex3d: return "Vertex3d";
-    case GlCallKind::Vertex3f: return "Vertex3f";
-    case GlCallKind::Normal3d: return "Normal3d";
-    case GlCallKind::Color3f: return "Color3f";
-    case GlCallKind::LineStipple: return "LineStipple";
-    case GlCallKind::Enable: return "Enable";
-    case GlCallKind::Disable: return "Disable";
-    case GlCallKind::PolygonMode: return "PolygonMode";
+    case GlCallKind::Begin:
+      return "Begin";
+    case GlCallKind::End:
+      return "End";
+    case GlCallKind::Vertex3d:
+      return "Vertex3d";
+    case GlCallKind::Vertex3f:
+      return "Vertex3f";
+    case GlCallKind::Normal3d:
+      return "Normal3d";
+    case GlCallKind::Color3f:
+      return "Color3f";
+    case GlCallKind::LineStipple:
+      return "LineStipple";
+    case GlCallKind::Enable:
+      return "Enable";
+    case GlCallKind::Disable:
+      return "Disable";
+    case GlCallKind::PolygonMode:
+      return "PolygonMode";
   }
   return "?";
 }

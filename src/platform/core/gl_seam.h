@@ -14,7 +14,16 @@
 namespace platform::gl {
 
 enum class GlCallKind {
-  Begin, End, Vertex3d, Vertex3f, Normal3d, Color3f, LineStipple, Enable, Disable, PolygonMode
+  Begin,
+  End,
+  Vertex3d,
+  Vertex3f,
+  Normal3d,
+  Color3f,
+  LineStipple,
+  Enable,
+  Disable,
+  PolygonMode
 };
 
 // One recorded call. Arguments are widened to double in call order; unused

@@ -120,7 +120,8 @@ ProfileParse LoadProfile(const std::string& path, ProfileParse* reusable) {
       parse.failure.clear();
       parse.signature = SignatureOf(status);
       parse.settled = ParseIsSettled(parse.signature, readTime);
-      parse.text = HoldsText(reusable, text) ? std::move(reusable->text) : std::make_unique<ProfileText>(text);
+      parse.text = HoldsText(reusable, text) ? std::move(reusable->text)
+                                             : std::make_unique<ProfileText>(text);
     }
   }
   ::close(fd);

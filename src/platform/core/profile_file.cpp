@@ -46,8 +46,8 @@ bool HasProfileSection(const std::string& section, const std::string& fileName) 
   return StoredSectionExists(StoredFileOf(fileName), section);
 }
 
-int32_t GetProfileInt(const std::string& section, const std::string& key,
-                      int32_t defaultValue, const std::string& fileName) {
+int32_t GetProfileInt(const std::string& section, const std::string& key, int32_t defaultValue,
+                      const std::string& fileName) {
   const std::optional<std::string> value = FindProfileString(section, key, fileName);
   if (!value) return defaultValue;
   const std::string& text = *value;
@@ -60,8 +60,7 @@ int32_t GetProfileInt(const std::string& section, const std::string& key,
     magnitude = std::min<int64_t>(magnitude * 10 + (text[i] - '0'), kLimit);
   }
   const int64_t signedValue = negative ? -magnitude : magnitude;
-  return static_cast<int32_t>(std::clamp<int64_t>(signedValue,
-                                                  std::numeric_limits<int32_t>::min(),
+  return static_cast<int32_t>(std::clamp<int64_t>(signedValue, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
 

@@ -42,8 +42,7 @@ inline constexpr char kNotAProfileFile[] =
 // key is missing. The result holds at most kProfileValueMax characters and
 // ends at the first zero byte.
 std::string GetProfileString(const std::string& section, const std::string& key,
-                             const std::string& defaultValue,
-                             const std::string& fileName);
+                             const std::string& defaultValue, const std::string& fileName);
 
 // The same value, or nothing when the file, the section or the key is missing.
 std::optional<std::string> FindProfileString(const std::string& section, const std::string& key,
@@ -55,8 +54,8 @@ bool HasProfileSection(const std::string& section, const std::string& fileName);
 // The value of section/key as a decimal integer (optional sign, then digits;
 // reading stops at the first other character and gives 0 without digits;
 // values beyond 32 bits saturate), or defaultValue when the key is missing.
-int32_t GetProfileInt(const std::string& section, const std::string& key,
-                      int32_t defaultValue, const std::string& fileName);
+int32_t GetProfileInt(const std::string& section, const std::string& key, int32_t defaultValue,
+                      const std::string& fileName);
 
 // Sets section/key to value, creating the file, section or key as needed.
 // Returns false and leaves the file untouched when it cannot be read or
@@ -68,8 +67,7 @@ bool WriteProfileString(const std::string& section, const std::string& key,
 // The same; a failed write puts into *reason, when given, why it failed
 // ("Permission denied", "Not a directory", ...).
 bool WriteProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& fileName,
-                        std::string* reason);
+                        const std::string& value, const std::string& fileName, std::string* reason);
 
 // False when a write of these names and value would be refused for breaking
 // the line structure (see WriteProfileString).

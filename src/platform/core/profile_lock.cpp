@@ -51,7 +51,8 @@ ProfileLock::ProfileLock(const std::string& path, std::chrono::milliseconds wait
 std::string ProfileLock::Failure() const {
   if (error_ == EWOULDBLOCK) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait_).count();
-    return "another program holds the lock " + lockFile_ + " (waited " + std::to_string(seconds) + " s)";
+    return "another program holds the lock " + lockFile_ + " (waited " + std::to_string(seconds) +
+           " s)";
   }
   return std::generic_category().message(error_);
 }

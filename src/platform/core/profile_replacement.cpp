@@ -89,9 +89,7 @@ ProfileReplacement::ProfileReplacement(const std::string& path) : path_(path) {
   }
 }
 
-std::string ProfileReplacement::Failure() const {
-  return std::generic_category().message(error_);
-}
+std::string ProfileReplacement::Failure() const { return std::generic_category().message(error_); }
 
 ProfileReplacement::~ProfileReplacement() {
   if (fd_ >= 0) ::close(fd_);

@@ -81,8 +81,8 @@ bool HoldsAlready(const ProfileParse& parse, const std::string& section, const s
 
 // Writes the parse and, when that succeeded, keeps it as the text the file
 // now holds, so that the next read of the file need not parse it again.
-bool WriteParse(Store& store, const std::string& path, ProfileParse parse, ProfileReplacement& replacement,
-                std::string* reason) {
+bool WriteParse(Store& store, const std::string& path, ProfileParse parse,
+                ProfileReplacement& replacement, std::string* reason) {
   if (!replacement.Ready()) return TellFailure(reason, replacement.Failure());
   if (!replacement.Commit(parse.text->Text(), parse.state == ProfileFileState::kRead))
     return TellFailure(reason, replacement.Failure());
@@ -160,7 +160,8 @@ bool StoreValue(const std::string& path, const std::string& section, const std::
                 const std::string& value, std::string* reason) {
   Store& store = TheStore();
   const std::lock_guard<std::mutex> guard(store.mutex);
-  if (SaveGroup* group = store.Group(path)) return StoreInGroup(*group, section, key, value, reason);
+  if (SaveGroup* group = store.Group(path))
+    return StoreInGroup(*group, section, key, value, reason);
   const ProfileLock lock(path);
   ProfileParse parse = store.cache.Take(path);
   if (!lock.Held()) {

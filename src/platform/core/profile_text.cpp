@@ -114,8 +114,8 @@ bool ProfileText::Find(const std::string& sectionName, const std::string& keyNam
 }
 
 ProfileText::SetResult ProfileText::InsertLines(std::size_t at,
-                                               const std::vector<std::string>& raws,
-                                               const ProfileTextLimits& limits) {
+                                                const std::vector<std::string>& raws,
+                                                const ProfileTextLimits& limits) {
   // The line before the new ones needs an ending of its own.
   const bool endsPrevious = at > 0 && lines_[at - 1].ending.empty();
   const std::string& previousEnding = newline_;
@@ -142,9 +142,8 @@ ProfileText::SetResult ProfileText::InsertLines(std::size_t at,
   return SetResult::kChanged;
 }
 
-ProfileText::SetResult ProfileText::Set(const std::string& sectionName,
-                                        const std::string& keyName, const std::string& value,
-                                        const ProfileTextLimits& limits) {
+ProfileText::SetResult ProfileText::Set(const std::string& sectionName, const std::string& keyName,
+                                        const std::string& value, const ProfileTextLimits& limits) {
   const std::string section(Trim(sectionName)), key(Trim(keyName));
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) {

@@ -55,7 +55,9 @@ class ProfileText {
     Span value;  // key value, trimmed and unquoted
 
     std::string_view Name() const { return std::string_view(raw).substr(name.start, name.length); }
-    std::string_view Value() const { return std::string_view(raw).substr(value.start, value.length); }
+    std::string_view Value() const {
+      return std::string_view(raw).substr(value.start, value.length);
+    }
   };
 
   static Line Classify(std::string raw, std::string ending);

@@ -9,7 +9,7 @@ namespace platform::gl {
 namespace {
 
 const GlBackend kSystemGl{
-    glBegin,  glEnd,        glVertex3d, glVertex3f, glNormal3d,
+    glBegin,   glEnd,         glVertex3d, glVertex3f, glNormal3d,
     glColor3f, glLineStipple, glEnable,   glDisable,  glPolygonMode,
 };
 

@@ -5,9 +5,9 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <tuple>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 namespace platform {
 namespace {
@@ -56,8 +56,8 @@ std::map<std::string, FaceFile> TrueTypeFamilies() {
     const FaceFile candidate{reinterpret_cast<const char*>(file), index};
     for (const std::string& name : FamilyNames(set->fonts[i])) {
       auto [it, added] = families.emplace(name, candidate);
-      if (!added && std::tie(candidate.file, candidate.index) <
-                        std::tie(it->second.file, it->second.index))
+      if (!added &&
+          std::tie(candidate.file, candidate.index) < std::tie(it->second.file, it->second.index))
         it->second = candidate;
     }
   }

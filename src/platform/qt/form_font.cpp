@@ -13,8 +13,9 @@ QFont DefaultFormFont() {
 void InstallFontSubstitutes() {
   // Replaced, not appended, so that repeating the call changes nothing.
   QFont::removeSubstitutions(QStringLiteral("MS Sans Serif"));
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
   QFont::removeSubstitutions(QStringLiteral("MS PGothic"));
   QFont::insertSubstitutions(QStringLiteral("MS PGothic"),
                              {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"),

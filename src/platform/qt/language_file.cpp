@@ -39,8 +39,12 @@ std::string Unescape(std::string_view value) {
     const char c = value[i];
     if (c == '\\' && i + 1 < value.size()) {
       const char next = value[i + 1];
-      const char* replacement = next == '\\' ? "\\" : next == 'n' ? "\n" : next == 't' ? "\t"
-                              : next == 's' ? " " : next == '|' ? "|" : nullptr;
+      const char* replacement = next == '\\'  ? "\\"
+                                : next == 'n' ? "\n"
+                                : next == 't' ? "\t"
+                                : next == 's' ? " "
+                                : next == '|' ? "|"
+                                              : nullptr;
       if (replacement != nullptr) {
         result += replacement;
         ++i;
@@ -112,7 +116,8 @@ std::optional<TTranslation> ParseEntry(std::string_view line) {
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   return text;
 }
 
@@ -139,8 +144,9 @@ bool ReadLanguageFileText(const std::string& fileName, std::string& text) {
 bool HasLanguageSignature(const std::string& text) {
   std::string_view rest = WithoutByteOrderMark(text);
   const std::string_view firstLine = rest.substr(0, rest.find('\n'));
-  const std::string_view withoutReturn =
-      (!firstLine.empty() && firstLine.back() == '\r') ? firstLine.substr(0, firstLine.size() - 1) : firstLine;
+  const std::string_view withoutReturn = (!firstLine.empty() && firstLine.back() == '\r')
+                                             ? firstLine.substr(0, firstLine.size() - 1)
+                                             : firstLine;
   return Trim(withoutReturn) == kLanguageFileSignature;
 }
 
@@ -175,7 +181,8 @@ bool ParseLanguageText(const std::string& text, const std::string& componentKey,
         parsed.languages.push_back(header->language);
       if (componentKey.empty() || header->componentKey != componentKey) continue;
       auto& translations = parsed.translations;
-      const auto [found, added] = translationIndex.try_emplace(header->language, translations.size());
+      const auto [found, added] =
+          translationIndex.try_emplace(header->language, translations.size());
       if (added) translations.push_back(TLanguageTranslations{header->language, {}});
       section = &translations[found->second];
       continue;

@@ -122,7 +122,8 @@ void TMultLang::SetLanguageFile(const std::string& fileName) {
 bool TMultLang::LoadComponent(const std::string& componentKey) {
   std::string text;
   TLanguageFileContents contents;
-  if (!ReadLanguageFileText(languageFile_, text) || !ParseLanguageText(text, componentKey, contents))
+  if (!ReadLanguageFileText(languageFile_, text) ||
+      !ParseLanguageText(text, componentKey, contents))
     return false;
   componentKey_ = componentKey;
   contents_ = std::move(contents);
@@ -153,7 +154,8 @@ int TMultLang::FindLanguage(const std::string& language) const {
 
 bool TMultLang::IsLanguageFile(const std::string& fileName) {
   std::string text;
-  return ReadLanguageFileText(FindBesideProgramOrLibrary(fileName), text) && HasLanguageSignature(text);
+  return ReadLanguageFileText(FindBesideProgramOrLibrary(fileName), text) &&
+         HasLanguageSignature(text);
 }
 
 bool TMultLang::SwitchLanguage(const std::string& language, bool followAll) {
@@ -161,8 +163,9 @@ bool TMultLang::SwitchLanguage(const std::string& language, bool followAll) {
   const bool switched = index >= 0;
   if (switched) {
     const auto& translations = contents_.translations;
-    const auto found = std::find_if(translations.begin(), translations.end(),
-                                    [&](const TLanguageTranslations& t) { return t.language == language; });
+    const auto found =
+        std::find_if(translations.begin(), translations.end(),
+                     [&](const TLanguageTranslations& t) { return t.language == language; });
     emit Translate();
     TranslateOwner(found == translations.end() ? nullptr : &*found);
     currentLanguage_ = language;
@@ -176,7 +179,8 @@ bool TMultLang::SwitchLanguage(const std::string& language, bool followAll) {
     const QString name = QString::fromStdString(language);
     for (QWidget* widget : QApplication::allWidgets()) {
       if (widget != this && widget->inherits(kClassName))
-        QMetaObject::invokeMethod(widget, "FollowLanguage", Qt::DirectConnection, Q_ARG(QString, name));
+        QMetaObject::invokeMethod(widget, "FollowLanguage", Qt::DirectConnection,
+                                  Q_ARG(QString, name));
     }
   }
   return switched;
@@ -211,7 +215,8 @@ void TMultLang::TranslateOwner(const TLanguageTranslations* translations) {
         known = originals_.end();
       }
       if (known == originals_.end())
-        originals_.emplace(key, TOriginal{target, ReadText(target, entry.property), ReadItems(target)});
+        originals_.emplace(key,
+                           TOriginal{target, ReadText(target, entry.property), ReadItems(target)});
       covered.insert(key);
       targets.emplace_back(target, &entry);
     }

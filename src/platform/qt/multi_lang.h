@@ -74,8 +74,8 @@ class TMultLang : public QComboBox {
   Q_INVOKABLE bool FollowLanguage(const QString& language);
 
  signals:
-  void Translate();    // before the owner form is translated
-  void Translated();   // after it was translated
+  void Translate();   // before the owner form is translated
+  void Translated();  // after it was translated
 
  private:
   struct TOriginal {

@@ -94,7 +94,8 @@ void DetachLanguage(platform::TMultLang*& component) {
   delete component;
   component = nullptr;
   // Let the other windows that followed back to English show it.
-  if (language != kEnglishLanguage) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (language != kEnglishLanguage)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void LoadLanguageFile(platform::TMultLang* component, const std::string& fileName,

@@ -38,13 +38,13 @@ void AdaptControlFont(QWidget* control, const std::string& language);
 // Loads the component's translations for componentKey from fileName, applies
 // the language of the settings and, unless the form already has the Japanese
 // font, adapts the fonts of the form and its controls.
-void ApplyLanguage(const std::string& fileName, const std::string& componentKey,
-                   QWidget* form, platform::TMultLang* component);
+void ApplyLanguage(const std::string& fileName, const std::string& componentKey, QWidget* form,
+                   platform::TMultLang* component);
 
 // Creates a language selector owned by and placed on the form, stores it in
 // component, then ApplyLanguage.
-void AttachLanguage(const std::string& fileName, const std::string& componentKey,
-                    QWidget* form, platform::TMultLang*& component);
+void AttachLanguage(const std::string& fileName, const std::string& componentKey, QWidget* form,
+                    platform::TMultLang*& component);
 
 // Switches every language selector back to "English", destroys component and
 // clears the reference. Does nothing when component is null.

@@ -38,7 +38,8 @@ QIcon AbortGlyph() {
 }  // namespace
 
 TProgressForm::TProgressForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(QStringLiteral("Calculating..."));
   setFont(platform::DefaultFormFont());
@@ -78,8 +79,9 @@ void TProgressForm::Reset() {
 }
 
 void TProgressForm::SetFraction(float x) {
-  const double fraction = static_cast<double>(RangeLow) +
-                          (static_cast<double>(RangeHigh) - static_cast<double>(RangeLow)) * static_cast<double>(x);
+  const double fraction =
+      static_cast<double>(RangeLow) +
+      (static_cast<double>(RangeHigh) - static_cast<double>(RangeLow)) * static_cast<double>(x);
   double percent = std::nearbyint(fraction * 100.0);
   if (percent > 100.0) percent = 100.0;
   // Below the gauge's range, and a fraction that is not a number, show 0.

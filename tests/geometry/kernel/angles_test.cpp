@@ -8,9 +8,9 @@
 namespace kernel {
 namespace {
 
+using testing::KernelTest;
 using testing::kPi;
 using testing::kPiHalf;
-using testing::KernelTest;
 using testing::kTwoPi;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -68,13 +68,10 @@ TEST_F(NormalizeAngleTest, BringsAnglesIntoZeroToTwoPi) {
     double angle, normalized, tolerance;
   };
   const Case cases[] = {
-      {-0.5, kTwoPi - 0.5, 0},
-      {kTwoPi, kTwoPi, 0},           // 2pi itself stays
-      {2 * kTwoPi, kTwoPi, 0},       // 4pi turns into 2pi
-      {3 * kPi, kPi, 1e-15},
-      {0, 0, 0},
-      {7, 7 - kTwoPi, 1e-15},
-      {0.3 + 20 * kTwoPi, 0.3, 1e-13},
+      {-0.5, kTwoPi - 0.5, 0},         {kTwoPi, kTwoPi, 0},  // 2pi itself stays
+      {2 * kTwoPi, kTwoPi, 0},                               // 4pi turns into 2pi
+      {3 * kPi, kPi, 1e-15},           {0, 0, 0},
+      {7, 7 - kTwoPi, 1e-15},          {0.3 + 20 * kTwoPi, 0.3, 1e-13},
       {0.3 - 20 * kTwoPi, 0.3, 1e-13},
   };
   for (const Case& c : cases) {
@@ -147,8 +144,8 @@ TEST_F(QuadrantTest, ToleratesCoordinatesWithinEpsilonOfZero) {
     int32_t quadrant;
   };
   const Case cases[] = {
-      {0, 0, 1},     {1, 0, 1},       {0, 1, 1},  {1, 1, 1},  {-1, 0, 2},
-      {-1, 1, 2},    {-1, -1, 3},     {0, -1, 4}, {1, -1, 4}, {-1e-7, -1, 4},
+      {0, 0, 1},     {1, 0, 1},       {0, 1, 1},    {1, 1, 1},  {-1, 0, 2},
+      {-1, 1, 2},    {-1, -1, 3},     {0, -1, 4},   {1, -1, 4}, {-1e-7, -1, 4},
       {-1e-6, 2, 1}, {-1.1e-6, 2, 2}, {kNaN, 1, 4},
   };
   for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 namespace kernel {
 namespace {
 
+using testing::KernelTest;
 using testing::kPi;
 using testing::kPiHalf;
-using testing::KernelTest;
 using testing::kTwoPi;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -29,8 +29,8 @@ class RecordingSink : public TLineSink {
 };
 
 TPoint3F OnArc(double cx, double cy, double r, double angle, double z) {
-  return {static_cast<float>(cx + r * std::cos(angle)), static_cast<float>(cy + r * std::sin(angle)),
-          static_cast<float>(z)};
+  return {static_cast<float>(cx + r * std::cos(angle)),
+          static_cast<float>(cy + r * std::sin(angle)), static_cast<float>(z)};
 }
 
 // The chords form one connected path from `from` to `to`, every chord

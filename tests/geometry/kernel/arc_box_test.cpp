@@ -7,9 +7,9 @@
 namespace kernel {
 namespace {
 
+using testing::KernelTest;
 using testing::kPi;
 using testing::kPiHalf;
-using testing::KernelTest;
 using testing::kTwoPi;
 
 struct Arc {
@@ -36,25 +36,32 @@ TEST_F(ArcBoxTest, TakesInEveryExtremeTheArcPasses) {
   };
   const Case cases[] = {
       {"quarter around the origin", MakeArc(0, 0, 1, kTwoPi, kPiHalf), {0, 0, 1, 1}},
-      {"the same ends clockwise, the long way", MakeArc(0, 0, -1, kTwoPi, kPiHalf),
-       {-1, -1, 1, 1}},
-      {"first to second quadrant passes the top", MakeArc(10, 20, 5, kPi / 4, 3 * kPi / 4),
+      {"the same ends clockwise, the long way", MakeArc(0, 0, -1, kTwoPi, kPiHalf), {-1, -1, 1, 1}},
+      {"first to second quadrant passes the top",
+       MakeArc(10, 20, 5, kPi / 4, 3 * kPi / 4),
        {10 - d, 20 + d, 10 + d, 25}},
-      {"second to first passes left, bottom and right", MakeArc(10, 20, 5, 3 * kPi / 4, kPi / 4),
+      {"second to first passes left, bottom and right",
+       MakeArc(10, 20, 5, 3 * kPi / 4, kPi / 4),
        {5, 15, 15, 20 + d}},
-      {"third to fourth passes the bottom", MakeArc(10, 20, 5, 5 * kPi / 4, 7 * kPi / 4),
+      {"third to fourth passes the bottom",
+       MakeArc(10, 20, 5, 5 * kPi / 4, 7 * kPi / 4),
        {10 - d, 15, 10 + d, 20 - d}},
-      {"fourth to third, clockwise, passes the bottom", MakeArc(10, 20, -5, 7 * kPi / 4, 5 * kPi / 4),
+      {"fourth to third, clockwise, passes the bottom",
+       MakeArc(10, 20, -5, 7 * kPi / 4, 5 * kPi / 4),
        {10 - d, 15, 10 + d, 20 - d}},
-      {"half circle clockwise through the right", MakeArc(10, 20, -5, kPiHalf, 3 * kPiHalf),
+      {"half circle clockwise through the right",
+       MakeArc(10, 20, -5, kPiHalf, 3 * kPiHalf),
        {10, 15, 15, 25}},
-      {"short arc within the third quadrant", MakeArc(10, 20, 5, 200 * deg, 210 * deg),
+      {"short arc within the third quadrant",
+       MakeArc(10, 20, 5, 200 * deg, 210 * deg),
        {10 + 5 * std::cos(200 * deg), 20 + 5 * std::sin(210 * deg), 10 + 5 * std::cos(210 * deg),
         20 + 5 * std::sin(200 * deg)}},
-      {"almost a full turn within the third quadrant", MakeArc(10, 20, 5, 210 * deg, 200 * deg),
+      {"almost a full turn within the third quadrant",
+       MakeArc(10, 20, 5, 210 * deg, 200 * deg),
        {5, 15, 15, 25}},
       {"equal angles: the whole circle", MakeArc(10, 20, 5, 1, 1), {5, 15, 15, 25}},
-      {"angles a full turn apart: the whole circle", MakeArc(10, 20, 5, 1e-5, kTwoPi),
+      {"angles a full turn apart: the whole circle",
+       MakeArc(10, 20, 5, 1e-5, kTwoPi),
        {5, 15, 15, 25}},
   };
   for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 namespace kernel {
 namespace {
 
+using testing::KernelTest;
 using testing::kPi;
 using testing::kPiHalf;
-using testing::KernelTest;
 using testing::kTwoPi;
 
 // A record that no construction produces, to see whether one was written.
@@ -122,14 +122,9 @@ TEST_F(ArcSweepAndBulgeTest, SweepInTheArcsDirection) {
     double radius, start, end, sweep;
   };
   const Case cases[] = {
-      {1, 1, 2, 1},
-      {1, 2, 1, kTwoPi - 1},
-      {-1, 2, 1, 1},
-      {-1, 1, 2, kTwoPi - 1},
-      {0, 2, 1, 1},  // a zero radius runs like a clockwise arc
-      {1, 1.5, 1.5, 0},
-      {-1, 1.5, 1.5, 0},
-      {1, kTwoPi, kPiHalf, kPiHalf},
+      {1, 1, 2, 1},           {1, 2, 1, kTwoPi - 1}, {-1, 2, 1, 1},
+      {-1, 1, 2, kTwoPi - 1}, {0, 2, 1, 1},  // a zero radius runs like a clockwise arc
+      {1, 1.5, 1.5, 0},       {-1, 1.5, 1.5, 0},     {1, kTwoPi, kPiHalf, kPiHalf},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(ArcSweep({0, 0, c.radius, 0, c.start, c.end}), c.sweep, 1e-15);
@@ -171,12 +166,36 @@ TEST_F(ArcThroughPointsTest, StoredCounterClockwiseWithTheReversedFlag) {
       {"upper half counter-clockwise", {1, 0}, {0, 1}, {-1, 0}, 0, 0, 1, kTwoPi, kPi, 0},
       {"upper half clockwise", {-1, 0}, {0, 1}, {1, 0}, 0, 0, 1, kTwoPi, kPi, 1},
       {"lower half counter-clockwise", {-1, 0}, {0, -1}, {1, 0}, 0, 0, 1, kPi, kTwoPi, 0},
-      {"three quarters clockwise", {0, 1}, {1, 0}, {-rootHalf, -rootHalf}, 0, 0, 1,
-       5 * kPi / 4, kPiHalf, 1},
-      {"small turn around (5, 5)", {5 + root3, 6}, {6, 5 + root3}, {4, 5 + root3}, 5, 5, 2,
-       kPi / 6, 2 * kPi / 3, 0},
-      {"the same turn backwards", {4, 5 + root3}, {6, 5 + root3}, {5 + root3, 6}, 5, 5, 2,
-       kPi / 6, 2 * kPi / 3, 1},
+      {"three quarters clockwise",
+       {0, 1},
+       {1, 0},
+       {-rootHalf, -rootHalf},
+       0,
+       0,
+       1,
+       5 * kPi / 4,
+       kPiHalf,
+       1},
+      {"small turn around (5, 5)",
+       {5 + root3, 6},
+       {6, 5 + root3},
+       {4, 5 + root3},
+       5,
+       5,
+       2,
+       kPi / 6,
+       2 * kPi / 3,
+       0},
+      {"the same turn backwards",
+       {4, 5 + root3},
+       {6, 5 + root3},
+       {5 + root3, 6},
+       5,
+       5,
+       2,
+       kPi / 6,
+       2 * kPi / 3,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,9 +8,9 @@
 namespace kernel {
 namespace {
 
+using testing::KernelTest;
 using testing::kPi;
 using testing::kPiHalf;
-using testing::KernelTest;
 using testing::kTwoPi;
 
 void ExpectNear(const TPoint3F& actual, const TPoint3F& expected) {
@@ -29,10 +29,14 @@ TEST_F(ArcToConicsTest, HalfCirclesGiveTwoQuarterPieces) {
   };
   const float w = static_cast<float>(std::cos(kPi / 4));
   const Case cases[] = {
-      {"counter-clockwise, below the chord", {1, 0, 1, 0, kPi, kTwoPi},
-       {{0, 0, 0}, {0, -1, 0}, {1, -1, 0}, w}, {{1, -1, 0}, {2, -1, 0}, {2, 0, 0}, w}},
-      {"clockwise, above the chord", {1, 0, -1, 0, kPi, kTwoPi},
-       {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, w}, {{1, 1, 0}, {2, 1, 0}, {2, 0, 0}, w}},
+      {"counter-clockwise, below the chord",
+       {1, 0, 1, 0, kPi, kTwoPi},
+       {{0, 0, 0}, {0, -1, 0}, {1, -1, 0}, w},
+       {{1, -1, 0}, {2, -1, 0}, {2, 0, 0}, w}},
+      {"clockwise, above the chord",
+       {1, 0, -1, 0, kPi, kTwoPi},
+       {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, w},
+       {{1, 1, 0}, {2, 1, 0}, {2, 0, 0}, w}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,7 +101,7 @@ TEST_F(ArcToConicsTest, NeverMoreThanFourPieces) {
     int32_t count;
   };
   const Case cases[] = {
-      {{0, 0, 1, 0, 0, 1e10}, 4},    // angles many turns apart
+      {{0, 0, 1, 0, 0, 1e10}, 4},  // angles many turns apart
       {{0, 0, -1, 0, 1e10, 0}, 4},
       {{0, 0, 1, 0, nan, 1}, 1},
   };
@@ -125,10 +129,22 @@ TEST_F(ConicPointTest, RationalQuadraticInDoublePrecision) {
       {"start", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 0.5f, 0, {1, 2, 3}, 0},
       {"end", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 0.5f, 1, {7, 8, 9}, 0},
       {"straight, weight 1", {0, 0, 0}, {5, 0, 1}, {10, 0, 2}, 1, 0.25f, {2.5, 0, 0.5}, 1e-15},
-      {"quarter circle", {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, w, 0.5f, {diagonal, diagonal, 0},
+      {"quarter circle",
+       {10, 0, 0},
+       {10, 10, 0},
+       {0, 10, 0},
+       w,
+       0.5f,
+       {diagonal, diagonal, 0},
        1e-5},
-      {"weight 0 is the plain chord's parabola", {0, 0, 0}, {5, 5, 5}, {10, 0, 0}, 0, 0.5f,
-       {5, 0, 0}, 1e-15},
+      {"weight 0 is the plain chord's parabola",
+       {0, 0, 0},
+       {5, 5, 5},
+       {10, 0, 0},
+       0,
+       0.5f,
+       {5, 0, 0},
+       1e-15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

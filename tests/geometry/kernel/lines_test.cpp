@@ -122,16 +122,12 @@ TEST_F(PointOnSegmentTest, EndsWithinToleranceOrEndsInOppositeDirections) {
   };
   const TSegment2D unit{0, 0, 1, 0};
   const Case cases[] = {
-      {unit, {0.5, 0}, 1e-5, true},
-      {unit, {2, 0}, 1e-5, false},
-      {unit, {-1, 0}, 1e-5, false},
-      {unit, {1 + 1e-6, 0}, 1e-5, true},
-      {unit, {-1e-5, 1e-5}, 1e-5, true},
-      {unit, {1 + 2e-5, 0}, 1e-5, false},
-      {unit, {0.5, 0.0002}, 1e-5, true},   // 0.0008 rad off a straight angle
-      {unit, {0.5, 0.001}, 1e-5, false},   // 0.004 rad off
-      {{3, 3, -1, -1}, {0, 0}, 1e-5, true},
-      {{3, 3, -1, -1}, {0, 0.1}, 1e-5, false},
+      {unit, {0.5, 0}, 1e-5, true},         {unit, {2, 0}, 1e-5, false},
+      {unit, {-1, 0}, 1e-5, false},         {unit, {1 + 1e-6, 0}, 1e-5, true},
+      {unit, {-1e-5, 1e-5}, 1e-5, true},    {unit, {1 + 2e-5, 0}, 1e-5, false},
+      {unit, {0.5, 0.0002}, 1e-5, true},  // 0.0008 rad off a straight angle
+      {unit, {0.5, 0.001}, 1e-5, false},  // 0.004 rad off
+      {{3, 3, -1, -1}, {0, 0}, 1e-5, true}, {{3, 3, -1, -1}, {0, 0.1}, 1e-5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.point.x << ", " << c.point.y);
@@ -147,10 +143,8 @@ TEST_F(OffsetPointTest, PositiveDistancesLieToTheLeftOfTheDirection) {
     double distance, baseX, baseY, x, y;
   };
   const Case cases[] = {
-      {{0, 0, 1, 0}, 2, 5, 5, 5, 7},
-      {{0, 0, 1, 0}, -2, 5, 5, 5, 3},
-      {{0, 0, 0, 1}, 1, 0, 0, -1, 0},
-      {{1, 1, 0, 0}, std::sqrt(2.0), 0, 0, 1, -1},
+      {{0, 0, 1, 0}, 2, 5, 5, 5, 7},  {{0, 0, 1, 0}, -2, 5, 5, 5, 3},
+      {{0, 0, 0, 1}, 1, 0, 0, -1, 0}, {{1, 1, 0, 0}, std::sqrt(2.0), 0, 0, 1, -1},
       {{4, 4, 4, 4}, 3, 1, 1, 1, 4},  // no direction: angle 0, offset along +y
   };
   for (const Case& c : cases) {

@@ -115,8 +115,8 @@ TEST(ArcTest, MovingEndsKeepsTheCentre) {
   EXPECT_NEAR(arc.Bulge, std::tan(3 * kPi / 8), 1e-5);
 
   TCommonArc quarter(P(10, 0), 1, kQuarterBulge, P(0, 10));
-  const TPoint3F split = P(static_cast<float>(10 * std::cos(kPi / 8)),
-                           static_cast<float>(10 * std::sin(kPi / 8)));
+  const TPoint3F split =
+      P(static_cast<float>(10 * std::cos(kPi / 8)), static_cast<float>(10 * std::sin(kPi / 8)));
   std::unique_ptr<TCommonGraphObj> rest;
   quarter.SplitAt(split, rest);
   auto* restArc = dynamic_cast<TCommonArc*>(rest.get());

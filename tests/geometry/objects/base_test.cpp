@@ -18,8 +18,8 @@
 #include "geometry/objects/objects_state.h"
 #include "geometry/objects/point.h"
 #include "geometry/objects/spline.h"
-#include "shared/numerics.h"
 #include "platform/core/gl_seam.h"
+#include "shared/numerics.h"
 #include "test_support.h"
 
 namespace objects::test {
@@ -41,8 +41,8 @@ const std::vector<KindCase>& KindCases() {
       {"circle", [] { return std::make_unique<TCommonCircle>(P(1, 2, 3), 7, 5); }, 2},
       {"line", [] { return std::make_unique<TCommonLine>(P(0, 0), 7, P(1, 0)); }, 3},
       {"point", [] { return std::make_unique<TCommonPoint>(P(1, 2, 3), 7); }, 4},
-      {"spline",
-       [] { return std::make_unique<TCommonSpline>(P(0, 0), 7, 1, P(2, 0), P(1, 1)); }, 5},
+      {"spline", [] { return std::make_unique<TCommonSpline>(P(0, 0), 7, 1, P(2, 0), P(1, 1)); },
+       5},
       {"5x line",
        [] { return std::make_unique<TCommon5XLine>(P(0, 0), P(0, 0, 1), P(0, 0, 1), 7, P(1, 0)); },
        6},
@@ -230,8 +230,18 @@ TEST(HeaderTest, ShortInputRaisesTheReadError) {
 
 // The operations a class does not support, with their neutral results.
 enum class Op {
-  Draw2D, LengthToPoint, MoveEnd, MoveStart, Subtended, Intersections, MidPointOffset, SplitAt,
-  Clone, OffsetCorner, Offset, Length
+  Draw2D,
+  LengthToPoint,
+  MoveEnd,
+  MoveStart,
+  Subtended,
+  Intersections,
+  MidPointOffset,
+  SplitAt,
+  Clone,
+  OffsetCorner,
+  Offset,
+  Length
 };
 
 void ExpectNeutral(TCommonGraphObj& o, Op op) {
@@ -317,12 +327,12 @@ void ExpectNeutral(TCommonGraphObj& o, Op op) {
 }
 
 TEST(UnsupportedOperationTest, GiveNeutralResultsAndChangeNothing) {
-  const std::vector<Op> entityGaps = {Op::Draw2D, Op::LengthToPoint, Op::Intersections,
-                                      Op::MidPointOffset, Op::SplitAt, Op::OffsetCorner,
+  const std::vector<Op> entityGaps = {Op::Draw2D,         Op::LengthToPoint, Op::Intersections,
+                                      Op::MidPointOffset, Op::SplitAt,       Op::OffsetCorner,
                                       Op::Offset};
-  std::vector<Op> containerGaps = {Op::LengthToPoint, Op::MoveEnd, Op::MoveStart,
-                                   Op::Subtended, Op::Intersections, Op::MidPointOffset,
-                                   Op::SplitAt, Op::Clone, Op::OffsetCorner, Op::Offset};
+  std::vector<Op> containerGaps = {
+      Op::LengthToPoint,  Op::MoveEnd, Op::MoveStart, Op::Subtended,    Op::Intersections,
+      Op::MidPointOffset, Op::SplitAt, Op::Clone,     Op::OffsetCorner, Op::Offset};
   struct Case {
     const char* name;
     Factory make;
@@ -333,12 +343,9 @@ TEST(UnsupportedOperationTest, GiveNeutralResultsAndChangeNothing) {
   std::vector<Op> galaxyGaps = groupGaps;
   galaxyGaps.push_back(Op::Draw2D);
   const Case cases[] = {
-      {"circle", KindCases()[1].make, entityGaps},
-      {"point", KindCases()[3].make, entityGaps},
-      {"spline", KindCases()[4].make, entityGaps},
-      {"chain", KindCases()[6].make, containerGaps},
-      {"group", KindCases()[7].make, groupGaps},
-      {"galaxy", KindCases()[8].make, galaxyGaps},
+      {"circle", KindCases()[1].make, entityGaps}, {"point", KindCases()[3].make, entityGaps},
+      {"spline", KindCases()[4].make, entityGaps}, {"chain", KindCases()[6].make, containerGaps},
+      {"group", KindCases()[7].make, groupGaps},   {"galaxy", KindCases()[8].make, galaxyGaps},
   };
   for (const Case& c : cases) {
     for (Op op : c.ops) {
@@ -427,8 +434,8 @@ TEST(NonFiniteTest, EveryOperationOfEveryClassEnds) {
     objects.push_back(std::make_unique<TCommonPoint>(P(bad, bad), 0));
     objects.push_back(std::make_unique<TCommonSpline>(P(0, 0), 0, bad, P(1, 0), P(0, 1)));
     objects.push_back(std::make_unique<TCommonSpline>(P(0, 0), 0, 1, P(bad, 0), P(0, bad)));
-    objects.push_back(std::make_unique<TCommon5XLine>(P(0, bad), P(bad, 0, 0), P(0, 0, bad), 0,
-                                                      P(1, 1)));
+    objects.push_back(
+        std::make_unique<TCommon5XLine>(P(0, bad), P(bad, 0, 0), P(0, 0, bad), 0, P(1, 1)));
     auto chain = std::make_unique<TCommonChain>(0, 0, 0, 0);
     chain->AddEntity(new TCommonArc(P(0, 0), 0, 1, P(bad, 1)));
     chain->AddEntity(new TCommonLine(P(bad, 1), 0, P(0, 0)));

@@ -12,8 +12,7 @@ namespace objects::test {
 
 // A chain of lines through the points in order (not closed unless the last
 // point repeats the first).
-inline std::unique_ptr<TCommonChain> Polyline(const std::vector<TPoint3F>& points,
-                                              int32_t id = 0) {
+inline std::unique_ptr<TCommonChain> Polyline(const std::vector<TPoint3F>& points, int32_t id = 0) {
   auto chain = std::make_unique<TCommonChain>(0, 0, 0, id);
   for (size_t i = 1; i < points.size(); ++i) {
     chain->AddEntity(new TCommonLine(points[i - 1], static_cast<int32_t>(i), points[i]));
@@ -24,8 +23,8 @@ inline std::unique_ptr<TCommonChain> Polyline(const std::vector<TPoint3F>& point
 // The closed square with corner (x, y) and the given side, counter-clockwise
 // or clockwise; its box and orientation computed.
 inline std::unique_ptr<TCommonChain> Square(float x, float y, float side, bool ccw = true) {
-  std::vector<TPoint3F> points = {P(x, y), P(x + side, y), P(x + side, y + side),
-                                  P(x, y + side), P(x, y)};
+  std::vector<TPoint3F> points = {P(x, y), P(x + side, y), P(x + side, y + side), P(x, y + side),
+                                  P(x, y)};
   if (!ccw) points = {P(x, y), P(x, y + side), P(x + side, y + side), P(x + side, y), P(x, y)};
   auto chain = Polyline(points);
   chain->ComputeOrientation();

@@ -85,8 +85,8 @@ TEST(ChainTest, ComputeOrientation) {
     auto slot = std::make_unique<TCommonChain>(0, 0, 0, 0);
     slot->AddEntity(new TCommonLine(P(-10, 0), 0, P(10, 0)));
     slot->AddEntity(new TCommonArc(P(10, 0), 0, bulge, P(-10, 0)));
-    cases.push_back({bulge > 0 ? "half disc above" : "half disc below", std::move(slot),
-                     bulge > 0 ? 1 : -1});
+    cases.push_back(
+        {bulge > 0 ? "half disc above" : "half disc below", std::move(slot), bulge > 0 ? 1 : -1});
   }
   auto lens = std::make_unique<TCommonChain>(0, 0, 0, 0);
   lens->AddEntity(new TCommonLine(P(0, 0), 0, P(10, 0)));
@@ -108,7 +108,10 @@ TEST(ChainTest, ContainsPoint) {
   const Case cases[] = {
       // On the box's left edge: outside by the box test. On its right edge:
       // inside the box, outside by the angle sum.
-      {P(5, 5), true}, {P(15, 5), false}, {P(0, 5), false}, {P(10, 5), false},
+      {P(5, 5), true},
+      {P(15, 5), false},
+      {P(0, 5), false},
+      {P(10, 5), false},
   };
   for (bool ccw : {true, false}) {
     auto square = Square(0, 0, 10, ccw);
@@ -173,8 +176,8 @@ TEST(ChainTest, SetOrientationTakesOnlyTheSign) {
     auto square = Square(0, 0, 10);
     square->SetOrientation(c.requested);
     EXPECT_EQ(square->Orientation, c.orientation);
-    EXPECT_EQ(EntityIds(square->Entities), c.reversed ? (std::vector<int32_t>{4, 3, 2, 1})
-                                                      : (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(EntityIds(square->Entities),
+              c.reversed ? (std::vector<int32_t>{4, 3, 2, 1}) : (std::vector<int32_t>{1, 2, 3, 4}));
   }
 }
 
@@ -341,9 +344,8 @@ TEST(ChainTest, DeleteSubChainsAndWalkOrder) {
   std::vector<const TCommonGraphObj*> visited;
   WalkChain(*root, [&](TCommonGraphObj& e) { visited.push_back(&e); });
   const std::vector<const TCommonGraphObj*> expected = {
-      TCommonChain::EntityAt(a1->Entities, 0), entityA,
-      TCommonChain::EntityAt(a->Entities, 1), TCommonChain::EntityAt(b->Entities, 0),
-      TCommonChain::EntityAt(root->Entities, 0)};
+      TCommonChain::EntityAt(a1->Entities, 0), entityA, TCommonChain::EntityAt(a->Entities, 1),
+      TCommonChain::EntityAt(b->Entities, 0), TCommonChain::EntityAt(root->Entities, 0)};
   EXPECT_EQ(visited, expected);
 
   root->DeleteSubChains(a);

@@ -167,9 +167,9 @@ TEST(GalaxyTest, BoxesFollowTheGroups) {
   galaxy.Translate(1, 0, 0);
   EXPECT_EQ(galaxy.BoxMax, P(-3, 21));
   EXPECT_EQ(galaxy.Group(0)->BoxMax, P(-3, 21));
-  EXPECT_EQ(TCommonChain::EntityAt(galaxy.Group(0)->RootChain->SubChain(0)->Entities, 0)
-                ->StartPoint,
-            P(-4, 20));
+  EXPECT_EQ(
+      TCommonChain::EntityAt(galaxy.Group(0)->RootChain->SubChain(0)->Entities, 0)->StartPoint,
+      P(-4, 20));
 }
 
 TEST(GalaxyTest, PaletteIndexOfGroupColours) {
@@ -177,11 +177,18 @@ TEST(GalaxyTest, PaletteIndexOfGroupColours) {
     int32_t colour, screen, index;
   };
   const Case cases[] = {
-      {5, 0, 5}, {25, 0, 5}, {0, 0, 1}, {7, 7, 8},
+      {5, 0, 5},
+      {25, 0, 5},
+      {0, 0, 1},
+      {7, 7, 8},
       // The screen colour is skipped; past the last entry comes entry 0.
-      {19, 19, 0}, {39, 19, 0},
+      {19, 19, 0},
+      {39, 19, 0},
       // Negative colours count back from the end of the palette.
-      {-1, 0, 19}, {-20, 0, 1}, {-21, 3, 19}, {-32768, 0, 12},
+      {-1, 0, 19},
+      {-20, 0, 1},
+      {-21, 3, 19},
+      {-32768, 0, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colour);
@@ -216,13 +223,20 @@ TEST(GalaxyTest, DrawGLSetsColourAndDashPerGroup) {
   const GlCall enable{GlCallKind::Enable, {GL_LINE_STIPPLE, 0, 0}};
   add({{GlCallKind::Color3f, {1, 0, 0}}});
   add(line);
-  add({disable, {GlCallKind::Color3f, {0, half, 0}}, {GlCallKind::LineStipple, {1, 0x9999, 0}},
+  add({disable,
+       {GlCallKind::Color3f, {0, half, 0}},
+       {GlCallKind::LineStipple, {1, 0x9999, 0}},
        enable});
   add(line);
-  add({disable, {GlCallKind::Color3f, {1, 1, 1}}, {GlCallKind::LineStipple, {1, 0x9999, 0}},
-       {GlCallKind::LineStipple, {1, 0xA5A5, 0}}, enable});
+  add({disable,
+       {GlCallKind::Color3f, {1, 1, 1}},
+       {GlCallKind::LineStipple, {1, 0x9999, 0}},
+       {GlCallKind::LineStipple, {1, 0xA5A5, 0}},
+       enable});
   add(line);
-  add({disable, {GlCallKind::Color3f, {0, 0, 1}}, {GlCallKind::LineStipple, {1, 0xA5A5, 0}},
+  add({disable,
+       {GlCallKind::Color3f, {0, 0, 1}},
+       {GlCallKind::LineStipple, {1, 0xA5A5, 0}},
        enable});
   add(line);
   add({disable});
@@ -235,8 +249,8 @@ TEST(GalaxyTest, DrawGLNeedsAViewAndAValidIndex) {
     bool withView;
     int32_t index;
   };
-  const Case cases[] = {{"no view", false, 0}, {"negative index", true, -1},
-                        {"index past the table", true, 2}};
+  const Case cases[] = {
+      {"no view", false, 0}, {"negative index", true, -1}, {"index past the table", true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TCommonGalaxy galaxy(0, 5.0f);

@@ -16,9 +16,7 @@ constexpr double kPi = static_cast<double>(shared::Pi);
 const float kQuarterWeight = static_cast<float>(std::cos(kPi / 4));
 
 TCommonSpline Straight() { return TCommonSpline(P(0, 0, 0), 1, 1, P(10, 0, 0), P(5, 0, 0)); }
-TCommonSpline Quarter() {
-  return TCommonSpline(P(10, 0), 1, kQuarterWeight, P(0, 10), P(10, 10));
-}
+TCommonSpline Quarter() { return TCommonSpline(P(10, 0), 1, kQuarterWeight, P(0, 10), P(10, 10)); }
 
 TEST(SplineTest, StraightSplineMeasuresLikeItsChord) {
   TCommonSpline s = Straight();

@@ -108,7 +108,8 @@ TEST_F(ToolpathBuilderTest, BuildHandsOverAndStartsAgain) {
 
 TEST_F(ToolpathBuilderTest, ToolTextsAreCutToFortyCharacters) {
   const std::string longText(50, 'x');
-  const shared::TToolRecord tool = objects::MakeTool(1, 1, 0, 0, 1, 1, longText.c_str(), longText.c_str());
+  const shared::TToolRecord tool =
+      objects::MakeTool(1, 1, 0, 0, 1, 1, longText.c_str(), longText.c_str());
   EXPECT_EQ(std::string(tool.Label), std::string(40, 'x'));
   EXPECT_EQ(std::string(tool.Name), std::string(40, 'x'));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/objects/objects_state.h"
 #include "geometry/objects/byte_stream.h"
+#include "geometry/objects/objects_state.h"
 #include "geometry/objects/stream_loader.h"
 #include "geometry/objects/stream_writer.h"
 #include "platform/core/stream_error.h"
@@ -20,7 +20,9 @@ namespace {
 
 using objects::TCommonGalaxy;
 
-std::string Fixture(const std::string& name) { return std::string(TORVIX_FIXTURES) + "/stream/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(TORVIX_FIXTURES) + "/stream/" + name;
+}
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -62,7 +64,8 @@ TEST_F(StreamFixtureTest, ResultsOfTheOtherFixtures) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<TCommonGalaxy> galaxy;
-    EXPECT_EQ(objects::LoadToolpath(Fixture(c.file), galaxy, c.keep), c.result) << c.file << " " << c.keep;
+    EXPECT_EQ(objects::LoadToolpath(Fixture(c.file), galaxy, c.keep), c.result)
+        << c.file << " " << c.keep;
     EXPECT_NE(galaxy, nullptr) << c.file;
   }
 }

@@ -70,7 +70,8 @@ TEST_F(StreamLoadTest, WideFileStoresEveryFieldAsRead) {
   EXPECT_EQ(objects::FileVersion, 5.0);
   EXPECT_EQ(galaxy_->Header->Version, 5.0);
   for (size_t i = 0; i < 48; ++i) EXPECT_EQ(galaxy_->Header->Data48[i], stream_test::HeaderByte(i));
-  for (size_t i = 0; i < 24; ++i) EXPECT_EQ(galaxy_->Header->Data24[i], stream_test::HeaderByte(48 + i));
+  for (size_t i = 0; i < 24; ++i)
+    EXPECT_EQ(galaxy_->Header->Data24[i], stream_test::HeaderByte(48 + i));
   EXPECT_EQ(galaxy_->Id, 100);
   EXPECT_EQ(galaxy_->Reference, 101);
   EXPECT_EQ(galaxy_->Kind, 13);
@@ -90,7 +91,8 @@ TEST_F(StreamLoadTest, WideFileStoresEveryFieldAsRead) {
   EXPECT_EQ(g.Colour, 5);
   EXPECT_EQ(g.BoxMin, (shared::TPoint3F{0, 0, -1}));
   EXPECT_EQ(g.InsertCount, 7);
-  for (size_t i = 0; i < 336; ++i) ASSERT_EQ(g.MachiningParameters[i], stream_test::ParameterByte(i)) << i;
+  for (size_t i = 0; i < 336; ++i)
+    ASSERT_EQ(g.MachiningParameters[i], stream_test::ParameterByte(i)) << i;
   const auto* tool = reinterpret_cast<const uint8_t*>(&g.Tool);
   for (size_t i = 0; i < 104; ++i) ASSERT_EQ(tool[i], stream_test::ToolByte(i)) << i;
   EXPECT_EQ(g.Extra1, 0x11223344);
@@ -121,7 +123,8 @@ TEST_F(StreamLoadTest, WideFileStoresEveryFieldAsRead) {
   EXPECT_EQ(circle->Radius, -5.0f);
   EXPECT_EQ(circle->StartPoint, (shared::TPoint3F{6, 2, 3}));
   EXPECT_NE(dynamic_cast<objects::TCommonLine*>(TCommonChain::EntityAt(root.Entities, 2)), nullptr);
-  EXPECT_NE(dynamic_cast<objects::TCommonPoint*>(TCommonChain::EntityAt(root.Entities, 3)), nullptr);
+  EXPECT_NE(dynamic_cast<objects::TCommonPoint*>(TCommonChain::EntityAt(root.Entities, 3)),
+            nullptr);
   auto* spline = dynamic_cast<objects::TCommonSpline*>(TCommonChain::EntityAt(root.Entities, 4));
   ASSERT_NE(spline, nullptr);
   EXPECT_EQ(spline->ControlPoint, (shared::TPoint3F{10, 10, 0}));
@@ -278,7 +281,12 @@ TEST_F(StreamLoadTest, GroupNameIsCutToFortyCharacters) {
   };
   for (const auto& c : cases) {
     TBytes b(true);
-    b.GalaxyStart(5.0).List(1).I16(3008).GroupStart(1, c.name41, 4).SimpleChain(2, 0, 1).GroupTail();
+    b.GalaxyStart(5.0)
+        .List(1)
+        .I16(3008)
+        .GroupStart(1, c.name41, 4)
+        .SimpleChain(2, 0, 1)
+        .GroupTail();
     ASSERT_EQ(Load(b.Data()), objects::kLoadSucceeded);
     EXPECT_EQ(std::string(Group(0).Name), c.expected);
     EXPECT_EQ(Group(0).Colour, 4);
@@ -290,7 +298,8 @@ TEST_F(StreamLoadTest, EveryTruncationRaisesTheReadErrorAndRestoresKeepEntities)
     const std::vector<uint8_t> whole = stream_test::OneGroupFile(wide, 2);
     for (size_t size = 0; size < whole.size(); ++size) {
       galaxy_.reset();
-      const std::vector<uint8_t> prefix(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(size));
+      const std::vector<uint8_t> prefix(whole.begin(),
+                                        whole.begin() + static_cast<ptrdiff_t>(size));
       EXPECT_EQ(LoadFailing(prefix, false), "Stream read error") << size;
       EXPECT_TRUE(objects::KeepEntities) << size;
       EXPECT_NE(galaxy_, nullptr) << size;
@@ -316,7 +325,13 @@ TEST_F(StreamLoadTest, PartlyReadObjectsKeepTheirPlaceholders) {
   TBytes afterChainLevel(true);
   afterChainLevel.GalaxyStart(5.0).List(1).I16(3008).GroupStart(1, "G", 2).ChainStart(2, 0);
   TBytes afterSubChainTag(true);
-  afterSubChainTag.GalaxyStart(5.0).List(1).I16(3008).GroupStart(1, "G", 2).ChainStart(2, 0).List(1).I16(3007);
+  afterSubChainTag.GalaxyStart(5.0)
+      .List(1)
+      .I16(3008)
+      .GroupStart(1, "G", 2)
+      .ChainStart(2, 0)
+      .List(1)
+      .I16(3007);
 
   LoadFailing(afterGroupTag.Data());
   ASSERT_EQ(galaxy_->Groups.Count(), 1);
@@ -346,7 +361,12 @@ TEST_F(StreamLoadTest, FiveAxisAxesKeepTheirExactBits) {
     b.GalaxyStart(5.0).List(1).I16(3008).GroupStart(1, "G", 2);
     b.ChainStart(2, 0).List(0).ChainMiddle(1, 2, 0).List(1);
     b.I16(3011).Head(3, -1, 6, {0, 0, 0}, {1, 0, 0}, 0);
-    b.F32Bits(bits).F32Bits(~bits).F32Bits(bits ^ 1).F32Bits(bits ^ 0x80000000u).F32Bits(bits).F32Bits(0);
+    b.F32Bits(bits)
+        .F32Bits(~bits)
+        .F32Bits(bits ^ 1)
+        .F32Bits(bits ^ 0x80000000u)
+        .F32Bits(bits)
+        .F32Bits(0);
     b.List(0).List(0).GroupTail();
     ASSERT_EQ(Load(b.Data()), objects::kLoadSucceeded);
     auto* line = dynamic_cast<objects::TCommon5XLine*>(TCommonChain::EntityAt(Root().Entities, 0));
@@ -376,7 +396,8 @@ TEST_F(StreamLoadTest, NonFiniteCoordinatesLoadAsRead) {
   EXPECT_EQ(line.EndPoint.x, std::numeric_limits<float>::infinity());
   EXPECT_EQ(line.EndPoint.y, -std::numeric_limits<float>::infinity());
   EXPECT_EQ(line.EndPoint.z, 0.0f);  // rounded to single precision
-  const auto& arc = static_cast<const objects::TCommonArc&>(*TCommonChain::EntityAt(Root().Entities, 1));
+  const auto& arc =
+      static_cast<const objects::TCommonArc&>(*TCommonChain::EntityAt(Root().Entities, 1));
   EXPECT_TRUE(std::isnan(arc.Bulge));
   EXPECT_EQ(arc.StartPoint.x, 0.1f);
 }
@@ -387,7 +408,7 @@ TEST_F(StreamLoadTest, KindIsStoredAsReadAndTheTagDecidesTheClass) {
   b.Head(1, -1, 3, {0, 0, 0}, {0, 0, 0}, 0);  // a group head claiming to be a line
   b.Zeros(41).I16(0).I16(1).I16(2).P64(0, 0, 0).P64(0, 0, 0);
   b.Head(2, -1, 1, {0, 0, 0}, {0, 0, 0}, 0).I32(0).List(0).ChainMiddle(1, 2, 0).List(2);
-  b.I16(3004).Head(3, -1, 1, {0, 0, 0}, {1, 0, 0}, 0);  // a line claiming to be an arc
+  b.I16(3004).Head(3, -1, 1, {0, 0, 0}, {1, 0, 0}, 0);            // a line claiming to be an arc
   b.I16(3002).Head(4, -1, 11, {0, 0, 0}, {1, 0, 0}, 0).F64(0.5);  // an arc claiming to be a chain
   b.List(0).List(0).GroupTail();
   ASSERT_EQ(Load(b.Data()), objects::kLoadSucceeded);
@@ -406,10 +427,19 @@ TEST_F(StreamLoadTest, KindIsStoredAsReadAndTheTagDecidesTheClass) {
 TEST_F(StreamLoadTest, HugeCountsEndAtTheEndOfTheFile) {
   const int32_t huge = std::numeric_limits<int32_t>::max();
   TBytes groups(true);
-  groups.GalaxyStart(5.0).List(huge, huge).I16(3008).GroupStart(1, "G", 2).SimpleChain(2, 0, 1).GroupTail();
+  groups.GalaxyStart(5.0)
+      .List(huge, huge)
+      .I16(3008)
+      .GroupStart(1, "G", 2)
+      .SimpleChain(2, 0, 1)
+      .GroupTail();
   TBytes entities(true);
   entities.GalaxyStart(5.0).List(1).I16(3008).GroupStart(1, "G", 2);
-  entities.ChainStart(2, 0).List(0).ChainMiddle(1, 2, 0).List(huge, huge).LineItem(3, {0, 0, 0}, {1, 0, 0});
+  entities.ChainStart(2, 0)
+      .List(0)
+      .ChainMiddle(1, 2, 0)
+      .List(huge, huge)
+      .LineItem(3, {0, 0, 0}, {1, 0, 0});
   TBytes narrow(false);
   narrow.GalaxyStart(4.0).List(32767, 32767).I16(1).I16(2);
   const std::vector<uint8_t> files[] = {groups.Data(), entities.Data(), narrow.Data()};
@@ -432,7 +462,8 @@ TEST_F(StreamLoadTest, CapacityHintsReserveNoMoreThanTheFileCouldHold) {
   b.ChainMiddle(1, 2, 0).List(0, -1).List(0, 0).List(0, huge).GroupTail();
   ASSERT_EQ(Load(b.Data()), objects::kLoadSucceeded);
   EXPECT_EQ(galaxy_->CountEntities(), 40);
-  int64_t reserved = galaxy_->Groups.Capacity() + Root().SubChains.Capacity() + Root().LeadOut.Capacity();
+  int64_t reserved =
+      galaxy_->Groups.Capacity() + Root().SubChains.Capacity() + Root().LeadOut.Capacity();
   for (int i = 0; i < 40; ++i) {
     const TCommonChain& sub = *Root().SubChain(i);
     reserved += sub.SubChains.Capacity() + sub.Entities.Capacity() + sub.LeadIn.Capacity();
@@ -464,7 +495,8 @@ TEST_F(StreamLoadTest, NestingIsLimited) {
   EXPECT_EQ(chain->Entities.Count(), 1);
 
   const std::string error = LoadFailing(NestedFile(objects::kMaxChainNesting + 1), false);
-  EXPECT_NE(error.find("nested deeper than " + std::to_string(objects::kMaxChainNesting)), std::string::npos)
+  EXPECT_NE(error.find("nested deeper than " + std::to_string(objects::kMaxChainNesting)),
+            std::string::npos)
       << error;
   EXPECT_TRUE(objects::KeepEntities);
 }

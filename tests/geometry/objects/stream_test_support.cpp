@@ -65,8 +65,8 @@ TBytes& TBytes::Word(int32_t v) { return wide_ ? I32(v) : I16(static_cast<int16_
 
 TBytes& TBytes::P64(double x, double y, double z) { return F64(x).F64(y).F64(z); }
 
-TBytes& TBytes::Head(int32_t id, int32_t reference, int32_t kind, shared::TPoint3D start, shared::TPoint3D end,
-                     int32_t mark) {
+TBytes& TBytes::Head(int32_t id, int32_t reference, int32_t kind, shared::TPoint3D start,
+                     shared::TPoint3D end, int32_t mark) {
   Word(id);
   if (wide_) I32(reference);
   Word(kind);
@@ -118,7 +118,9 @@ TBytes& TBytes::GroupTail() {
   return I16(-7);
 }
 
-TBytes& TBytes::ChainStart(int32_t id, int32_t level) { return Head(id, 301, 11, {0, 0, 0}, {1, 0, 0}, 302).Word(level); }
+TBytes& TBytes::ChainStart(int32_t id, int32_t level) {
+  return Head(id, 301, 11, {0, 0, 0}, {1, 0, 0}, 302).Word(level);
+}
 
 TBytes& TBytes::ChainMiddle(int32_t attribute, int32_t colour, int16_t orientation) {
   Word(attribute);
@@ -130,7 +132,8 @@ TBytes& TBytes::ChainMiddle(int32_t attribute, int32_t colour, int16_t orientati
 
 TBytes& TBytes::SimpleChain(int32_t id, int32_t level, int lines) {
   ChainStart(id, level).List(0).ChainMiddle(1, 2, 0).List(lines);
-  for (int i = 0; i < lines; ++i) LineItem(id * 100 + i, {double(i), 0, -1}, {double(i + 1), 0, -1});
+  for (int i = 0; i < lines; ++i)
+    LineItem(id * 100 + i, {double(i), 0, -1}, {double(i + 1), 0, -1});
   if (wide_) List(0).List(0);
   return *this;
 }
@@ -158,7 +161,12 @@ std::vector<uint8_t> EveryRecordFile() {
   b.I16(3005).Head(40, 41, 4, {7, 7, 7}, {7, 7, 7}, 42);
   b.I16(3006).Head(50, 51, 5, {10, 0, 0}, {0, 10, 0}, 52).P64(10, 10, 0).F64(0.625);
   b.I16(3011).Head(60, 61, 6, {0, 0, 5}, {1, 0, 5}, 62);
-  b.F32Bits(0x3F800000).F32Bits(0).F32Bits(0x80000000).F32Bits(0).F32Bits(0x3F3504F3).F32Bits(0x3F3504F3);
+  b.F32Bits(0x3F800000)
+      .F32Bits(0)
+      .F32Bits(0x80000000)
+      .F32Bits(0)
+      .F32Bits(0x3F3504F3)
+      .F32Bits(0x3F3504F3);
   b.List(1).LineItem(70, {-5, 0, 1}, {0, 0, 1});
   b.List(1).I16(3002).Head(80, -1, 1, {10, 0, 1}, {15, 0, 1}, 0).F64(-1.0);
   b.GroupTail();
@@ -251,7 +259,8 @@ void ExpectSameChain(const TCommonChain& a, const TCommonChain& b, const TCommon
 
 }  // namespace
 
-void ExpectSameGalaxy(const objects::TCommonGalaxy& expected, const objects::TCommonGalaxy& actual) {
+void ExpectSameGalaxy(const objects::TCommonGalaxy& expected,
+                      const objects::TCommonGalaxy& actual) {
   const objects::TCommonGalaxy& a = expected;
   const objects::TCommonGalaxy& b = actual;
   EXPECT_EQ(std::bit_cast<uint64_t>(a.Header->Version), std::bit_cast<uint64_t>(b.Header->Version));
@@ -294,9 +303,10 @@ std::unique_ptr<objects::TCommonGalaxy> SampleToolpath() {
   b.EndChain().EndChain();
   b.BeginChain().Spline({50, 0, 0}, {60, 0, 0}, 0.70710677f, {60, 10, 0}).Point({55, 5, -1});
   b.FiveAxisLine({60, 10, 0}, {70, 10, -1}, {0, 0, 1}, {0.6f, 0, 0.8f});
-  b.Add(std::make_unique<objects::TCommon5XLine>(shared::TPoint3F{70, 10, -1},
-                                                 shared::TPoint3F{std::bit_cast<float>(0x7F800001u), -0.0f, 1e-45f},
-                                                 shared::TPoint3F{0, 0, 1}, 77, shared::TPoint3F{80, 10, -1}));
+  b.Add(std::make_unique<objects::TCommon5XLine>(
+      shared::TPoint3F{70, 10, -1},
+      shared::TPoint3F{std::bit_cast<float>(0x7F800001u), -0.0f, 1e-45f}, shared::TPoint3F{0, 0, 1},
+      77, shared::TPoint3F{80, 10, -1}));
   b.EndChain();
   b.BeginGroup("Second", -2).BeginChain().Line({0, 0, 0}, {1, 1, -1});
   objects::TCommonGroup& second = b.CurrentGroup();
@@ -304,7 +314,8 @@ std::unique_ptr<objects::TCommonGalaxy> SampleToolpath() {
   second.Extra1 = 11;
   second.Extra2 = -22;
   second.Extra3 = 33;
-  for (size_t i = 0; i < second.MachiningParameters.size(); ++i) second.MachiningParameters[i] = ParameterByte(i);
+  for (size_t i = 0; i < second.MachiningParameters.size(); ++i)
+    second.MachiningParameters[i] = ParameterByte(i);
   second.RootChain->Reference = 5;
   second.RootChain->Mark = -6;
   std::unique_ptr<objects::TCommonGalaxy> galaxy = b.Build();

@@ -29,8 +29,8 @@ class TBytes {
   TBytes& Word(int32_t v);
   TBytes& P64(double x, double y, double z);
   // Reference and Mark only in the wide layout.
-  TBytes& Head(int32_t id, int32_t reference, int32_t kind, shared::TPoint3D start, shared::TPoint3D end,
-               int32_t mark);
+  TBytes& Head(int32_t id, int32_t reference, int32_t kind, shared::TPoint3D start,
+               shared::TPoint3D end, int32_t mark);
   // List tag, count, capacity and, narrow, the third word.
   TBytes& List(int32_t count, int32_t capacity);
   TBytes& List(int32_t count) { return List(count, count); }

@@ -118,7 +118,8 @@ TEST_F(StreamWriteTest, RewritingALoadedFileGivesItsBytesBack) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<TCommonGalaxy> loaded;
-    ASSERT_EQ(objects::LoadToolpath(dir_.Write("in.sim", c.bytes), loaded, true), objects::kLoadSucceeded)
+    ASSERT_EQ(objects::LoadToolpath(dir_.Write("in.sim", c.bytes), loaded, true),
+              objects::kLoadSucceeded)
         << c.what;
     objects::TMemoryByteWriter out;
     objects::WriteGalaxyStream(out, *loaded);

@@ -35,9 +35,7 @@ class RecordingGLView : public THostGLView {
  public:
   explicit RecordingGLView(std::vector<THostHandle> handles) : handles_(std::move(handles)) {}
   int32_t HandleCount() const override { return static_cast<int32_t>(handles_.size()); }
-  THostHandle Handle(int32_t index) const override {
-    return handles_[static_cast<size_t>(index)];
-  }
+  THostHandle Handle(int32_t index) const override { return handles_[static_cast<size_t>(index)]; }
   void BeginDraw(THostHandle handle, int32_t flags) override;
   void EndDraw() override;
 

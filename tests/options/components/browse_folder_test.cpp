@@ -33,7 +33,8 @@ const ShortenCase kShortenings[] = {
     // Three parts stay three even when still too long.
     {"C:\\A folder name that is long enough\\and another long one", '\\',
      "C:\\...\\and another long one"},
-    {"C:\\one\\two\\three\\four\\five\\six\\seven\\eight\\", '\\', "C:\\...\\four\\five\\six\\seven\\eight\\"},
+    {"C:\\one\\two\\three\\four\\five\\six\\seven\\eight\\", '\\',
+     "C:\\...\\four\\five\\six\\seven\\eight\\"},
     // The platform's own separator.
     {"/home/user/projects/milling/posts/routers/five-axis", '/', "/.../posts/routers/five-axis"},
     {"/usr/share/fonts/truetype/dejavu", '/', "/usr/share/fonts/truetype/dejavu"},
@@ -68,7 +69,8 @@ TEST(BrowseFolderRoots, MapOntoLinuxPlacesWhereTheyHaveOne) {
   EXPECT_EQ(RootFolderPath(foPrinters), "");
   EXPECT_EQ(RootFolderPath(foRecycleBin), "");
   EXPECT_EQ(RootFolderPath(foMyComputer), QDir::rootPath());
-  EXPECT_EQ(RootFolderPath(foPersonal), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_EQ(RootFolderPath(foPersonal),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QAbstractButton* OkButton(QFileDialog* browser) {
@@ -115,7 +117,7 @@ TEST_F(BrowseFolderRun, StartGivenInSystemSpellingIsFound) {
   // Backslashes and another case, as a settings file may hold the name.
   browse_.SetDirectory(temp_.path() + "\\START\\");
   QObject::connect(&browse_, &TBrowseFolder::OnInitialized, &browse_,
-          [](QFileDialog* browser) { static_cast<QDialog*>(browser)->accept(); });
+                   [](QFileDialog* browser) { static_cast<QDialog*>(browser)->accept(); });
   EXPECT_TRUE(browse_.Execute());
   EXPECT_EQ(QDir(browse_.Directory()).canonicalPath(), QDir(Start()).canonicalPath());
 }
@@ -135,7 +137,8 @@ TEST_F(BrowseFolderRun, BrowserIsPlacedOverTheForegroundWindow) {
   });
   browse_.Execute();
   const QRect over = form.frameGeometry();
-  EXPECT_EQ(placed, QPoint(over.left() + (over.width() - width) / 2, over.top() + over.height() / 4));
+  EXPECT_EQ(placed,
+            QPoint(over.left() + (over.width() - width) / 2, over.top() + over.height() / 4));
 }
 
 TEST_F(BrowseFolderRun, CancelledBrowserLeavesTheDirectory) {
@@ -148,7 +151,8 @@ TEST_F(BrowseFolderRun, CancelledBrowserLeavesTheDirectory) {
   });
   EXPECT_FALSE(browse_.Execute());
   EXPECT_EQ(browse_.Directory(), missing);
-  for (const QString& file : preselected) EXPECT_FALSE(file.startsWith(temp_.path())) << file.toStdString();
+  for (const QString& file : preselected)
+    EXPECT_FALSE(file.startsWith(temp_.path())) << file.toStdString();
 }
 
 TEST_F(BrowseFolderRun, SelectionWithoutPathDisablesOkAndShowsTheShortenedPath) {
@@ -158,7 +162,7 @@ TEST_F(BrowseFolderRun, SelectionWithoutPathDisablesOkAndShowsTheShortenedPath) 
   browse_.SetCustomButtonVisible(true);
   browse_.SetSyncCustomButton(true);
   QObject::connect(&browse_, &TBrowseFolder::OnSelectionChanged, &browse_,
-          [&](QFileDialog*, const QString& directory) { reported = directory; });
+                   [&](QFileDialog*, const QString& directory) { reported = directory; });
   QObject::connect(&browse_, &TBrowseFolder::OnInitialized, &browse_, [&](QFileDialog* browser) {
     emit browser->currentChanged(deep);
     okWithPath = OkButton(browser)->isEnabled();
@@ -186,7 +190,8 @@ TEST_F(BrowseFolderRun, CheckBoxButtonKeepsItsStateOnOkAndReportsClicks) {
   int clicks = 0;
   QSize size;
   QString caption;
-  QObject::connect(&browse_, &TBrowseFolder::OnCustomButtonClick, &browse_, [&](QFileDialog*) { ++clicks; });
+  QObject::connect(&browse_, &TBrowseFolder::OnCustomButtonClick, &browse_,
+                   [&](QFileDialog*) { ++clicks; });
   QObject::connect(&browse_, &TBrowseFolder::OnInitialized, &browse_, [&](QFileDialog* browser) {
     auto* check = browser->findChild<QCheckBox*>("CustomButton");
     size = check->size();

@@ -177,15 +177,8 @@ struct VariableCase {
 };
 
 const VariableCase kVariables[] = {
-    {"X+Y=", 3, 4, 7},
-    {"R=", 3, 4, 5},
-    {"NX=", 3, 4, -3},
-    {"A=", 1, 0, 360},
-    {"A=", 0, 1, 90},
-    {"A=", -1, 0, 180},
-    {"A=", 0, -1, 270},
-    {"A=", 1, 1, 45},
-    {"A=", 0, 0, 0},
+    {"X+Y=", 3, 4, 7},  {"R=", 3, 4, 5},    {"NX=", 3, 4, -3}, {"A=", 1, 0, 360}, {"A=", 0, 1, 90},
+    {"A=", -1, 0, 180}, {"A=", 0, -1, 270}, {"A=", 1, 1, 45},  {"A=", 0, 0, 0},
 };
 
 class VariableCases : public ::testing::TestWithParam<VariableCase> {};
@@ -218,7 +211,8 @@ TEST(Calculator, PreparedTextIsCutToTheMaximumLength) {
 // tests/fixtures/components/calculator/ holds "1+1+...+1" texts of 255, 256
 // and 10,001 characters: the first one is the longest text still worked on.
 std::string ReadCalculatorFixture(const char* name) {
-  std::ifstream in(std::string(TORVIX_FIXTURES) + "/components/calculator/" + name, std::ios::binary);
+  std::ifstream in(std::string(TORVIX_FIXTURES) + "/components/calculator/" + name,
+                   std::ios::binary);
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;

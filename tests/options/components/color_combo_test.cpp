@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
 #include <QPainter>
 #include <QPalette>
-#include <QAbstractItemDelegate>
 #include <QStyleOptionViewItem>
 
 #include "shared/palette.h"
@@ -24,13 +24,8 @@ struct IndexCase {
 };
 
 const IndexCase kIndexes[] = {
-    {5, 5, 5},
-    {0, 0, 0},
-    {19, 19, 19},
-    {25, -1, -1},   // limited to 20, which has no entry
-    {20, -1, -1},
-    {-1, -1, -1},
-    {-7, -1, -1},
+    {5, 5, 5},    {0, 0, 0},    {19, 19, 19}, {25, -1, -1},  // limited to 20, which has no entry
+    {20, -1, -1}, {-1, -1, -1}, {-7, -1, -1},
 };
 
 TEST_F(ColorComboTest, ColorIdxSelectsWithinTheEntries) {
@@ -56,7 +51,9 @@ TEST_F(ColorComboTest, EveryEntryTakesTheItemHeightSet) {
     combo.SetItemHeight(height);
     const QStyleOptionViewItem option;
     for (const int row : {0, 19})
-      EXPECT_EQ(combo.itemDelegate()->sizeHint(option, combo.model()->index(row, 0)).height(), height) << row;
+      EXPECT_EQ(combo.itemDelegate()->sizeHint(option, combo.model()->index(row, 0)).height(),
+                height)
+          << row;
   }
 }
 

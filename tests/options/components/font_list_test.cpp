@@ -23,17 +23,18 @@ struct StrokeCase {
 
 // The readable fixtures in directory order, with the names their headers hold.
 const StrokeCase kStrokeFonts[] = {
-    {"a_simplex.zfn", "Simplex"},                 // no version field
-    {"b_duplex.zfn", "Duplex"},                   // version 3
-    {"c_four.zfn", "\xC2\x80@Four"},              // 4.0 read as no version: name at offset 4
-    {"d_gothic.zfn", "Gothic"},                   // version 5, short string
-    {"e_script.ZFN", "Script Long"},              // version 5, long string
-    {"f_full.zfn", "ABCDEFGHIJKLMNOPQRST"},       // 21 bytes without terminator
+    {"a_simplex.zfn", "Simplex"},            // no version field
+    {"b_duplex.zfn", "Duplex"},              // version 3
+    {"c_four.zfn", "\xC2\x80@Four"},         // 4.0 read as no version: name at offset 4
+    {"d_gothic.zfn", "Gothic"},              // version 5, short string
+    {"e_script.ZFN", "Script Long"},         // version 5, long string
+    {"f_full.zfn", "ABCDEFGHIJKLMNOPQRST"},  // 21 bytes without terminator
 };
 
 TEST(StrokeFontHeader, ReadsTheNameOfEveryVersion) {
   for (const StrokeCase& c : kStrokeFonts) {
-    EXPECT_EQ(ReadStrokeFontName(kFonts + "/" + c.file), std::optional<std::string>(c.name)) << c.file;
+    EXPECT_EQ(ReadStrokeFontName(kFonts + "/" + c.file), std::optional<std::string>(c.name))
+        << c.file;
   }
 }
 
@@ -51,7 +52,8 @@ class FontListTest : public ::testing::Test {
 
 TEST_F(FontListTest, TrueTypeFacesFirstWithoutDuplicatesThenStrokeFonts) {
   TFontList list;
-  list.RefreshFonts({{"Sans", 2048, 2400}, {"Mono", 0, 1900}, {"Sans", 1000, 1200}, {"sans", 1000, 1100}});
+  list.RefreshFonts(
+      {{"Sans", 2048, 2400}, {"Mono", 0, 1900}, {"Sans", 1000, 1200}, {"sans", 1000, 1100}});
   ASSERT_EQ(list.Count(), 3 + 6);
   const TFontItem* sans = list.Item(0);
   EXPECT_EQ(sans->Name, "Sans");
@@ -60,7 +62,7 @@ TEST_F(FontListTest, TrueTypeFacesFirstWithoutDuplicatesThenStrokeFonts) {
   EXPECT_EQ(sans->EmHeight, -2048);
   EXPECT_EQ(sans->CellHeight, 2400);
   EXPECT_EQ(list.Item(1)->EmHeight, -2048);  // a font without an em size
-  EXPECT_EQ(list.Item(2)->Name, "sans");      // names compare with case
+  EXPECT_EQ(list.Item(2)->Name, "sans");     // names compare with case
   for (int i = 0; i < 6; ++i) {
     const TFontItem* stroke = list.Item(3 + i);
     EXPECT_EQ(stroke->Name, kStrokeFonts[i].name);
@@ -195,7 +197,8 @@ TEST_F(FontListTest, WindowCreationBuildsTheListAndAFontChangeRebuildsIt) {
 }
 
 TEST(FontPictures, AreTwentyTwoByTenWithATransparentCorner) {
-  for (const QImage& picture : {TFontListBox::TrueTypePicture(), TFontListBox::StrokeFontPicture()}) {
+  for (const QImage& picture :
+       {TFontListBox::TrueTypePicture(), TFontListBox::StrokeFontPicture()}) {
     EXPECT_EQ(picture.size(), QSize(22, 10));
     EXPECT_NE(picture, QImage());
   }

@@ -32,11 +32,11 @@ TEST(PostItem, OddLinesFollowTheKeyRules) {
   const TPostItem lathe = ReadPostItem(kPostFiles + "a_lathe.ppc");
   // "X MACHINE_NAME=ABC": the value follows the first 13 characters.
   EXPECT_EQ(lathe.MachineName, "E=ABC");
-  EXPECT_EQ(lathe.TimeFactor, 1.0f);   // TIME_FACTOR=abc
-  EXPECT_EQ(lathe.XYFeed, 100.0);      // "1500 " before the comment
-  EXPECT_EQ(lathe.ZFeed, 300.0);       // "300" right before the comment
-  EXPECT_EQ(lathe.Speed, -2500.0);     // leading blank, sign and exponent
-  EXPECT_EQ(lathe.Retract, 1.0);       // missing
+  EXPECT_EQ(lathe.TimeFactor, 1.0f);  // TIME_FACTOR=abc
+  EXPECT_EQ(lathe.XYFeed, 100.0);     // "1500 " before the comment
+  EXPECT_EQ(lathe.ZFeed, 300.0);      // "300" right before the comment
+  EXPECT_EQ(lathe.Speed, -2500.0);    // leading blank, sign and exponent
+  EXPECT_EQ(lathe.Retract, 1.0);      // missing
   EXPECT_EQ(lathe.OutputExtension, "");
 }
 

@@ -16,7 +16,12 @@ TEST(AsciiCase, FoldsOnlyAsciiLetters) {
       {"", "", ""},
       {"Mail.SIM", "mail.sim", "MAIL.SIM"},
       {"@[`{09", "@[`{09", "@[`{09"},
-      {"Stra\xC3\x9F" "e \xC3\x84", "stra\xC3\x9F" "e \xC3\x84", "STRA\xC3\x9F" "E \xC3\x84"},
+      {"Stra\xC3\x9F"
+       "e \xC3\x84",
+       "stra\xC3\x9F"
+       "e \xC3\x84",
+       "STRA\xC3\x9F"
+       "E \xC3\x84"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AsciiLowerCase(c.text), c.lower) << c.text;
@@ -31,11 +36,12 @@ TEST(AsciiCase, SameNameIgnoringCaseComparesWholeNames) {
     const char* b;
     bool same;
   } cases[] = {
-      {"System", "SYSTEM", true}, {"System", "Systems", false}, {"", "", true},
+      {"System", "SYSTEM", true}, {"System", "Systems", false},    {"", "", true},
       {"a", "", false},           {"\xC3\xA4", "\xC3\x84", false},  // not ASCII: as it is
       {"[", "{", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

@@ -16,17 +16,18 @@ namespace fs = std::filesystem;
 
 std::vector<unsigned char> Pattern(size_t size) {
   std::vector<unsigned char> bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 131 + i / 256) & 0xFF);
+  for (size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<unsigned char>((i * 131 + i / 256) & 0xFF);
   return bytes;
 }
 
 class BufferedStreamTest : public ::testing::Test {
  protected:
-
   std::string WriteFile(const std::vector<unsigned char>& bytes) {
     const std::string path = (dir_ / "data.bin").string();
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -41,12 +42,8 @@ struct ChunkCase {
 
 TEST_F(BufferedStreamTest, HandsOutExactlyTheRequestedBytesAcrossBlocks) {
   const ChunkCase cases[] = {
-      {10000, {1}},
-      {10000, {4095, 2, 4096}},
-      {10000, {4097}},
-      {8192, {4096}},
-      {12289, {3, 8, 24, 2, 41}},
-      {5000, {5000}},
+      {10000, {1}},   {10000, {4095, 2, 4096}},   {10000, {4097}},
+      {8192, {4096}}, {12289, {3, 8, 24, 2, 41}}, {5000, {5000}},
   };
   for (const ChunkCase& c : cases) {
     const std::vector<unsigned char> expected = Pattern(c.fileSize);
@@ -71,7 +68,8 @@ TEST_F(BufferedStreamTest, ShortReadRaisesTheStreamReadError) {
     size_t before;  // bytes read successfully first
     size_t ask;     // then this read runs past the end
   };
-  const Case cases[] = {{0, 0, 1}, {10, 0, 11}, {10, 10, 1}, {4096, 4096, 1}, {4097, 4000, 98}, {9000, 1, 9000}};
+  const Case cases[] = {{0, 0, 1},       {10, 0, 11},      {10, 10, 1},
+                        {4096, 4096, 1}, {4097, 4000, 98}, {9000, 1, 9000}};
   for (const Case& c : cases) {
     platform::BufferedReader reader(WriteFile(Pattern(c.fileSize)));
     std::vector<unsigned char> part(std::max(c.before, c.ask));
@@ -108,10 +106,12 @@ TEST_F(BufferedStreamTest, WriterStoresEveryByteThroughItsBuffer) {
     const std::vector<unsigned char> bytes = Pattern(size);
     const std::string path = (dir_ / "out.bin").string();
     platform::BufferedWriter writer(path);
-    for (size_t at = 0; at < size; at += 7) writer.Write(bytes.data() + at, std::min<size_t>(7, size - at));
+    for (size_t at = 0; at < size; at += 7)
+      writer.Write(bytes.data() + at, std::min<size_t>(7, size - at));
     ASSERT_TRUE(writer.Close()) << size;
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> back((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     EXPECT_EQ(back, bytes) << size;
   }
 }

@@ -67,7 +67,10 @@ TEST(FileNamesTest, WindowsDirectoryFollowsTheEnvironment) {
   };
   for (const auto& c : cases) {
     auto set = [](const char* name, const char* value) {
-      if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+      if (value)
+        ::setenv(name, value, 1);
+      else
+        ::unsetenv(name);
     };
     set("WINDIR", c.windir);
     set("XDG_CONFIG_HOME", c.xdg);
@@ -109,12 +112,18 @@ TEST(DirSearchTest, MatchesWildcards) {
     const char* pattern;
     bool matches;
   } cases[] = {
-      {"font.zfn", "*.zfn", true},   {"FONT.ZFN", "*.zfn", true},
-      {"font.zfnx", "*.zfn", false}, {"zfn", "*.zfn", false},
-      {".zfn", "*.zfn", true},       {"a.b.zfn", "*.zfn", true},
-      {"ab", "a?", true},            {"a", "a?", false},
-      {"abc", "*", true},            {"", "*", true},
-      {"abc", "a*c*", true},         {"abd", "a*c", false},
+      {"font.zfn", "*.zfn", true},
+      {"FONT.ZFN", "*.zfn", true},
+      {"font.zfnx", "*.zfn", false},
+      {"zfn", "*.zfn", false},
+      {".zfn", "*.zfn", true},
+      {"a.b.zfn", "*.zfn", true},
+      {"ab", "a?", true},
+      {"a", "a?", false},
+      {"abc", "*", true},
+      {"", "*", true},
+      {"abc", "a*c*", true},
+      {"abd", "a*c", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;

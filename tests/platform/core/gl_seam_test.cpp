@@ -37,11 +37,16 @@ struct CountingBackend {
   static inline int vertices = 0;
   static void Reset() { begins = vertices = 0; }
   static constexpr GlBackend kTable{
-      [](GLenum) { ++begins; },        [] {},
-      [](double, double, double) {},   [](float, float, float) { ++vertices; },
-      [](double, double, double) {},   [](float, float, float) {},
-      [](GLint, GLushort) {},          [](GLenum) {},
-      [](GLenum) {},                   [](GLenum, GLenum) {},
+      [](GLenum) { ++begins; },
+      [] {},
+      [](double, double, double) {},
+      [](float, float, float) { ++vertices; },
+      [](double, double, double) {},
+      [](float, float, float) {},
+      [](GLint, GLushort) {},
+      [](GLenum) {},
+      [](GLenum) {},
+      [](GLenum, GLenum) {},
   };
 };
 

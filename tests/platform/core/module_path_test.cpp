@@ -30,7 +30,8 @@ TEST(ModulePath, ProgramFirstThenTheLibraryItself) {
 
   void* library = dlopen((libraryFolder / "libprobe.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  const auto probe = reinterpret_cast<ProbeFunction>(dlsym(library, "ProbeFindBesideProgramOrLibrary"));
+  const auto probe =
+      reinterpret_cast<ProbeFunction>(dlsym(library, "ProbeFindBesideProgramOrLibrary"));
   ASSERT_NE(probe, nullptr);
   const std::string besideLibrary = fs::canonical(libraryFolder).string() + "/";
   const struct {

@@ -1,8 +1,8 @@
 // The parse of a profile file is reused only while the file is unchanged.
 #include "platform/core/profile_cache.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -77,9 +77,16 @@ struct IntCase {
 };
 
 const IntCase kIntCases[] = {
-    {"1", 1},          {"  42  ", 42},        {"-1", -1},           {"+3", 3},
-    {"12abc", 12},     {"abc", 0},            {"", 0},              {"2.9", 2},
-    {"99999999999", 2147483647}, {"-99999999999", -2147483648LL},
+    {"1", 1},
+    {"  42  ", 42},
+    {"-1", -1},
+    {"+3", 3},
+    {"12abc", 12},
+    {"abc", 0},
+    {"", 0},
+    {"2.9", 2},
+    {"99999999999", 2147483647},
+    {"-99999999999", -2147483648LL},
 };
 
 TEST(ProfileFileTest, ReadsIntegers) {
@@ -109,8 +116,7 @@ const WriteCase kWriteCases[] = {
     // Comments, unknown lines, junk and lines outside sections stay as they are.
     {"; top\nstray\n[A]\n; note\n\x01\x02\nk=1\n[oops\n", "A", "k", "2",
      "; top\nstray\n[A]\n; note\n\x01\x02\nk=2\n[oops\n"},
-    {"[A]\nk=1\n; trailing comment\n\n", "A", "n", "2",
-     "[A]\nk=1\n; trailing comment\nn=2\n\n"},
+    {"[A]\nk=1\n; trailing comment\n\n", "A", "n", "2", "[A]\nk=1\n; trailing comment\nn=2\n\n"},
     // CRLF files get CRLF lines; a missing final newline is supplied.
     {"[A]\r\nk=1\r\n", "A", "n", "2", "[A]\r\nk=1\r\nn=2\r\n"},
     {"[A]\nk=1", "A", "n", "2", "[A]\nk=1\nn=2\n"},
@@ -120,7 +126,8 @@ const WriteCase kWriteCases[] = {
     {"[A]\nk=1\r", "A", "n", "2", "[A]\nk=1\rn=2\n"},
     {"[A]\nk=1\r", "B", "n", "2", "[A]\nk=1\r\n[B]\nn=2\n"},
     {"[System]\rUnits=INCH\r", "System", "Units", "INCH", "[System]\rUnits=INCH\r"},
-    {"[System]\rUnits=INCH\r", "System", "Chain_Tol", "0.001", "[System]\rUnits=INCH\rChain_Tol=0.001\r"},
+    {"[System]\rUnits=INCH\r", "System", "Chain_Tol", "0.001",
+     "[System]\rUnits=INCH\rChain_Tol=0.001\r"},
     {"[A]\rk=1\r\r[B]\rx=2", "A", "k", "3", "[A]\rk=3\r\r[B]\rx=2"},
     {"[A]\rk=1\r\nm=2\n", "A", "m", "4", "[A]\rk=1\r\nm=4\n"},
     // Blanks around the names passed are not part of them.
@@ -148,9 +155,10 @@ TEST(ProfileFileTest, RefusesWritesThatWouldBreakTheLineStructure) {
     const char* key;
     const char* value;
   } refused[] = {
-      {"A", "k", "1\n[B]\nx=2"}, {"A", "k\r", "1"}, {"A]", "k", "1"}, {"A", "k=", "1"},
-      {"", "k", "1"},           {"A", "", "1"},    {"A", ";k", "1"},  {"A", "[k", "1"},
-      {" \t", "k", "1"},        {"A", "  ", "1"},  {"A", " ;k", "1"},
+      {"A", "k", "1\n[B]\nx=2"}, {"A", "k\r", "1"}, {"A]", "k", "1"},
+      {"A", "k=", "1"},          {"", "k", "1"},    {"A", "", "1"},
+      {"A", ";k", "1"},          {"A", "[k", "1"},  {" \t", "k", "1"},
+      {"A", "  ", "1"},          {"A", " ;k", "1"},
   };
   for (const auto& r : refused) {
     dir.Write("t.ini", before);
@@ -202,8 +210,8 @@ TEST(ProfileFileTest, AFileThatIsNotTextNeverBreaksAReader) {
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
   const std::string hugeLine = "[A]\nk=" + std::string(10 * 1024 * 1024, 'x');
-  for (const std::string& text : {binary, hugeLine, std::string("[[[[[[[["),
-                                  std::string("[A]\nk=1\n[")}) {
+  for (const std::string& text :
+       {binary, hugeLine, std::string("[[[[[[[["), std::string("[A]\nk=1\n[")}) {
     dir.Write("t.ini", text);
     EXPECT_EQ(GetProfileString("A", "missing", "d", dir / "t.ini"), "d");
     ASSERT_TRUE(WriteProfileString("A", "new", "v", dir / "t.ini"));
@@ -270,7 +278,8 @@ TEST(ProfileFileTest, ARefusedWriteTellsWhy) {
   } cases[] = {
       {dir / "plain/t.ini", "k", "1", "Not a directory"},
       {dir / "missing/t.ini", "k", "1", "No such file or directory"},
-      {dir / "folder.ini", "k", "1", "not an ordinary file within the size and line limits of a settings file"},
+      {dir / "folder.ini", "k", "1",
+       "not an ordinary file within the size and line limits of a settings file"},
       {dir / "good.ini", "k", "one\ntwo", "the key or its value would break the lines of the file"},
       {"", "k", "1", "no file name"},
   };

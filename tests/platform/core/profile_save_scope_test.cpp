@@ -1,7 +1,7 @@
 #include "platform/core/profile_save_scope.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,26 +34,50 @@ const std::string kMissing = "<missing>";
 const std::string kFullFile = "[A]\nk=1\n" + std::string(kProfileLinesMax - 2, '\n');
 
 const GroupCase kGroupCases[] = {
-    {"new file", kMissing,
-     {{"Directories", "System", "."}, {"System", "Units", "MM"}, {"Directories", "Mail", "m"},
-      {"system", "UNITS", "INCH"}, {"ExternalApp", "DataFile", "External.Dat"}},
+    {"new file",
+     kMissing,
+     {{"Directories", "System", "."},
+      {"System", "Units", "MM"},
+      {"Directories", "Mail", "m"},
+      {"system", "UNITS", "INCH"},
+      {"ExternalApp", "DataFile", "External.Dat"}},
      true},
-    {"rewrites and repeats", "[System]\r\nUnits=MM\r\n; note\r\n[Mill]\r\nTools=a",
-     {{"System", "Units", "MM"}, {"Mill", "Tools", "b"}, {"Mill", "Tools", "a"},
-      {"Mill", "New", "1"}, {"IMC", "Tol", "0.1"}, {"System", "Units", "MM"}},
+    {"rewrites and repeats",
+     "[System]\r\nUnits=MM\r\n; note\r\n[Mill]\r\nTools=a",
+     {{"System", "Units", "MM"},
+      {"Mill", "Tools", "b"},
+      {"Mill", "Tools", "a"},
+      {"Mill", "New", "1"},
+      {"IMC", "Tol", "0.1"},
+      {"System", "Units", "MM"}},
      true},
-    {"refused writes in between", "[S]\nk=1\n",
-     {{"S", "a=b", "1"}, {"", "k", "2"}, {"S", "k", "line\nbreak"}, {"S", ";c", "x"},
-      {"S]", "k", "3"}, {"S", "k", "4"}},
+    {"refused writes in between",
+     "[S]\nk=1\n",
+     {{"S", "a=b", "1"},
+      {"", "k", "2"},
+      {"S", "k", "line\nbreak"},
+      {"S", ";c", "x"},
+      {"S]", "k", "3"},
+      {"S", "k", "4"}},
      true},
-    {"keys added ahead of later sections", "[A]\nx=1\n\n[B]\ny=2\n[C]\nz=3",
-     {{"A", "new1", "1"}, {"B", "new2", "2"}, {"A", "new3", "3"}, {"C", "z", "4"}, {"B", "y", "5"},
-      {"D", "w", "6"}, {"A", "x", "7"}, {"D", "v", "8"}, {"c", "u", "9"}},
+    {"keys added ahead of later sections",
+     "[A]\nx=1\n\n[B]\ny=2\n[C]\nz=3",
+     {{"A", "new1", "1"},
+      {"B", "new2", "2"},
+      {"A", "new3", "3"},
+      {"C", "z", "4"},
+      {"B", "y", "5"},
+      {"D", "w", "6"},
+      {"A", "x", "7"},
+      {"D", "v", "8"},
+      {"c", "u", "9"}},
      true},
-    {"duplicate sections and quotes", "[S]\nk=\"1\"\n[s]\nk=2\n",
+    {"duplicate sections and quotes",
+     "[S]\nk=\"1\"\n[s]\nk=2\n",
      {{"S", "k", "1"}, {"S", "k", "2"}, {"s", "new", "x"}},
      true},
-    {"at the line limit", kFullFile,
+    {"at the line limit",
+     kFullFile,
      {{"A", "k", "2"}, {"A", "new", "1"}, {"B", "k", "1"}, {"A", "k", "3"}},
      false},
 };
@@ -76,7 +100,8 @@ TEST(ProfileSaveScopeTest, GroupedWritesEndAsTheSameSingleWritesWould) {
     {
       ProfileSaveScope scope(dir / "grouped.ini");
       for (const Write& w : c.writes) {
-        groupedResults.push_back(WriteProfileString(w.section, w.key, w.value, dir / "grouped.ini"));
+        groupedResults.push_back(
+            WriteProfileString(w.section, w.key, w.value, dir / "grouped.ini"));
       }
       EXPECT_EQ(scope.Commit(), c.committed) << c.name;
     }

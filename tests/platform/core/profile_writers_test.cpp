@@ -1,6 +1,6 @@
 // Writers in several processes at once, and what killed writers leave behind.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,7 +69,8 @@ TEST(ProfileWritersTest, ConcurrentWritersInOtherProcessesLoseNothing) {
   for (int writer = 0; writer < kWriters; ++writer) {
     for (int i = 0; i < kKeysPerWriter; ++i) {
       const std::string value = std::to_string(writer * 1000 + i);
-      lost += GetProfileString("Own" + std::to_string(writer), KeyName(writer, i), "", file) != value;
+      lost +=
+          GetProfileString("Own" + std::to_string(writer), KeyName(writer, i), "", file) != value;
       lost += GetProfileString("Shared", KeyName(writer, i), "", file) != value;
     }
   }
@@ -86,14 +87,10 @@ struct Leftover {
 // Temporaries of our naming pattern that a killed writer left are removed a
 // minute after their last change; everything else stays.
 const Leftover kLeftovers[] = {
-    {".profile-Ab12Cd", 120, false, true},
-    {".profile-zzzzzz", 61, false, true},
-    {".profile-Xy34Zw", 10, false, false},
-    {".profile-old", 600, false, false},
-    {".profile-Ab12Cd7", 600, false, false},
-    {".profile-Ab-2Cd", 600, false, false},
-    {"profile-Ab12Cd", 600, false, false},
-    {"t.ini.bak", 600, false, false},
+    {".profile-Ab12Cd", 120, false, true},   {".profile-zzzzzz", 61, false, true},
+    {".profile-Xy34Zw", 10, false, false},   {".profile-old", 600, false, false},
+    {".profile-Ab12Cd7", 600, false, false}, {".profile-Ab-2Cd", 600, false, false},
+    {"profile-Ab12Cd", 600, false, false},   {"t.ini.bak", 600, false, false},
     {".profile-Dir123", 600, true, false},
 };
 

@@ -30,7 +30,8 @@ TEST(ChoosePlatformPlugins, EndsWithTheOffscreenPlatform) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ChoosePlatformPlugins(c.qpa, c.display, c.wayland), c.expected)
-        << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
+        << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-") << " "
+        << (c.wayland ? c.wayland : "-");
 }
 
 // Sets or clears environment variables for the lifetime of the object.
@@ -39,11 +40,17 @@ class Environment {
   void Set(const char* name, const char* value) {
     const char* old = std::getenv(name);
     saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~Environment() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) ::setenv(it->first, it->second->c_str(), 1); else ::unsetenv(it->first);
+      if (it->second)
+        ::setenv(it->first, it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first);
     }
   }
 

@@ -42,8 +42,8 @@ const Shown kShown[] = {
     {"button", [](TTestForm& f) { return f.ok->text(); }, "&OK", "&Conferma"},
     {"edit text", [](TTestForm& f) { return f.name->text(); }, "name", "nome"},
     {"hint", [](TTestForm& f) { return f.name->toolTip(); }, "The name", "Il nome"},
-    {"items", [](TTestForm& f) { return f.choices->itemText(0) + "," + f.choices->itemText(2); }, "one,three",
-     "uno,tre"},
+    {"items", [](TTestForm& f) { return f.choices->itemText(0) + "," + f.choices->itemText(2); },
+     "one,three", "uno,tre"},
     {"group box", [](TTestForm& f) { return f.options->title(); }, "Options", "Opzioni"},
     {"nested", [](TTestForm& f) { return f.nested->text(); }, "Nested", "Annidato"},
     {"tab", [](TTestForm& f) { return f.tabs->tabText(0); }, "Page one", "Pagina uno"},
@@ -65,13 +65,15 @@ class MultLangTest : public ::testing::Test {
 };
 
 TEST_F(MultLangTest, ListsTheLanguagesOfTheFile) {
-  EXPECT_EQ(ListedLanguages(*lang), (std::vector<std::string>{"English", "Italian", "Japanese", "German"}));
+  EXPECT_EQ(ListedLanguages(*lang),
+            (std::vector<std::string>{"English", "Italian", "Japanese", "German"}));
   EXPECT_EQ(lang->CurrentLanguage(), "English");
   EXPECT_EQ(lang->SelectedIndex(), 0);
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"English", 0}, {"Italian", 1}, {"German", 3}, {"italian", -1}, {"", -1}, {"Klingon", -1}};
+  } cases[] = {{"English", 0},  {"Italian", 1}, {"German", 3},
+               {"italian", -1}, {"", -1},       {"Klingon", -1}};
   for (const auto& c : cases) EXPECT_EQ(lang->FindLanguage(c.name), c.index) << c.name;
 }
 
@@ -215,7 +217,8 @@ TEST_F(LanguageFileDiskTest, ADamagedFileNeverBreaksTheSelector) {
   for (char& c : noise) c = static_cast<char>(random());
   const std::string manySections = [&] {
     std::string text = head;
-    for (int i = 0; i < 5000; ++i) text += "[" + kTestFormKey + ":L" + std::to_string(i) + "]\nX.Caption=y\n";
+    for (int i = 0; i < 5000; ++i)
+      text += "[" + kTestFormKey + ":L" + std::to_string(i) + "]\nX.Caption=y\n";
     return text;
   }();
   struct Case {
@@ -227,7 +230,8 @@ TEST_F(LanguageFileDiskTest, ADamagedFileNeverBreaksTheSelector) {
       {"an overlong line", head + std::string(kMaxLanguageLineBytes + 1, 'x') + "\n", false},
       {"unterminated header", head + "[" + kTestFormKey + ":Italian\nTestForm.Caption=x\n", true},
       {"only separators", head + "=\n.\n[\n]\n:\n|\n", true},
-      {"invalid UTF-8", head + "[" + kTestFormKey + ":Italian]\nTestForm.Caption=\xFF\xFE\xC3\n", true},
+      {"invalid UTF-8", head + "[" + kTestFormKey + ":Italian]\nTestForm.Caption=\xFF\xFE\xC3\n",
+       true},
       {"many languages", manySections, true},
   };
   for (const auto& c : cases) {
@@ -235,7 +239,8 @@ TEST_F(LanguageFileDiskTest, ADamagedFileNeverBreaksTheSelector) {
     auto* lang = new TMultLang(&form);
     lang->SetLanguageFile(Write("damaged.lan", c.text));
     EXPECT_EQ(lang->LoadComponent(kTestFormKey), c.loads) << c.what;
-    for (int i = 0; i < std::min(lang->count(), 5); ++i) lang->SwitchLanguage(lang->itemText(i).toStdString(), false);
+    for (int i = 0; i < std::min(lang->count(), 5); ++i)
+      lang->SwitchLanguage(lang->itemText(i).toStdString(), false);
     EXPECT_FALSE(lang->SwitchLanguage("NoSuchLanguage", false)) << c.what;
   }
 }

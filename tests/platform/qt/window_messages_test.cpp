@@ -1,8 +1,8 @@
 #include "platform/qt/window_messages.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace platform {
 namespace {

@@ -43,8 +43,21 @@ bool IsAllowed(unsigned char c) {
   if (c >= '0' && c <= '9') return true;
   if (c >= 0xF1) return true;
   switch (c) {
-    case '(': case ')': case '*': case '+': case '-': case '.': case '/':
-    case '=': case 'A': case 'N': case 'P': case 'R': case 'X': case 'Y': case '^':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case '=':
+    case 'A':
+    case 'N':
+    case 'P':
+    case 'R':
+    case 'X':
+    case 'Y':
+    case '^':
       return true;
     default:
       return false;
@@ -93,7 +106,12 @@ std::string Prepare(std::string s) {
   for (size_t i = 1; i < s.size(); ++i) {
     if (s[i] != '-') continue;
     switch (s[i - 1]) {
-      case '(': case '*': case '+': case '-': case '/': case '^':
+      case '(':
+      case '*':
+      case '+':
+      case '-':
+      case '/':
+      case '^':
         s[i] = 'N';
         break;
       default:
@@ -151,7 +169,14 @@ class Evaluator {
  private:
   static bool IsOperator(unsigned char c) {
     switch (c) {
-      case '^': case '*': case '/': case '+': case '-': case '=': case '(': case ')':
+      case '^':
+      case '*':
+      case '/':
+      case '+':
+      case '-':
+      case '=':
+      case '(':
+      case ')':
         return true;
       default:
         return false;
@@ -194,11 +219,21 @@ class Evaluator {
       return kCalcOk;
     }
     switch (c) {
-      case 'X': v_ = x_; break;
-      case 'Y': v_ = y_; break;
-      case 'R': v_ = std::sqrt(x_ * x_ + y_ * y_); break;
-      case 'A': v_ = kernel::DirectionAngle(kernel::kAngleDegrees, 0.0, 0.0, x_, y_); break;
-      case 'P': v_ = std::numbers::pi; break;
+      case 'X':
+        v_ = x_;
+        break;
+      case 'Y':
+        v_ = y_;
+        break;
+      case 'R':
+        v_ = std::sqrt(x_ * x_ + y_ * y_);
+        break;
+      case 'A':
+        v_ = kernel::DirectionAngle(kernel::kAngleDegrees, 0.0, 0.0, x_, y_);
+        break;
+      case 'P':
+        v_ = std::numbers::pi;
+        break;
       default:
         return Function(c);
     }
@@ -219,8 +254,12 @@ class Evaluator {
   int32_t Function(unsigned char c) {
     if (c < kSin || c > kInt) return kCalcOk;  // codes without a function
     switch (c) {
-      case kSin: v_ = std::sin(v_ * kDegToRad); break;
-      case kCos: v_ = std::cos(v_ * kDegToRad); break;
+      case kSin:
+        v_ = std::sin(v_ * kDegToRad);
+        break;
+      case kCos:
+        v_ = std::cos(v_ * kDegToRad);
+        break;
       case kTan: {
         if (v_ == 90) return kCalcBadTangent;
         const double r = v_ * kDegToRad;
@@ -242,7 +281,9 @@ class Evaluator {
           if (negative) v_ += 180;
         }
         break;
-      case kAtan: v_ = std::atan(v_) * kRadToDeg; break;
+      case kAtan:
+        v_ = std::atan(v_) * kRadToDeg;
+        break;
       case kLog:
         if (!(v_ > 0)) return kCalcBadLog;
         v_ = std::log(v_);
@@ -255,8 +296,12 @@ class Evaluator {
         if (v_ < 0) return kCalcNegativeSqrt;
         v_ = std::sqrt(v_);
         break;
-      case kAbs: v_ = std::fabs(v_); break;
-      case kInt: v_ = std::trunc(v_); break;  // what a 64-bit truncation gives, without overflow
+      case kAbs:
+        v_ = std::fabs(v_);
+        break;
+      case kInt:
+        v_ = std::trunc(v_);
+        break;  // what a 64-bit truncation gives, without overflow
     }
     negate_ = false;
     if (c != kTan) operandFlag_ = true;

@@ -10,16 +10,16 @@ namespace components {
 
 // Result codes of a calculation.
 inline constexpr int32_t kCalcOk = 0;
-inline constexpr int32_t kCalcBadText = -1;          // refused character or empty text
+inline constexpr int32_t kCalcBadText = -1;  // refused character or empty text
 inline constexpr int32_t kCalcDivByZero = 1;
-inline constexpr int32_t kCalcNegativePower = 2;     // negative base, fractional exponent
+inline constexpr int32_t kCalcNegativePower = 2;  // negative base, fractional exponent
 inline constexpr int32_t kCalcNegativeSqrt = 3;
-inline constexpr int32_t kCalcBadLog = 4;            // logarithm of zero or a negative number
+inline constexpr int32_t kCalcBadLog = 4;  // logarithm of zero or a negative number
 inline constexpr int32_t kCalcBadArcSine = 5;
 inline constexpr int32_t kCalcBadArcCosine = 6;
-inline constexpr int32_t kCalcBadTangent = 7;        // tangent of 90 degrees
-inline constexpr int32_t kCalcBadExp = 8;            // exponent above 88 or below -88
-inline constexpr int32_t kCalcNotFinite = 9;         // result infinite or not a number
+inline constexpr int32_t kCalcBadTangent = 7;  // tangent of 90 degrees
+inline constexpr int32_t kCalcBadExp = 8;      // exponent above 88 or below -88
+inline constexpr int32_t kCalcNotFinite = 9;   // result infinite or not a number
 
 // Longest text the calculator works on (also the typing limit of the edit
 // box); longer text is code -1 and is left as it is.
