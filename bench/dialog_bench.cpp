@@ -17,23 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "bulk_settings.h"
+
 extern char** environ;
 
 namespace {
 
 constexpr int kBulkLines = 190000;  // 12.2 MB
 
-std::string BulkText() {
-  std::string text = "[History]\n";
-  char line[80];
-  for (int i = 0; i < kBulkLines; ++i) {
-    const int n = std::snprintf(line, sizeof line,
-                                "Entry%06d=C:\\Jobs\\Customer%06d\\Part%06d\\toolpath-rev2.sim\n",
-                                i, i / 100, i);
-    text.append(line, static_cast<std::size_t>(n));
-  }
-  return text;
-}
+std::string BulkText() { return BulkSettingsSection(kBulkLines); }
 
 // Runs prefhost --auto ok with WINDIR=windir on the offscreen platform; true
 // when it succeeded.

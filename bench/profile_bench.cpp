@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bulk_settings.h"
 #include "platform/core/profile_file.h"
 #include "platform/core/profile_save_scope.h"
 #include "platform/core/profile_text.h"
@@ -48,17 +49,7 @@ std::string DialogSections() {
 
 // Other modules' keys ahead of the dialog's sections, so that every lookup
 // passes them.
-std::string BulkSection() {
-  std::string text = "[History]\n";
-  char line[80];
-  for (int i = 0; i < kBulkLines; ++i) {
-    const int n = std::snprintf(line, sizeof line,
-                                "Entry%06d=C:\\Jobs\\Customer%06d\\Part%06d\\toolpath-rev2.sim\n",
-                                i, i / 100, i);
-    text.append(line, static_cast<std::size_t>(n));
-  }
-  return text;
-}
+std::string BulkSection() { return BulkSettingsSection(kBulkLines); }
 
 class SettingsFile : public benchmark::Fixture {
  public:
