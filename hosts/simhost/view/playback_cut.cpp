@@ -31,8 +31,12 @@ void PlaybackCut::CutUpTo(int64_t last) {
   last = std::max<int64_t>(last, -1);
   {
     std::lock_guard lock(mutex_);
-    // Forward (or here): the walk cuts on from where it stands.
-    if (running_ && last >= standsAt_) {
+    // Forward (or here): the walk cuts on from where it stands. The walk
+    // may already be cutting any motion up to the target it was given, so
+    // only a target at least as far lets it go on; an earlier one, even
+    // one beyond where it stands now, needs a new walk, or the walk would
+    // pause past the moment asked for and never publish it.
+    if (running_ && last >= target_) {
       target_ = last;
       changed_.notify_all();
       return;
