@@ -1,13 +1,13 @@
 // The export as a host calls it: libSimulator.so loaded into a process of its
 // own, with no OpenGL context current and, but for the nested calls, no Qt
 // application of the host's.
-#include <QApplication>
-#include <QEvent>
-#include <QWidget>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
