@@ -319,10 +319,7 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
   ASSERT_GT(count, 60);
   simhost::PlaybackCut cut(arguments.toolpath, arguments.request, playback.Rapids());
   simhost::HeightGrid shown;
-  // Forward from the start, on from there, back, further back, to the end
-  // and back to the raw stock.
-  for (const int64_t moment :
-       {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1), int64_t(0)}) {
+  const auto showsARunStoppingAfter = [&](int64_t moment) {
     cut.CutUpTo(moment);
     ASSERT_TRUE(cut.Wait(60000)) << moment;
     int32_t first = 0, last = 0;
@@ -331,6 +328,44 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
     EXPECT_EQ(shown.heights,
               HeightsOfARunStoppingAfter(arguments.toolpath, arguments.request, moment))
         << "after motion " << moment;
+  };
+  // Forward from the start, on from there, back, further back, to the end
+  // and back to the raw stock.
+  for (const int64_t moment :
+       {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1), int64_t(0)})
+    showsARunStoppingAfter(moment);
+  EXPECT_EQ(cut.Failure(), "");
+
+  // The walks kept the landmarks at a quarter, half and three quarters of
+  // the motions (the moments after which they stand), and the checkpoint
+  // half way of the walk from 25 to the end.
+  const std::vector<int64_t> landmarks = {count / 4 - 1, count / 2 - 1, 3 * count / 4 - 1};
+  ASSERT_EQ(landmarks[0], 25);
+  EXPECT_EQ(cut.Checkpoints(),
+            (std::vector<int64_t>{landmarks[0], landmarks[1], 25 + (count - 1 - 25) / 2,
+                                  landmarks[2]}));
+  // Back from the end to a little past the last landmark resumes there;
+  // going ahead past a landmark from behind resumes there too.
+  const int64_t pastLast = landmarks[2] + 9;
+  showsARunStoppingAfter(count - 1);
+  showsARunStoppingAfter(pastLast);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[2]);
+  showsARunStoppingAfter(landmarks[0] + 2);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[0]);
+  showsARunStoppingAfter(landmarks[1] + 1);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[1]);
+  // Stepping back one motion at a time from past the last landmark: each
+  // new walk keeps a checkpoint half way between where it resumes and
+  // where it goes (replacing the last such one), so the walks resume from
+  // there, and each moment still holds the heights of a run that stops
+  // there. The walk to pastLast keeps landmark + 4.
+  showsARunStoppingAfter(pastLast);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[2]);
+  const int64_t steps[][2] = {{8, 4}, {7, 6}, {6, 6}, {5, 0}, {4, 2}, {3, 3}};
+  for (const auto& [moment, from] : steps) {
+    showsARunStoppingAfter(landmarks[2] + moment);
+    EXPECT_EQ(cut.ResumedFrom(), landmarks[2] + from) << moment;
+    EXPECT_LE(cut.Checkpoints().size(), size_t(simhost::PlaybackCut::kCheckpoints));
   }
   EXPECT_EQ(cut.Failure(), "");
 }
