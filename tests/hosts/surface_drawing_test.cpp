@@ -184,50 +184,66 @@ TEST_F(SurfaceDrawingTest, FromAboveTheRaysMeetTheHeightsOfTheTriangles) {
   }
 }
 
+// How a ray cast frame compares with the mesh's.
+struct Comparison {
+  int64_t inside = 0;     // pixels inside the mesh: they and their neighbours covered
+  int64_t pinholes = 0;   // of those, left uncovered by the rays
+  int64_t overdrawn = 0;  // pixels the rays cover far from the mesh
+  int64_t alike = 0;      // inside pixels coloured within 4 of 255 alike
+};
+
+Comparison Compare(const Frame& ray, const Frame& tri) {
+  Comparison result;
+  for (int y = 1; y + 1 < tri.height; ++y) {
+    for (int x = 1; x + 1 < tri.width; ++x) {
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) around += tri.Covered(x + dx, y + dy) ? 1 : 0;
+      }
+      if (around == 0 && ray.Covered(x, y)) ++result.overdrawn;
+      if (around < 9) continue;
+      ++result.inside;
+      if (!ray.Covered(x, y)) {
+        ++result.pinholes;
+        continue;
+      }
+      int most = 0;
+      for (int k = 0; k < 3; ++k)
+        most = std::max(most, std::abs(ray.Channel(x, y, k) - tri.Channel(x, y, k)));
+      if (most <= 4) ++result.alike;
+    }
+  }
+  return result;
+}
+
 TEST_F(SurfaceDrawingTest, RaysDrawWhatTheMeshDrawsWithoutPinholes) {
   const HeightGrid grid = TestSurface();
   rays.Load(grid);
   mesh.Load(grid, SurfaceDrawing::Method::Mesh);
   ASSERT_TRUE(rays.CastsRays());
   ASSERT_FALSE(mesh.CastsRays());
+  // Coloured by depth, then by colours of the samples' own (a deviation).
+  std::vector<simhost::SampleColour> colours(grid.heights.size());
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = {uint8_t(i * 7 % 256), uint8_t(200 - i % 100), uint8_t(i / 13 % 256)};
   constexpr int kWidth = 320, kHeight = 240;
-  int view = 0;
-  for (const simhost::Camera& camera : Cameras(grid, kWidth, kHeight)) {
-    const Frame ray = Draw(rays, grid, camera, kWidth, kHeight);
-    const Frame tri = Draw(mesh, grid, camera, kWidth, kHeight);
-    int64_t inside = 0, pinholes = 0, overdrawn = 0, coloured = 0, samelyColoured = 0;
-    for (int y = 1; y + 1 < kHeight; ++y) {
-      for (int x = 1; x + 1 < kWidth; ++x) {
-        // Inside the mesh: the pixel and its eight neighbours covered.
-        bool closed = true;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) closed = closed && tri.Covered(x + dx, y + dy);
-        }
-        bool open = true;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) open = open && !tri.Covered(x + dx, y + dy);
-        }
-        if (closed) {
-          ++inside;
-          if (!ray.Covered(x, y)) ++pinholes;
-        }
-        if (open && ray.Covered(x, y)) ++overdrawn;
-        if (closed && ray.Covered(x, y)) {
-          ++coloured;
-          int most = 0;
-          for (int k = 0; k < 3; ++k)
-            most = std::max(most, std::abs(ray.Channel(x, y, k) - tri.Channel(x, y, k)));
-          if (most <= 4) ++samelyColoured;
-        }
-      }
+  for (const bool bySample : {false, true}) {
+    if (bySample) {
+      rays.SetColours(colours);
+      mesh.SetColours(colours);
     }
-    EXPECT_GT(inside, kWidth * kHeight / 10) << "view " << view;
-    EXPECT_EQ(pinholes, 0) << "view " << view;
-    EXPECT_EQ(overdrawn, 0) << "view " << view;
-    // Where a pixel holds many small triangles the two may take different
-    // ones; nearly everywhere they agree.
-    EXPECT_GE(double(samelyColoured), 0.97 * double(coloured)) << "view " << view;
-    ++view;
+    int view = 0;
+    for (const simhost::Camera& camera : Cameras(grid, kWidth, kHeight)) {
+      const Comparison c = Compare(Draw(rays, grid, camera, kWidth, kHeight),
+                                   Draw(mesh, grid, camera, kWidth, kHeight));
+      EXPECT_GT(c.inside, kWidth * kHeight / 10) << "view " << view;
+      EXPECT_EQ(c.pinholes, 0) << "view " << view;
+      EXPECT_EQ(c.overdrawn, 0) << "view " << view;
+      // Where a pixel holds many small triangles the two may take
+      // different ones; nearly everywhere they agree.
+      EXPECT_GE(double(c.alike), 0.97 * double(c.inside)) << "view " << view << " " << bySample;
+      ++view;
+    }
   }
 }
 

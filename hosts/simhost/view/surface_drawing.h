@@ -10,6 +10,7 @@
 // they keep the uncut colour: they are the raw stock's sides.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,7 +50,12 @@ class SurfaceDrawing {
   // one loaded, and the walls where the region reaches the border.
   void Update(const HeightGrid& grid, int32_t firstColumn, int32_t lastColumn, int32_t firstRow,
               int32_t lastRow);
-  // Draws what was loaded, coloured by the scale.
+  // Colours every sample of the grid loaded (RGB, one per sample) in place
+  // of the depth colours; empty: by depth again. Load forgets them.
+  using SampleColour = simhost::SampleColour;
+  void SetColours(const std::vector<SampleColour>& colours);
+  void UpdateColours(const std::vector<SampleColour>& colours, int32_t firstRow, int32_t lastRow);
+  // Draws what was loaded, coloured by the scale (or the samples' colours).
   void Draw(const DepthScale& scale, Detail detail) const;
   bool Loaded() const { return indexCount_ > 0 || rayCast_.Loaded(); }
   // Whether the loaded grid is ray cast (else drawn as a mesh).
@@ -69,6 +75,7 @@ class SurfaceDrawing {
   unsigned wallProgram_ = 0;
   unsigned ramp_ = 0;
   unsigned heights_ = 0;
+  unsigned colours_ = 0;
   unsigned indices_ = 0;
   unsigned coarseIndices_ = 0;
   unsigned walls_ = 0;

@@ -35,6 +35,8 @@ void main() {
 const char* const kSurfaceFragment = R"(
 uniform sampler2D heights;
 uniform sampler2D maxima;
+uniform sampler2D sampleColours;
+uniform bool bySample;
 uniform ivec2 levelAt[16];
 uniform int topLevel;
 uniform ivec2 cells;
@@ -198,7 +200,23 @@ void main() {
   float slope = min(fwidth(depth), kMostSlope);
   gl_FragDepth = clamp(depth + depthOffset.x * slope + depthOffset.y, 0.0, 1.0);
   vec3 n = normalize(normal);
-  gl_FragColor = vec4(wall ? WallColour(n) : DepthColour(hit.z) * Light(n), 1.0);
+  vec3 colour;
+  if (wall) {
+    colour = WallColour(n);
+  } else if (bySample) {
+    // Blended across the triangle from its corners, as a mesh would.
+    ivec2 c = clamp(ivec2(floor(hit.xy)), ivec2(0), cells - 1);
+    vec2 uv = clamp(hit.xy - vec2(c), 0.0, 1.0);
+    vec3 c00 = texelFetch(sampleColours, c, 0).rgb;
+    vec3 c10 = texelFetch(sampleColours, c + ivec2(1, 0), 0).rgb;
+    vec3 c01 = texelFetch(sampleColours, c + ivec2(0, 1), 0).rgb;
+    vec3 c11 = texelFetch(sampleColours, c + ivec2(1, 1), 0).rgb;
+    colour = (uv.y >= uv.x ? c00 + uv.x * (c11 - c01) + uv.y * (c01 - c00)
+                           : c00 + uv.x * (c10 - c00) + uv.y * (c11 - c10)) * Light(n);
+  } else {
+    colour = DepthColour(hit.z) * Light(n);
+  }
+  gl_FragColor = vec4(colour, 1.0);
 }
 )";
 
@@ -263,6 +281,7 @@ bool SurfaceRayCast::Fits(const HeightGrid& grid) const {
 void SurfaceRayCast::Release() {
   DeleteTexture(heights_);
   DeleteTexture(maxima_);
+  DeleteTexture(colours_);
   if (box_ != 0) glDeleteBuffers(1, &box_);
   box_ = 0;
   pyramid_ = {};
@@ -325,6 +344,38 @@ void SurfaceRayCast::Update(const HeightGrid& grid, int32_t firstColumn, int32_t
   }
 }
 
+void SurfaceRayCast::SetColours(const std::vector<SampleColour>& colours) {
+  DeleteTexture(colours_);
+  const size_t samples = size_t(cells_[0] + 1) * size_t(cells_[1] + 1);
+  if (!Loaded() || colours.size() != samples) return;
+  glGenTextures(1, &colours_);
+  glBindTexture(GL_TEXTURE_2D, colours_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, cells_[0] + 1, cells_[1] + 1, 0, GL_RGB,
+               GL_UNSIGNED_BYTE, colours.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SurfaceRayCast::UpdateColours(const std::vector<SampleColour>& colours, int32_t firstRow,
+                                   int32_t lastRow) {
+  const int32_t columns = cells_[0] + 1;
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, cells_[1]);
+  if (colours_ == 0 || firstRow > lastRow ||
+      colours.size() != size_t(columns) * size_t(cells_[1] + 1))
+    return;
+  glBindTexture(GL_TEXTURE_2D, colours_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, columns, lastRow - firstRow + 1, GL_RGB,
+                  GL_UNSIGNED_BYTE, colours.data() + size_t(firstRow) * size_t(columns));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void SurfaceRayCast::Draw(const DepthScale& scale, unsigned ramp) const {
   if (!Loaded()) return;
   UseDepthColours(program_, ramp, scale);
@@ -332,9 +383,13 @@ void SurfaceRayCast::Draw(const DepthScale& scale, unsigned ramp) const {
   glBindTexture(GL_TEXTURE_2D, heights_);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, maxima_);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, colours_);
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(glGetUniformLocation(program_, "heights"), 1);
   glUniform1i(glGetUniformLocation(program_, "maxima"), 2);
+  glUniform1i(glGetUniformLocation(program_, "sampleColours"), 3);
+  glUniform1i(glGetUniformLocation(program_, "bySample"), colours_ != 0);
   std::vector<GLint> at(size_t(2 * kMostLevels), 0);
   for (size_t level = 0; level < pyramid_.levels.size(); ++level) {
     at[2 * level] = pyramid_.levels[level].x;
@@ -375,6 +430,8 @@ void SurfaceRayCast::Draw(const DepthScale& scale, unsigned ramp) const {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopAttrib();
 
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE1);

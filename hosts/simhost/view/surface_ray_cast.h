@@ -15,14 +15,19 @@
 // the speed of a small one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "height_grid.h"
 #include "max_pyramid.h"
 #include "scene.h"
 
 namespace simhost {
+
+// A colour of a sample's own (RGB), drawn in place of its depth's.
+using SampleColour = std::array<uint8_t, 3>;
 
 class SurfaceRayCast {
  public:
@@ -42,6 +47,12 @@ class SurfaceRayCast {
   // firstRow..lastRow changed: uploads them and the nodes above them.
   void Update(const HeightGrid& grid, int32_t firstColumn, int32_t lastColumn, int32_t firstRow,
               int32_t lastRow);
+  // Colours every sample of the grid loaded (one per sample, row by row)
+  // in place of the depth colours, blended across each triangle as its
+  // corners' heights are; empty: by depth again. Load forgets them.
+  void SetColours(const std::vector<SampleColour>& colours);
+  // Rows firstRow..lastRow of the colours changed.
+  void UpdateColours(const std::vector<SampleColour>& colours, int32_t firstRow, int32_t lastRow);
   // Draws the surface of what was loaded, coloured by the scale, into the
   // current projection and model view.
   void Draw(const DepthScale& scale, unsigned ramp) const;
@@ -54,6 +65,7 @@ class SurfaceRayCast {
   unsigned program_ = 0;
   unsigned heights_ = 0;
   unsigned maxima_ = 0;
+  unsigned colours_ = 0;
   unsigned box_ = 0;
   int maxTextureSize_ = 0;
   MaxPyramid pyramid_;
