@@ -31,12 +31,23 @@ TCutPool::~TCutPool() {
 
 void TCutPool::Run(const std::function<void(size_t)>& job,
                    const std::function<void()>& whileWaiting) {
-  std::unique_lock<std::mutex> guard(lock_);
-  job_ = &job;
-  running_ = workers_.size();
-  failure_ = nullptr;
-  ++generation_;
+  Start(job);
+  Wait(whileWaiting);
+}
+
+void TCutPool::Start(const std::function<void(size_t)>& job) {
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    job_ = &job;
+    running_ = workers_.size();
+    failure_ = nullptr;
+    ++generation_;
+  }
   start_.notify_all();
+}
+
+void TCutPool::Wait(const std::function<void()>& whileWaiting) {
+  std::unique_lock<std::mutex> guard(lock_);
   while (running_ > 0) {
     guard.unlock();
     whileWaiting();
