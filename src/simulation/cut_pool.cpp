@@ -48,12 +48,13 @@ void TCutPool::Start(const std::function<void(size_t)>& job) {
 
 void TCutPool::Wait(const std::function<void()>& whileWaiting) {
   std::unique_lock<std::mutex> guard(lock_);
-  while (running_ > 0) {
+  // At least once, even when the workers were done before the wait began.
+  do {
     guard.unlock();
     whileWaiting();
     guard.lock();
     finished_.wait_for(guard, kWaitStep, [this] { return running_ == 0; });
-  }
+  } while (running_ > 0);
   job_ = nullptr;
   if (failure_) std::rethrow_exception(failure_);
 }

@@ -26,7 +26,8 @@ class TCutPool {
 
   size_t size() const { return workers_.size(); }
   // Runs job(worker) on every worker, calling whileWaiting on this thread
-  // until all have returned; rethrows the first exception a job threw.
+  // (at least once) until all have returned; rethrows the first exception a
+  // job threw.
   void Run(const std::function<void(size_t)>& job, const std::function<void()>& whileWaiting);
   // The same in two halves: Start hands job (which must live until Wait
   // returns) to the workers and returns at once; Wait then calls
