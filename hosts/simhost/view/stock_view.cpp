@@ -188,7 +188,8 @@ void StockView::DrawPath() const {
 
 void StockView::ShowTool(const ShownTool& tool) {
   tool_ = tool;
-  toolShown_ = tool.diameter > 0;
+  // A V bit has no diameter at its tip, but widens up its flanks.
+  toolShown_ = tool.diameter > 0 || tool.angle > 0;
   update();
 }
 
@@ -258,7 +259,7 @@ void StockView::paintGL() {
   }
   DrawStockOutline(box);
   if (pathShown_ && !path_.empty()) DrawPath();
-  if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
+  if (toolShown_) DrawToolPicture(tool_);
   if (placeMarked_) DrawPlaceMark(grid_, place_[0], place_[1]);
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
