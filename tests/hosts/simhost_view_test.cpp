@@ -200,22 +200,19 @@ TEST_F(StockViewTest, TheToolIsDrawnByItsProfile) {
   }
 }
 
-TEST_F(StockViewTest, LargeStockIsDrawnCoarserWhileTheViewMoves) {
-  // 801 × 601 samples: above the size from which a moving view draws the
-  // coarser lattice.
+TEST_F(StockViewTest, LargeStockIsDrawnExactlyWhileTheViewMoves) {
+  // 801 × 601 samples: ray cast, so the view never falls back to a coarser
+  // lattice while it moves.
   ASSERT_TRUE(view->Load(Block(0.05)));
   view->SetView(simhost::View::Iso);
-  EXPECT_FALSE(view->IsMoving());
+  const QImage still = view->grabFramebuffer();
   Send(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
   Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(view->IsMoving());
-  QTest::qWait(600);  // still held: the lattice stays
-  EXPECT_TRUE(view->IsMoving());
-  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 30000));
-  // A small stock is always drawn exactly.
-  ASSERT_TRUE(view->Load(Block(1)));
-  Drag(view.get(), Qt::LeftButton, {100, 100}, {120, 100});
+  EXPECT_FALSE(view->IsMoving());
+  Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {100, 100});
+  // Back where it started, while still held: the same picture.
+  EXPECT_EQ(view->grabFramebuffer(), still);
+  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {100, 100});
   EXPECT_FALSE(view->IsMoving());
 }
 
