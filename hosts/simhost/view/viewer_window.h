@@ -12,6 +12,7 @@
 #include "height_grid.h"
 #include "playback_bar.h"
 #include "program_input.h"
+#include "program_operations.h"
 #include "simulation/rapid_check.h"
 #include "simulation_arguments.h"
 #include "surface_drawing.h"
@@ -75,6 +76,9 @@ class ViewerWindow : public QMainWindow {
   int64_t MomentMotion() const;
   int32_t MomentLine() const;
   const PlaybackProgram* Playback() const { return playback_.get(); }
+  // The program's operations (program_operations.h) and the one under way.
+  const ProgramOperations& Operations() const { return operations_; }
+  int32_t MomentOperation() const;
   // Selects the program line that last cut that sample (the earliest
   // motion that reached its final height) and scrolls to it; that line,
   // or 0 when the sample is uncut or not yet at that depth at the moment.
@@ -126,6 +130,7 @@ class ViewerWindow : public QMainWindow {
   QDoubleSpinBox* cellEdit_;
   QAction* perspective_;
   QAction* toolPathOnly_;
+  QAction* operationPathOnly_;
   // The warning above the view, with its offer of --stock auto.
   QFrame* stockWarning_;
   QLabel* stockWarningText_;
@@ -135,6 +140,7 @@ class ViewerWindow : public QMainWindow {
   PlaybackBar* bar_;
   QTimer* clock_;
   std::unique_ptr<PlaybackProgram> playback_;
+  ProgramOperations operations_;
   std::unique_ptr<PlaybackCut> cut_;
   // The heights the playback shows, the size of the stock's grid.
   HeightGrid played_;
