@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cfenv>
 #include <cmath>
+#include <exception>
 #include <functional>
 
 namespace simulation {
@@ -427,7 +428,8 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
     return;
   }
 
-  const size_t workers = pool->size();
+  // The pool's workers and this thread.
+  const size_t workers = pool->size() + 1;
   if (scratches.size() < workers) scratches.resize(workers);
   std::atomic<size_t> taken{0};
   std::fenv_t environment;
@@ -442,7 +444,15 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
       run.Run(tile, events[t], TTileLowering(heights, record, grid.Width, tile), parts[t]);
     }
   };
-  pool->Run(job, [] {});
+  pool->Start(job);
+  std::exception_ptr failure;
+  try {
+    job(workers - 1);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  pool->Wait([] {});
+  if (failure) std::rethrow_exception(failure);
   Join(frame, parts, figures);
 }
 

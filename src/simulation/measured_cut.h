@@ -43,9 +43,9 @@ struct TMeasuredMotion {
 
 // Cuts the batch's stamps and sweeps into the stock, keeping the line
 // record in record when it is not null (line_record.h), and fills figures
-// (one per measured motion, in their order). With a pool the tiles are cut
-// on its workers, each with its scratch; without, on this thread. Progress
-// reports are the caller's.
+// (one per measured motion, in their order). With a pool (idle) the tiles
+// are cut on its workers and this thread, each with its scratch; without,
+// on this thread. Progress reports are the caller's.
 void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasuredMotion>& motions,
                  uint32_t* record, TCutPool* pool, std::vector<TCutScratch>& scratches,
                  std::vector<TMotionFigures>& figures);

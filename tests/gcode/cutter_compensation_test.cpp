@@ -40,7 +40,7 @@ double Distance(const shared::TPoint3D& a, const host_test::Rs274Point& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
-std::string Describe(const std::vector<TMotion>& motions) {
+std::string Describe(const gcode::TMotionList& motions) {
   std::string text;
   for (const TMotion& m : motions) {
     text += "  line " + std::to_string(m.Line) +
@@ -55,7 +55,7 @@ std::string Describe(const std::vector<TMotion>& motions) {
 
 // Walks our motions along rs274's: each of its motions ends where one of
 // ours ends; an arc may take several of ours, each on its circle.
-void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274Motion>& theirs) {
+void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Motion>& theirs) {
   size_t next = 0;
   host_test::Rs274Point at{};
   for (size_t k = 0; k < theirs.size(); ++k) {
@@ -71,7 +71,7 @@ void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274
         std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
     for (;; ++next) {
       ASSERT_LT(next, ours.size()) << "our motions end before rs274's";
-      const TMotion& mine = ours[next];
+      const TMotion mine = ours[next];
       const bool isArc = mine.Kind == TMotion::TKind::Arc;
       if (motion.kind == Rs274Motion::Kind::Arc) {
         // A flat arc is ours in pieces, turning the same way; a helix is lines.

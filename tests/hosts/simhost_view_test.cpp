@@ -35,6 +35,7 @@
 #include "geometry/objects/stream_loader.h"
 #include "height_grid.h"
 #include "host_support.h"
+#include "playback_bar.h"
 #include "playback_cut.h"
 #include "playback_program.h"
 #include "program_input.h"
@@ -319,10 +320,7 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
   ASSERT_GT(count, 60);
   simhost::PlaybackCut cut(arguments.toolpath, arguments.request, playback.Rapids());
   simhost::HeightGrid shown;
-  // Forward from the start, on from there, back, further back, to the end
-  // and back to the raw stock.
-  for (const int64_t moment :
-       {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1), int64_t(0)}) {
+  const auto showsARunStoppingAfter = [&](int64_t moment) {
     cut.CutUpTo(moment);
     ASSERT_TRUE(cut.Wait(60000)) << moment;
     int32_t first = 0, last = 0;
@@ -331,6 +329,44 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
     EXPECT_EQ(shown.heights,
               HeightsOfARunStoppingAfter(arguments.toolpath, arguments.request, moment))
         << "after motion " << moment;
+  };
+  // Forward from the start, on from there, back, further back, to the end
+  // and back to the raw stock.
+  for (const int64_t moment :
+       {int64_t(10), int64_t(50), int64_t(29), int64_t(5), count - 1, int64_t(-1), int64_t(0)})
+    showsARunStoppingAfter(moment);
+  EXPECT_EQ(cut.Failure(), "");
+
+  // The walks kept the landmarks at a quarter, half and three quarters of
+  // the motions (the moments after which they stand), and the checkpoint
+  // half way of the walk from 25 to the end.
+  const std::vector<int64_t> landmarks = {count / 4 - 1, count / 2 - 1, 3 * count / 4 - 1};
+  ASSERT_EQ(landmarks[0], 25);
+  EXPECT_EQ(cut.Checkpoints(),
+            (std::vector<int64_t>{landmarks[0], landmarks[1], 25 + (count - 1 - 25) / 2,
+                                  landmarks[2]}));
+  // Back from the end to a little past the last landmark resumes there;
+  // going ahead past a landmark from behind resumes there too.
+  const int64_t pastLast = landmarks[2] + 9;
+  showsARunStoppingAfter(count - 1);
+  showsARunStoppingAfter(pastLast);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[2]);
+  showsARunStoppingAfter(landmarks[0] + 2);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[0]);
+  showsARunStoppingAfter(landmarks[1] + 1);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[1]);
+  // Stepping back one motion at a time from past the last landmark: each
+  // new walk keeps a checkpoint half way between where it resumes and
+  // where it goes (replacing the last such one), so the walks resume from
+  // there, and each moment still holds the heights of a run that stops
+  // there. The walk to pastLast keeps landmark + 4.
+  showsARunStoppingAfter(pastLast);
+  EXPECT_EQ(cut.ResumedFrom(), landmarks[2]);
+  const int64_t steps[][2] = {{8, 4}, {7, 6}, {6, 6}, {5, 0}, {4, 2}, {3, 3}};
+  for (const auto& [moment, from] : steps) {
+    showsARunStoppingAfter(landmarks[2] + moment);
+    EXPECT_EQ(cut.ResumedFrom(), landmarks[2] + from) << moment;
+    EXPECT_LE(cut.Checkpoints().size(), size_t(simhost::PlaybackCut::kCheckpoints));
   }
   EXPECT_EQ(cut.Failure(), "");
 }
@@ -543,6 +579,115 @@ TEST(ViewerWindow, ARapidThroughTheStockIsAMarkOnTheTimeline) {
   emit findings->activated(1);
   EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(8));
   EXPECT_EQ(window.MomentLine(), 9);
+}
+
+// The arguments of `simhost view` from a command line after the command.
+simhost::SimulationArguments ViewArguments(const std::string& line) {
+  std::vector<std::string> words = host_test::Words(line);
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  simhost::SimulationArguments arguments;
+  std::string error;
+  EXPECT_EQ(simhost::ParseSimulationArguments(simhost::Command::View, pointers, arguments, error),
+            simhost::ParseResult::Run)
+      << error;
+  arguments.width = 900;
+  arguments.height = 600;
+  return arguments;
+}
+
+// The colour drawn at a point of the stock, seen from the top (or that
+// view) without the path.
+QColor SeenFromTop(simhost::ViewerWindow& window, double x, double y, double z,
+                   simhost::View from = simhost::View::Top) {
+  simhost::StockView* view = window.StockViewWidget();
+  view->SetView(from);
+  view->ShowPath(false);
+  double px = 0, py = 0;
+  EXPECT_TRUE(view->ViewCamera().Project({x, y, z}, view->width(), view->height(), px, py));
+  return view->grabFramebuffer().pixelColor(int(px), int(py));
+}
+
+// The pocket of pocket-gouge.ngc against its part: line 22 plunges 0.5 mm
+// too deep at X20 Y15, and the right wall is left 0.5 mm short.
+TEST(ViewerWindow, APartColoursTheCutAndItsGougeSeeksToItsLine) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
+  ShownProgram shown(ViewArguments("'" + fixtures +
+                                   "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock "
+                                   "0,0,-10,40,30,0 --cell 0.25 --part '" +
+                                   fixtures + "pocket-part.stl'"));
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  ASSERT_EQ(window.Findings().Gouges.size(), 1u);
+  EXPECT_EQ(window.Findings().Gouges[0].Line, 22);
+  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+  ASSERT_NE(findings, nullptr);
+  ASSERT_EQ(findings->count(), 3);  // the count, the gouge, the excess
+  EXPECT_TRUE(findings->itemText(1).startsWith(QStringLiteral("line 22: gouge 0.5 mm at X")))
+      << findings->itemText(1).toStdString();
+  EXPECT_TRUE(findings->itemText(2).startsWith(QStringLiteral("excess up to 4 mm")))
+      << findings->itemText(2).toStdString();
+  // At the end the pocket's floor lies on the part's (green), the plunge's
+  // disc below it (red).
+  const QColor floor = SeenFromTop(window, 16, 12.2, -4);
+  EXPECT_GT(floor.green(), floor.red() + 60) << floor.name().toStdString();
+  EXPECT_GT(floor.green(), floor.blue() + 60) << floor.name().toStdString();
+  // At the start nothing is cut yet: the floor's place is material left
+  // over the part (blue), as the colours follow the moment shown.
+  window.SeekTo(0);
+  ASSERT_TRUE(window.WaitForStock(60000));
+  const QColor uncut = SeenFromTop(window, 16, 12.2, 0);
+  EXPECT_GT(uncut.blue(), uncut.red() + 60) << uncut.name().toStdString();
+  EXPECT_GT(uncut.blue(), uncut.green()) << uncut.name().toStdString();
+  // Choosing the gouge seeks to when line 22 is done, shows the line and
+  // marks the place.
+  auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
+  ASSERT_NE(pane, nullptr);
+  findings->setCurrentIndex(1);
+  emit findings->activated(1);
+  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(22));
+  EXPECT_EQ(pane->textCursor().blockNumber() + 1, 22);
+  EXPECT_TRUE(window.StockViewWidget()->PlaceMarked());
+  ASSERT_TRUE(window.WaitForStock(60000));
+  // The plunge's disc, seen in front of the tool that stands in it: red.
+  const QColor gouge = SeenFromTop(window, 20, 15 - 2.6, -4.5, simhost::View::Iso);
+  EXPECT_GT(gouge.red(), gouge.green() + 60) << gouge.name().toStdString();
+}
+
+// The holder of holder-wall.ngc dips 2 mm into the pocket's walls on lines
+// 7, 8 and 9 (as `simhost verify` finds); the viewer lists and marks them.
+TEST(ViewerWindow, HolderCollisionsAreMarksOnTheTimeline) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
+  ShownProgram shown(ViewArguments("'" + fixtures +
+                                   "holder-wall.ngc' --tool 1:D=6,C=0,H=25 --stock "
+                                   "0,0,-20,40,30,0 --cell 0.25 --holder D=30,L=8"));
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+  ASSERT_NE(findings, nullptr);
+  std::vector<int32_t> lines;
+  for (const simhost::PlaybackBar::Mark& mark :
+       window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()) {
+    EXPECT_TRUE(mark.text.contains(QStringLiteral(": holder collision 2 mm deep")))
+        << mark.text.toStdString();
+    lines.push_back(mark.line);
+    // Each at the moment its line is done.
+    EXPECT_EQ(mark.seconds,
+              window.Playback()->Motions()[size_t(window.Playback()->LastOfLine(mark.line))].end);
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<int32_t>{7, 8, 9}));
+  ASSERT_EQ(findings->count(), 4);
+  findings->setCurrentIndex(2);
+  emit findings->activated(2);
+  const int32_t chosen =
+      window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()[1].line;
+  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(chosen));
+  EXPECT_EQ(window.MomentLine(), chosen + 1);
 }
 
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {

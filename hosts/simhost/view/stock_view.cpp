@@ -13,6 +13,7 @@
 #include <string>
 
 #include "overlay.h"
+#include "place_mark.h"
 #include "stock_pick.h"
 
 namespace simhost {
@@ -76,6 +77,8 @@ bool StockView::Load(const HeightGrid& grid) {
   makeCurrent();
   if (surface_) surface_->Load(grid_);
   doneCurrent();
+  legend_ = {};
+  placeMarked_ = false;
   scale_ = DepthScaleOf(grid_);
   FitAll();
   return true;
@@ -94,6 +97,35 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   makeCurrent();
   if (surface_) surface_->UpdateRows(grid_, firstRow, lastRow);
   doneCurrent();
+  update();
+}
+
+void StockView::SetSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours,
+                                 Legend legend) {
+  legend_ = colours.empty() ? Legend{} : std::move(legend);
+  makeCurrent();
+  if (surface_) surface_->SetColours(colours);
+  doneCurrent();
+  update();
+}
+
+void StockView::UpdateSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours,
+                                    int32_t firstRow, int32_t lastRow) {
+  makeCurrent();
+  if (surface_) surface_->UpdateColours(colours, firstRow, lastRow);
+  doneCurrent();
+  update();
+}
+
+void StockView::MarkPlace(double x, double y) {
+  place_[0] = x;
+  place_[1] = y;
+  placeMarked_ = std::isfinite(x) && std::isfinite(y);
+  update();
+}
+
+void StockView::ClearPlace() {
+  placeMarked_ = false;
   update();
 }
 
@@ -227,11 +259,13 @@ void StockView::paintGL() {
   DrawStockOutline(box);
   if (pathShown_ && !path_.empty()) DrawPath();
   if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
+  if (placeMarked_) DrawPlaceMark(grid_, place_[0], place_[1]);
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
   painter.endNativePainting();
   OverlayContent content;
   content.scale = scale_;
+  content.legend = legend_;
   content.axes = true;
   content.boxSize = true;
   content.lines = info_;

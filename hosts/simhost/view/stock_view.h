@@ -65,6 +65,19 @@ class StockView : public QOpenGLWidget {
   void LimitPathToTool(int32_t tool);
   // Called with the sample under a left click that did not drag.
   std::function<void(int32_t column, int32_t row)> sampleClicked;
+  // Colours the samples by colours of their own (RGB per sample: the
+  // deviation from a part) in place of depth, with that legend in place of
+  // the depth's (painter, width, height); empty colours: by depth. Load
+  // goes back to depth.
+  using Legend = std::function<void(QPainter&, int, int)>;
+  void SetSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours, Legend legend);
+  void UpdateSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours,
+                           int32_t firstRow, int32_t lastRow);
+  // Marks a place on the stock (a finding's): a post from the surface up
+  // and a ring around it; ClearPlace hides it.
+  void MarkPlace(double x, double y);
+  void ClearPlace();
+  bool PlaceMarked() const { return placeMarked_; }
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
 
@@ -102,6 +115,9 @@ class StockView : public QOpenGLWidget {
   int32_t pathTool_ = -1;
   ShownTool tool_;
   bool toolShown_ = false;
+  Legend legend_;
+  double place_[2] = {0, 0};
+  bool placeMarked_ = false;
   std::unique_ptr<SurfaceDrawing> surface_;
   bool moving_ = false;
   QTimer* settle_;

@@ -15,12 +15,15 @@ namespace {
 // floor rests on it.
 const char* const kSurfaceVertex = R"(
 in float height;
+in vec3 sampleColour;
 uniform vec2 origin;
 uniform float cell;
 uniform int columns;
 uniform float floorZ;
 out vec3 position;
+out vec3 colour;
 void main() {
+  colour = sampleColour;
   int column = gl_VertexID % columns;
   int row = gl_VertexID / columns;
   position = vec3(origin.x + float(column) * cell, origin.y + float(row) * cell,
@@ -32,9 +35,11 @@ void main() {
 // Each triangle lit by its own slope, from the derivatives of the position.
 const char* const kSurfaceFragment = R"(
 in vec3 position;
+in vec3 colour;
+uniform bool bySample;
 void main() {
   vec3 n = normalize(cross(dFdx(position), dFdy(position)));
-  gl_FragColor = vec4(DepthColour(position.z) * Light(n), 1.0);
+  gl_FragColor = vec4((bySample ? colour : DepthColour(position.z)) * Light(n), 1.0);
 }
 )";
 
@@ -104,6 +109,7 @@ bool SurfaceDrawing::Create(std::string& error) {
 
 void SurfaceDrawing::Release() {
   DeleteBuffer(heights_);
+  DeleteBuffer(colours_);
   DeleteBuffer(indices_);
   DeleteBuffer(coarseIndices_);
   DeleteBuffer(walls_);
@@ -157,6 +163,28 @@ void SurfaceDrawing::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_
   UploadWalls(grid);
 }
 
+void SurfaceDrawing::SetColours(const std::vector<SampleColour>& colours) {
+  DeleteBuffer(colours_);
+  if (heights_ == 0 || colours.empty()) return;
+  glGenBuffers(1, &colours_);
+  glBindBuffer(GL_ARRAY_BUFFER, colours_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colours.size() * sizeof(SampleColour)), colours.data(),
+               GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void SurfaceDrawing::UpdateColours(const std::vector<SampleColour>& colours, int32_t firstRow,
+                                   int32_t lastRow) {
+  if (colours_ == 0 || columns_ == 0) return;
+  const size_t first = size_t(std::max(firstRow, 0)) * size_t(columns_);
+  const size_t end = std::min(colours.size(), size_t(lastRow + 1) * size_t(columns_));
+  if (first >= end) return;
+  glBindBuffer(GL_ARRAY_BUFFER, colours_);
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(SampleColour)),
+                  GLsizeiptr((end - first) * sizeof(SampleColour)), colours.data() + first);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void SurfaceDrawing::UploadWalls(const HeightGrid& grid) {
   // Two triangles per border cell, from the floor up to the heights of
   // its two border samples: the wall meets the top surface's edge exactly.
@@ -202,6 +230,14 @@ void SurfaceDrawing::Draw(const DepthScale& scale, Detail detail) const {
   glBindBuffer(GL_ARRAY_BUFFER, heights_);
   glEnableVertexAttribArray(GLuint(height));
   glVertexAttribPointer(GLuint(height), 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+  // Colours of the samples' own (deviation from a part) in place of depth.
+  glUniform1i(glGetUniformLocation(surfaceProgram_, "bySample"), colours_ != 0);
+  const GLint colour = glGetAttribLocation(surfaceProgram_, "sampleColour");
+  if (colours_ != 0 && colour >= 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, colours_);
+    glEnableVertexAttribArray(GLuint(colour));
+    glVertexAttribPointer(GLuint(colour), 3, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse ? coarseIndices_ : indices_);
   glEnable(GL_PRIMITIVE_RESTART);
   glPrimitiveRestartIndex(kStripRestart);
@@ -209,6 +245,7 @@ void SurfaceDrawing::Draw(const DepthScale& scale, Detail detail) const {
                  GL_UNSIGNED_INT, nullptr);
   glDisable(GL_PRIMITIVE_RESTART);
   glDisableVertexAttribArray(GLuint(height));
+  if (colours_ != 0 && colour >= 0) glDisableVertexAttribArray(GLuint(colour));
 
   UseDepthColours(wallProgram_, ramp_, scale);
   const GLint corner = glGetAttribLocation(wallProgram_, "corner");

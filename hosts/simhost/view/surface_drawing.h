@@ -8,6 +8,7 @@
 // top, and they keep the uncut colour: they are the raw stock's sides.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ class SurfaceDrawing {
   // Uploads rows firstRow..lastRow (inclusive) of the grid, which has the
   // size of the one loaded, and the walls.
   void UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t lastRow);
-  // Draws what was loaded, coloured by the scale.
+  // Colours every sample of the grid loaded (RGB, one per sample) in place
+  // of the depth colours; empty: by depth again. Load forgets them.
+  using SampleColour = std::array<uint8_t, 3>;
+  void SetColours(const std::vector<SampleColour>& colours);
+  void UpdateColours(const std::vector<SampleColour>& colours, int32_t firstRow, int32_t lastRow);
+  // Draws what was loaded, coloured by the scale (or the samples' colours).
   void Draw(const DepthScale& scale, Detail detail) const;
   bool Loaded() const { return indexCount_ > 0; }
 
@@ -52,6 +58,7 @@ class SurfaceDrawing {
   unsigned wallProgram_ = 0;
   unsigned ramp_ = 0;
   unsigned heights_ = 0;
+  unsigned colours_ = 0;
   unsigned indices_ = 0;
   unsigned coarseIndices_ = 0;
   unsigned walls_ = 0;
