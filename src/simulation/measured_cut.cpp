@@ -216,6 +216,7 @@ class TTileRun {
       }
     }
     window_ = Intersect(batch_.Cuts[motion], tile_);
+    if (window_.Empty()) window_ = {};
     before_.clear();
     for (int32_t row = window_.FirstRow; row <= window_.LastRow; ++row) {
       const float* line = heights_ + int64_t(row) * grid.Width;
