@@ -1,5 +1,6 @@
 #include "interrupt.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,13 @@ struct InterruptState {
 
 InterruptState state;
 
+// The thread that makes and registers the files. A signal sent to the
+// process may be delivered to any thread that does not hold it back (the
+// cut's workers, the GL driver's): such a thread passes it on to this one
+// instead of cleaning up while this one goes on, between making a file and
+// registering it, or between registering a name and creating its file.
+pthread_t mainThread;
+
 void CopyText(std::array<char, kMaxText>& target, const std::string& text) {
   const size_t length = std::min(text.size(), kMaxText - 1);
   std::memcpy(target.data(), text.data(), length);
@@ -38,7 +46,11 @@ sigset_t InterruptSignals() {
   return set;
 }
 
-extern "C" void OnInterrupt(int) {
+extern "C" void OnInterrupt(int signal) {
+  if (pthread_equal(pthread_self(), mainThread) == 0) {
+    pthread_kill(mainThread, signal);
+    return;
+  }
   for (size_t i = 0; i < state.files.size(); ++i)
     if (state.used[i] != 0) unlink(state.files[i].data());
   const ssize_t written =
@@ -53,6 +65,7 @@ void HandleInterrupts(const std::string& command) {
   // A progress bar on a terminal is ended first, so that the line stands alone.
   const std::string lead = isatty(STDERR_FILENO) == 1 ? "\n" : "";
   CopyText(state.message, lead + "simhost " + command + ": interrupted; no output written\n");
+  mainThread = pthread_self();
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   // One signal's handler is not cut short by another's.

@@ -11,7 +11,8 @@
 namespace simhost {
 
 // Installs the handler of SIGINT, SIGTERM and SIGHUP; the command's name
-// goes into its line on standard error.
+// goes into its line on standard error. The calling thread is the one that
+// cleans up: a signal delivered to another thread is passed on to it.
 void HandleInterrupts(const std::string& command);
 
 // Adds a file to remove when the run is interrupted. Returns its slot for
@@ -25,7 +26,8 @@ int RemoveOnInterrupt(const std::string& path);
 void ForgetOnInterrupt(int slot);
 
 // Holds the interrupt signals back for its lifetime, so that a file and its
-// registration come into being together.
+// registration come into being together. Only on the thread that called
+// HandleInterrupts, which is the only one that handles them.
 class InterruptsHeld {
  public:
   InterruptsHeld();

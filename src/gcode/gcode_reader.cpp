@@ -4,7 +4,7 @@
 #include <map>
 
 #include "gcode/interpreter.h"
-#include "gcode/line_lexer.h"
+#include "gcode/program_lines.h"
 #include "gcode/tool_comments.h"
 #include "geometry/objects/toolpath_builder.h"
 #include "shared/number_text.h"
@@ -16,24 +16,6 @@ namespace {
 constexpr int16_t kToolType = 1;
 constexpr int16_t kFlutes = 2;
 constexpr int16_t kColours = 15;
-
-std::vector<TLexedLine> LexProgram(std::string_view text, TToolComments& toolComments) {
-  std::vector<TLexedLine> lines;
-  int32_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    TLexedLine lexed;
-    std::string error;
-    if (!LexLine(raw, lexed, error)) throw EGcodeError{number, error};
-    for (const std::string& comment : lexed.Comments)
-      CollectToolComment(comment, number, toolComments);
-    lines.push_back(std::move(lexed));
-  }
-  return lines;
-}
 
 std::string ToolLabel(const TResolvedTool& tool) {
   std::string label =
@@ -65,7 +47,7 @@ void BuildGalaxy(TGcodeProgram& program) {
       } else {
         builder.Line(Single(motion.From), Single(motion.To));
       }
-      program.Origins.push_back({motion.Line, motion.Rapid, m});
+      program.Origins.push_back({motion.Line, uint32_t(m), motion.Rapid});
     }
     builder.EndChain();
   }
@@ -84,7 +66,7 @@ class TNoMotions final : public TMotionSink {
 
 // The run also finds the program's units: those of the first G20 or G21
 // that runs, often on a later line than the tool comments that use them.
-TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits& limits,
+TMachineStart FindStart(const TProgramLines& lines, const TReadLimits& limits,
                         const TMachineSetup& machine, TLengthUnits& units,
                         std::vector<TGcodeDiagnostic>& warnings) {
   TNoMotions none;
@@ -116,14 +98,17 @@ TMachineStart FindStart(const std::vector<TLexedLine>& lines, const TReadLimits&
 
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
                                const TReadLimits& limits, const TMachineSetup& machine) {
+  TProgramText programText(text);
+  return ReadGcodeProgram(programText, tools, limits, machine);
+}
+
+TGcodeProgram ReadGcodeProgram(TProgramText& text, const TToolChoices& tools,
+                               const TReadLimits& limits, const TMachineSetup& machine) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
-  // Editors on other systems start a UTF-8 file with a byte-order mark.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   try {
     TToolComments toolComments;
-    const std::vector<TLexedLine> lines = LexProgram(text, toolComments);
+    const TProgramLines lines(text, toolComments);
     const TMachineStart start = FindStart(lines, limits, machine, program.Units, warnings);
     TMotionRecorder recorder(start.Start);
     // Compensation takes a tool's diameter from the shape the simulation

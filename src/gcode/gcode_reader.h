@@ -14,6 +14,7 @@
 #include "gcode/cutter_compensation.h"
 #include "gcode/gcode_error.h"
 #include "gcode/motion.h"
+#include "gcode/program_lines.h"
 #include "gcode/read_limits.h"
 #include "gcode/tool_shapes.h"
 #include "geometry/objects/galaxy.h"
@@ -24,9 +25,9 @@ namespace gcode {
 // visits them (WalkEntities).
 struct TEntityOrigin {
   int32_t Line = 0;
-  bool Rapid = false;
   // The entity's motion in TGcodeProgram::Motions (its tool, time, bulge).
-  size_t Motion = 0;
+  uint32_t Motion = 0;
+  bool Rapid = false;
 };
 
 struct TGcodeProgram {
@@ -34,7 +35,7 @@ struct TGcodeProgram {
   std::unique_ptr<objects::TCommonGalaxy> Galaxy;
   std::vector<TGcodeDiagnostic> Diagnostics;  // warnings and notes, then the error if any
   bool Failed = false;
-  std::vector<TMotion> Motions;
+  TMotionList Motions;
   std::vector<TEntityOrigin> Origins;
   std::vector<TResolvedTool> Tools;               // in the order of first use
   TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21
@@ -60,8 +61,12 @@ struct TMachineSetup {
 };
 
 // Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both
-// end a line.
+// end a line. The lines are read from the text as they run, not kept.
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {},
+                               const TReadLimits& limits = {}, const TMachineSetup& machine = {});
+// The same, with a text that hears how far the reader has read (a file
+// mapping that lets the pages behind go).
+TGcodeProgram ReadGcodeProgram(TProgramText& text, const TToolChoices& tools = {},
                                const TReadLimits& limits = {}, const TMachineSetup& machine = {});
 
 }  // namespace gcode

@@ -9,24 +9,12 @@
 
 namespace gcode {
 
-namespace {
-
-std::vector<std::string> CodeOf(const std::vector<TLexedLine>& lines) {
-  std::vector<std::string> code;
-  code.reserve(lines.size());
-  for (const TLexedLine& line : lines) code.push_back(line.Code);
-  return code;
-}
-
-}  // namespace
-
-TInterpreter::TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink,
+TInterpreter::TInterpreter(const TProgramLines& lines, TMotionSink& sink,
                            const TMachineStart& machine, int64_t maxBlocks,
                            TToolDiameter diameterOf)
     : lines_(lines),
-      code_(CodeOf(lines)),
-      flow_(code_),
-      oWords_(flow_, code_, parameters_, *this, cursor_, maxBlocks),
+      flow_(lines.Flow()),
+      oWords_(flow_, parameters_, *this, cursor_, maxBlocks),
       compensation_(sink, machine.Start),
       diameterOf_(std::move(diameterOf)),
       safeHeight_(machine.SafeHeight),
@@ -62,18 +50,15 @@ void TInterpreter::CountBlock() {
 
 void TInterpreter::Run() {
   // A program that opens with "%" ends at the next "%".
-  bool opened = false;
-  for (const TLexedLine& line : lines_) {
-    if (line.Percent) opened = true;
-    if (line.Percent || !line.Code.empty()) break;
-  }
   bool seenOpening = false;
+  TProgramLines::TPlace place = lines_.Beginning();
+  TLexedLine line;
   cursor_.Next = 0;
-  while (!ended_ && cursor_.Next < int32_t(lines_.size())) {
+  while (!ended_ && cursor_.Next < lines_.Count()) {
     cursor_.Current = cursor_.Next++;
-    const TLexedLine& line = lines_[size_t(cursor_.Current)];
+    lines_.Read(cursor_.Current, place, line);
     if (line.Percent) {
-      if (opened && seenOpening) break;
+      if (lines_.Delimited() && seenOpening) break;
       seenOpening = true;
       continue;
     }

@@ -20,6 +20,7 @@
 #include "gcode/motion_sink.h"
 #include "gcode/o_words.h"
 #include "gcode/parameters.h"
+#include "gcode/program_lines.h"
 #include "gcode/read_limits.h"
 #include "gcode/saved_modes.h"
 #include "gcode/spline_geometry.h"
@@ -47,13 +48,12 @@ struct TProgramReach {
 
 class TInterpreter : public TValueContext {
  public:
-  // Lines: the lexed lines of the program (index = line number - 1).
+  // Lines: the program, scanned (index = line number - 1).
   // Sink: where the motions go; it starts where the tool stands (machine.Start).
   // MaxBlocks: how many blocks the run may execute before it fails.
   // DiameterOf: the tools' diameters, for cutter compensation.
-  TInterpreter(const std::vector<TLexedLine>& lines, TMotionSink& sink,
-               const TMachineStart& machine, int64_t maxBlocks = kMaxBlocks,
-               TToolDiameter diameterOf = {});
+  TInterpreter(const TProgramLines& lines, TMotionSink& sink, const TMachineStart& machine,
+               int64_t maxBlocks = kMaxBlocks, TToolDiameter diameterOf = {});
 
   // Runs the program to its end (M2, M30, a closing "%" or its last line).
   void Run();
@@ -130,9 +130,8 @@ class TInterpreter : public TValueContext {
   double TipOfMachine(int axis, double machine) const;
   TPoint3D Tip() const;
 
-  const std::vector<TLexedLine>& lines_;
-  std::vector<std::string> code_;
-  TControlFlow flow_;
+  const TProgramLines& lines_;
+  const TControlFlow& flow_;
   TParameters parameters_;
   TRunCursor cursor_;
   TOWordRunner oWords_;

@@ -6,11 +6,9 @@
 
 namespace gcode {
 
-TOWordRunner::TOWordRunner(const TControlFlow& flow, const std::vector<std::string>& code,
-                           TParameters& parameters, TValueContext& values, TRunCursor& cursor,
-                           int64_t maxBlocks)
+TOWordRunner::TOWordRunner(const TControlFlow& flow, TParameters& parameters, TValueContext& values,
+                           TRunCursor& cursor, int64_t maxBlocks)
     : flow_(flow),
-      code_(code),
       parameters_(parameters),
       values_(values),
       cursor_(cursor),
@@ -54,7 +52,7 @@ void TOWordRunner::Run(const TFlowLine& flow) {
 }
 
 std::vector<double> TOWordRunner::Arguments(int32_t index, const TOStatement& statement) {
-  return ReadOArguments(code_[size_t(index)], statement, values_, index + 1);
+  return ReadOArguments(flow_.At(index)->Code, statement, values_, index + 1);
 }
 
 bool TOWordRunner::Condition(int32_t index) {

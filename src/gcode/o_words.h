@@ -26,12 +26,10 @@ struct TRunCursor {
 
 class TOWordRunner {
  public:
-  // Code: the lexed code of each line. Values reads the statements'
-  // expressions; Parameters gets a frame for each call. MaxBlocks bounds
-  // the passes of a repeat.
-  TOWordRunner(const TControlFlow& flow, const std::vector<std::string>& code,
-               TParameters& parameters, TValueContext& values, TRunCursor& cursor,
-               int64_t maxBlocks);
+  // Values reads the statements' expressions; Parameters gets a frame for
+  // each call. MaxBlocks bounds the passes of a repeat.
+  TOWordRunner(const TControlFlow& flow, TParameters& parameters, TValueContext& values,
+               TRunCursor& cursor, int64_t maxBlocks);
 
   // Runs the statement on the cursor's current line.
   void Run(const TFlowLine& flow);
@@ -70,7 +68,6 @@ class TOWordRunner {
   [[noreturn]] void Fail(const std::string& message) const;
 
   const TControlFlow& flow_;
-  const std::vector<std::string>& code_;
   TParameters& parameters_;
   TValueContext& values_;
   TRunCursor& cursor_;

@@ -19,9 +19,9 @@ double Distance(const shared::TPoint3D& a, const host_test::Rs274Point& b) {
 
 }  // namespace
 
-std::string Describe(const std::vector<TMotion>& motions) {
+std::string Describe(const gcode::TMotionList& motions) {
   std::string text;
-  for (const TMotion& m : motions) {
+  for (const TMotion m : motions) {
     text += "  line " + std::to_string(m.Line) +
             (m.Kind == TMotion::TKind::Arc ? " arc "
              : m.Rapid                     ? " rapid "
@@ -32,7 +32,7 @@ std::string Describe(const std::vector<TMotion>& motions) {
   return text;
 }
 
-void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274Motion>& theirs) {
+void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Motion>& theirs) {
   size_t next = 0;
   host_test::Rs274Point at{};
   for (size_t k = 0; k < theirs.size(); ++k) {
@@ -48,7 +48,7 @@ void ExpectSameMotions(const std::vector<TMotion>& ours, const std::vector<Rs274
         std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
     for (;; ++next) {
       ASSERT_LT(next, ours.size()) << "our motions end before rs274's";
-      const TMotion& mine = ours[next];
+      const TMotion mine = ours[next];
       const bool isArc = mine.Kind == TMotion::TKind::Arc;
       if (motion.kind == Rs274Motion::Kind::Arc) {
         // A flat arc is ours in pieces, turning the same way; a helix is lines.

@@ -14,10 +14,10 @@ namespace gcode_test {
 // 0.001 mm and in order; an arc of theirs may be several of ours, each on
 // its circle and turning the same way; a move of theirs shorter than the
 // tolerance may be missing from ours.
-void ExpectSameMotions(const std::vector<gcode::TMotion>& ours,
+void ExpectSameMotions(const gcode::TMotionList& ours,
                        const std::vector<host_test::Rs274Motion>& theirs);
 
 // Our motions, one a line, for failure messages.
-std::string Describe(const std::vector<gcode::TMotion>& motions);
+std::string Describe(const gcode::TMotionList& motions);
 
 }  // namespace gcode_test

@@ -5,13 +5,21 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
+#include "interrupt.h"
+#include "support/child_process.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -93,10 +101,56 @@ TEST(SimhostInterrupt, InterruptsLeaveNoMailFileNoTemporaryAndNoOutput) {
     EXPECT_FALSE(fs::exists(mail));
     EXPECT_EQ(ReadText(folder.Work() / "h.bin"), kept);
     EXPECT_TRUE(fs::is_empty(folder.Work() / "tmp"));
+    // The mail directory of the settings is made when a toolpath is first
+    // posted and stays, as after any run. A program may or may not have got
+    // that far when the signal arrives (on a loaded machine, later), so the
+    // folder is only checked to be empty when it is there.
+    const fs::path mailBox = mail.parent_path();
+    const bool posted = fs::exists(mailBox);
+    if (!c.program) {
+      EXPECT_TRUE(posted);
+    }
+    if (posted) {
+      EXPECT_TRUE(fs::is_empty(mailBox));
+    }
     std::vector<std::string> entries{"h.bin", input.filename().string(), "tmp", "windows"};
-    if (!c.program) entries.insert(entries.begin() + 2, "mail-box");
+    if (posted) entries.insert(entries.begin() + 2, "mail-box");
     EXPECT_EQ(folder.Entries(), entries);
   }
+}
+
+// A signal sent to the process may be delivered to any thread, here to a
+// worker while the main thread has made a file and not yet registered it:
+// the worker passes the signal on, the main thread takes it once the file is
+// registered, and the file is removed.
+TEST(SimhostInterrupt, ASignalDeliveredToAnotherThreadWaitsForTheRegistration) {
+  constexpr int kNeverPassedOn = 20;
+  TempDir folder;
+  const std::string file = folder / "made-before-registered";
+  const int status = test_support::RunInChild([&] {
+    simhost::HandleInterrupts("test");
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+      while (!done) std::this_thread::yield();
+    });
+    {
+      const simhost::InterruptsHeld held;
+      WriteText(file, "a temporary file");
+      pthread_kill(worker.native_handle(), SIGINT);
+      // The worker's handler has run once the signal waits for this thread.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      sigset_t pending;
+      do {
+        sigpending(&pending);
+      } while (sigismember(&pending, SIGINT) == 0 && std::chrono::steady_clock::now() < deadline);
+      simhost::RemoveOnInterrupt(file);
+    }
+    done = true;
+    worker.join();
+    return kNeverPassedOn;
+  });
+  EXPECT_EQ(status, 130);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

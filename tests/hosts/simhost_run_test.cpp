@@ -210,9 +210,13 @@ TEST(SimhostMemory, AnAllocationFailureIsExitFourWithTheReason) {
   GTEST_SKIP() << "an address space limit and AddressSanitizer exclude each other";
 #else
   host_test::ScratchFolder folder;
-  std::string program(20'000'000, '\n');
-  program += "G0 X1\n";
-  host_test::WriteText(folder.Work() / "lines.ngc", program);
+  // Ten million motions, more than the limit below holds: a read line costs
+  // nothing once read, a motion is kept.
+  host_test::WriteText(folder.Work() / "lines.ngc",
+                       "G21 G90 G17\nG0 X10 Y0 Z5\nG1 Z0 F1000\n#1 = 0\n"
+                       "o100 while [#1 LT 111]\n"
+                       "G2 X10 Y0 I-10 J0 Z[-0.001*[#1+1]] P900\n"
+                       "#1 = [#1 + 1]\no100 endwhile\nM30\n");
   const host_test::ProgramRun run = folder.Run(
       "/bin/sh",
       {"-c", std::string("ulimit -v 400000; exec '") + SIMHOST_PATH + "' describe lines.ngc"}, {});

@@ -1,14 +1,19 @@
 // The export as a host calls it: libSimulator.so loaded into a process of its
-// own, with no OpenGL context current and no Qt application of the host's.
+// own, with no OpenGL context current and, but for the nested calls, no Qt
+// application of the host's.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -216,6 +221,94 @@ TEST(ShowSimulationStatusTest, ConcurrentCallsRunOneAfterTheOther) {
       });
   EXPECT_EQ(ended, kChildDone);
   EXPECT_FALSE(std::filesystem::exists(windir / "mail/mail.sim"));
+}
+
+}  // namespace
+
+namespace {
+
+// A host's event handler that calls an export again from within the running
+// call: it sees every event of the application, and at the first window shown
+// while the call runs (the progress window) makes the nested call once.
+class NestedCaller : public QObject {
+ public:
+  explicit NestedCaller(std::function<int()> call) : call_(std::move(call)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!called_ && event->type() == QEvent::Show && widget != nullptr && widget->isWindow()) {
+      called_ = true;
+      result_ = call_();
+    }
+    return false;
+  }
+  bool Called() const { return called_; }
+  int Result() const { return result_; }
+
+ private:
+  std::function<int()> call_;
+  bool called_ = false;
+  int result_ = -1;
+};
+
+constexpr int kNestedNotCalled = 90;
+constexpr int kNestedMailGone = 91;
+
+// Runs the outer call in a child that has a Qt application of its own, as a
+// host with widgets has, with the nested caller watching its events. The
+// child's status: the nested call's result when the outer call drew the
+// posted toolpath and the nested call left mail.sim in place, else one of
+// the codes above or the outer status + 100. A nested call that waited for
+// the outer one would never return: the alarm ends the child (-1).
+template <typename Function>
+int NestedCallInChild(const TempDir& windir, const char* exportName,
+                      const std::function<int(Function)>& nested,
+                      const std::function<int(Function)>& outer) {
+  return InChildWithExport<Function>(windir, exportName, [&](Function function) {
+    ::alarm(30);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "host";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const std::string mailFile = windir / "mail/mail.sim";
+    bool mailKept = false;
+    NestedCaller caller([&] {
+      const int result = nested(function);
+      mailKept = std::filesystem::exists(mailFile);
+      return result;
+    });
+    application.installEventFilter(&caller);
+    const int outerStatus = outer(function);
+    if (!caller.Called()) return kNestedNotCalled;
+    if (!mailKept) return kNestedMailGone;
+    if (outerStatus != kShowSimulationDrawn || std::filesystem::exists(mailFile))
+      return 100 + outerStatus;
+    return caller.Result();
+  });
+}
+
+// A call made again from within a running call on the same thread (a host's
+// handler of an event the progress window lets through) cannot wait for the
+// call it interrupts: it returns at once, doing nothing, and the outer call
+// goes on to cut and draw the posted toolpath.
+TEST(ShowSimulationStatusTest, ANestedCallOnTheSameThreadIsBusyAndTheOuterCallRuns) {
+  TempDir windir;
+  WriteSettings(windir);
+  PostLine(windir);
+  const auto status = [](ShowSimulationStatusFunction call) {
+    return call(40, 40, 0, 0, -10, 20, 20, 0);
+  };
+  EXPECT_EQ(NestedCallInChild<ShowSimulationStatusFunction>(windir, "ShowSimulationStatus", status,
+                                                            status),
+            kShowSimulationBusy);
+
+  PostLine(windir);
+  const auto show = [](ShowSimulationFunction call) {
+    call(40, 40, 0, 0, -10, 20, 20, 0);
+    return kShowSimulationDrawn;
+  };
+  EXPECT_EQ(NestedCallInChild<ShowSimulationFunction>(windir, "ShowSimulation", show, show),
+            kShowSimulationDrawn);
 }
 
 }  // namespace

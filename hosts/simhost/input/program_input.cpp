@@ -14,6 +14,7 @@
 #include "exit_status.h"
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
+#include "mapped_program.h"
 #include "geometry/objects/stream_writer.h"
 #include "output_file.h"
 #include "program_units.h"
@@ -118,9 +119,9 @@ int ReadProgram(Command command, const SimulationArguments& arguments,
   std::string error;
   if (!ReadToolChoices(arguments, choices, error)) return Fail(command, kExitBadArguments, error);
   const std::string& path = arguments.toolpath;
-  std::string text;
-  if (!ReadWholeFile(path, text, error)) return Fail(command, kExitNoFile, error);
-  program = gcode::ReadGcodeProgram(text, choices);
+  const std::unique_ptr<MappedProgram> text = MappedProgram::Open(path, kMaxProgramBytes, error);
+  if (!text) return Fail(command, kExitNoFile, error);
+  program = gcode::ReadGcodeProgram(*text, choices);
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics) {
     if (diagnostic.Severity != gcode::TSeverity::Error && warnings == ProgramWarnings::Keep)
       continue;

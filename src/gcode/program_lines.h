@@ -1,0 +1,68 @@
+// The lines of a program, read from its text as a run reaches them rather
+// than kept. A scan lexes every line once, so that a malformed line is an
+// error before anything runs, collects the tool comments and finds the
+// O-word structure; a run then reads the lines again one after another,
+// and jumps back only to O-word lines, whose places the structure keeps.
+// What stays in memory follows the program's O-word lines, not its length.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "gcode/control_flow.h"
+#include "gcode/line_lexer.h"
+#include "gcode/tool_shapes.h"
+
+namespace gcode {
+
+// A program's text as the reader reads it: from its start to its end a few
+// times (the scan, then the runs), with jumps back to earlier O-word lines.
+class TProgramText {
+ public:
+  explicit TProgramText(std::string_view text) : text_(text) {}
+  virtual ~TProgramText() = default;
+  TProgramText(const TProgramText&) = delete;
+  TProgramText& operator=(const TProgramText&) = delete;
+
+  std::string_view Text() const { return text_; }
+  // The reader has read on to offset; it reads before it again only after
+  // a jump back. A text that is a read-only file mapping may let its pages
+  // before offset go: they are read in again from the file when needed.
+  virtual void ReadTo(size_t offset) { (void)offset; }
+
+ private:
+  std::string_view text_;
+};
+
+class TProgramLines {
+ public:
+  // Scans the text; a UTF-8 byte-order mark at its start is skipped. Lines
+  // are counted from 1; "\r\n" and "\n" both end a line. Raises EGcodeError
+  // for the first line that does not lex, else for the O-word structure.
+  TProgramLines(TProgramText& text, TToolComments& toolComments);
+
+  int32_t Count() const { return count_; }
+  // The program opens with a "%" line, and ends at the next one.
+  bool Delimited() const { return delimited_; }
+  const TControlFlow& Flow() const { return flow_; }
+
+  // Where a run reads: the line it reads next, and where that line begins.
+  struct TPlace {
+    int32_t Index = 0;
+    size_t Offset = 0;
+  };
+  // Lexes line index (0-based) into lexed. Index is place's line, an
+  // O-word line or the line after one; place moves past it.
+  void Read(int32_t index, TPlace& place, TLexedLine& lexed) const;
+  TPlace Beginning() const { return {0, start_}; }
+
+ private:
+  TProgramText& text_;
+  size_t start_ = 0;
+  TControlFlow flow_;
+  int32_t count_ = 0;
+  bool delimited_ = false;
+};
+
+}  // namespace gcode
