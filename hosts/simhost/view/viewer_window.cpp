@@ -633,7 +633,17 @@ void ViewerWindow::ShowMoment() {
   pane_->ShowLine(MomentLine());
   const gcode::TPoint3D tip = playback_->ToolAt(moment_);
   const PlaybackTool tool = playback_->ToolAtTime(moment_);
-  view_->ShowTool({{tip.x, tip.y, tip.z}, tool.diameter, tool.fluteHeight, tool.number});
+  ToolPicture shown;
+  shown.tip[0] = tip.x;
+  shown.tip[1] = tip.y;
+  shown.tip[2] = tip.z;
+  shown.diameter = tool.diameter;
+  shown.corner = tool.corner;
+  shown.angle = tool.angle;
+  shown.cuttingHeight = tool.fluteHeight;
+  shown.number = tool.number;
+  shown.holder = arguments_.verify.setup.Holder;
+  view_->ShowTool(shown);
   view_->SetPathDone(MomentMotion());
   view_->LimitPathToTool(toolPathOnly_->isChecked() ? tool.number : -1);
 }
