@@ -303,7 +303,9 @@ constexpr CommandSet kWriting{Command::Render, Command::Heights, Command::Stl, C
 constexpr CommandSet kReadingPrograms{Command::Render, Command::Heights,  Command::Stl,
                                       Command::View,   Command::Describe, Command::Gcode,
                                       Command::Verify};
-constexpr CommandSet kComparing{Command::Render, Command::Verify};
+constexpr CommandSet kComparing{Command::Render, Command::View, Command::Verify};
+// The machine around the cut, whose collisions verify reports and view marks.
+constexpr CommandSet kColliding{Command::View, Command::Verify};
 
 constexpr OptionInfo kOptions[] = {
     {"--stock", "X0,Y0,Z0,X1,Y1,Z1|auto",
@@ -427,13 +429,13 @@ constexpr OptionInfo kOptions[] = {
     {"--holder",
      "D=..,L=..[;D=..,L=..]",
      "the tool holder: rings of diameter D from L above the tip upward",
-     {Command::Verify},
+     kColliding,
      {},
      ApplyHolder},
     {"--fixture",
      "X0,Y0,Z0,X1,Y1,Z1",
      "a box that nothing may touch; repeat for more",
-     {Command::Verify},
+     kColliding,
      {},
      ApplyFixture},
     {"--report", "OUT.json", "write the findings as JSON", {Command::Verify}, {}, ApplyReport},

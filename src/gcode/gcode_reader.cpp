@@ -47,7 +47,7 @@ void BuildGalaxy(TGcodeProgram& program) {
       } else {
         builder.Line(Single(motion.From), Single(motion.To));
       }
-      program.Origins.push_back({motion.Line, motion.Rapid, m});
+      program.Origins.push_back({motion.Line, uint32_t(m), motion.Rapid});
     }
     builder.EndChain();
   }

@@ -25,9 +25,9 @@ namespace gcode {
 // visits them (WalkEntities).
 struct TEntityOrigin {
   int32_t Line = 0;
-  bool Rapid = false;
   // The entity's motion in TGcodeProgram::Motions (its tool, time, bulge).
-  size_t Motion = 0;
+  uint32_t Motion = 0;
+  bool Rapid = false;
 };
 
 struct TGcodeProgram {
@@ -35,7 +35,7 @@ struct TGcodeProgram {
   std::unique_ptr<objects::TCommonGalaxy> Galaxy;
   std::vector<TGcodeDiagnostic> Diagnostics;  // warnings and notes, then the error if any
   bool Failed = false;
-  std::vector<TMotion> Motions;
+  TMotionList Motions;
   std::vector<TEntityOrigin> Origins;
   std::vector<TResolvedTool> Tools;               // in the order of first use
   TLengthUnits Units = TLengthUnits::Millimetre;  // those of the program's first G20 or G21

@@ -42,7 +42,7 @@ void TMotionRecorder::Feed(const TPoint3D& to, const TMoveSource& source) {
   if (from == to) return;
   const double length = std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
   totals_.FeedLength += length;
-  motions_.back().Minutes = CountFeed(length, source.Feed);
+  motions_.SetMinutes(motions_.size() - 1, CountFeed(length, source.Feed));
 }
 
 void TMotionRecorder::Dwell(double seconds, const TMoveSource&) { totals_.DwellSeconds += seconds; }
@@ -73,7 +73,7 @@ void TMotionRecorder::Arc(const TArcPath& arc, const TMoveSource& source) {
   AddArcPieces(arc, source);
   // Its pieces share its time evenly: they are equal parts of its sweep.
   for (size_t i = first; i < motions_.size(); ++i)
-    motions_[i].Minutes = minutes / double(motions_.size() - first);
+    motions_.SetMinutes(i, minutes / double(motions_.size() - first));
 }
 
 void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& source) {
@@ -96,7 +96,7 @@ void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& sourc
         Extend(
             boxMin, boxMax,
             {arc.CentreFirst + r * std::cos(q), arc.CentreSecond + r * std::sin(q), arc.Start.z});
-      AddArcPiece(to, std::tan(sweep / double(pieces) / 4), boxMin, boxMax, source);
+      AddArcPiece(to, {std::tan(sweep / double(pieces) / 4), boxMin, boxMax}, source);
     }
     return;
   }
@@ -113,41 +113,30 @@ void TMotionRecorder::AddArcPieces(const TArcPath& arc, const TMoveSource& sourc
 
 void TMotionRecorder::AddLine(const TPoint3D& to, TMoveKind kind, const TMoveSource& source) {
   if (!InRange(to)) throw EGcodeError{source.Line, "the motion goes out of range"};
-  const TPoint3D from = position_;
-  if (from == to) return;
-  TMotion motion;
-  motion.Kind = TMotion::TKind::Line;
-  motion.Rapid = kind == TMoveKind::Rapid;
-  motion.From = from;
-  motion.To = to;
-  motion.BoxMin = from;
-  motion.BoxMax = from;
-  Extend(motion.BoxMin, motion.BoxMax, to);
-  Append(motion, source);
+  if (position_ == to) return;
+  TMotionRecord record = Record(to, source);
+  record.Rapid = kind == TMoveKind::Rapid;
+  motions_.AddLine(record);
+  position_ = to;
 }
 
-void TMotionRecorder::AddArcPiece(const TPoint3D& to, double bulge, const TPoint3D& boxMin,
-                                  const TPoint3D& boxMax, const TMoveSource& source) {
-  TMotion motion;
-  motion.Kind = TMotion::TKind::Arc;
-  motion.From = position_;
-  motion.To = to;
-  motion.Bulge = bulge;
-  motion.BoxMin = boxMin;
-  motion.BoxMax = boxMax;
-  Append(motion, source);
+void TMotionRecorder::AddArcPiece(const TPoint3D& to, const TArcShape& shape,
+                                  const TMoveSource& source) {
+  motions_.AddArc(Record(to, source), shape);
+  position_ = to;
 }
 
-void TMotionRecorder::Append(TMotion motion, const TMoveSource& source) {
+TMotionRecord TMotionRecorder::Record(const TPoint3D& to, const TMoveSource& source) {
   if (motions_.size() >= kMaxMotions)
     throw EGcodeError{source.Line,
                       "the program makes more than " + std::to_string(kMaxMotions) + " motions"};
   if (std::find(toolsInOrder_.begin(), toolsInOrder_.end(), source.Tool) == toolsInOrder_.end())
     toolsInOrder_.push_back(source.Tool);
-  motion.Line = source.Line;
-  motion.Tool = source.Tool;
-  position_ = motion.To;
-  motions_.push_back(motion);
+  TMotionRecord record;
+  record.To = to;
+  record.Line = source.Line;
+  record.Tool = source.Tool;
+  return record;
 }
 
 }  // namespace gcode

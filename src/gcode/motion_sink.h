@@ -55,15 +55,15 @@ class TMotionSink {
 // since the simulation cuts an arc at its start height.
 class TMotionRecorder final : public TMotionSink {
  public:
-  explicit TMotionRecorder(const TPoint3D& start) : position_(start) {}
+  explicit TMotionRecorder(const TPoint3D& start) : position_(start), motions_(start) {}
 
   void Traverse(const TPoint3D& to, const TMoveSource& source) override;
   void Feed(const TPoint3D& to, const TMoveSource& source) override;
   void Arc(const TArcPath& arc, const TMoveSource& source) override;
   void Dwell(double seconds, const TMoveSource& source) override;
 
-  const std::vector<TMotion>& Motions() const { return motions_; }
-  std::vector<TMotion> TakeMotions() { return std::move(motions_); }
+  const TMotionList& Motions() const { return motions_; }
+  TMotionList TakeMotions() { return std::move(motions_); }
   // Lengths, feed time and dwells; Blocks is the interpreter's to count.
   const TRunTotals& Totals() const { return totals_; }
   // Tool numbers in the order of their first motion.
@@ -73,9 +73,9 @@ class TMotionRecorder final : public TMotionSink {
   enum class TMoveKind { Rapid, Cut };
 
   void AddLine(const TPoint3D& to, TMoveKind kind, const TMoveSource& source);
-  void AddArcPiece(const TPoint3D& to, double bulge, const TPoint3D& boxMin, const TPoint3D& boxMax,
-                   const TMoveSource& source);
-  void Append(TMotion motion, const TMoveSource& source);
+  void AddArcPiece(const TPoint3D& to, const TArcShape& shape, const TMoveSource& source);
+  // The record of a motion to to, after the checks every motion passes.
+  TMotionRecord Record(const TPoint3D& to, const TMoveSource& source);
   // Adds the feed's time to the totals and returns it.
   double CountFeed(double length, const TFeedRate& feed);
   // The arc as the motions that follow it: bulged pieces in the XY plane,
@@ -83,7 +83,7 @@ class TMotionRecorder final : public TMotionSink {
   void AddArcPieces(const TArcPath& arc, const TMoveSource& source);
 
   TPoint3D position_;
-  std::vector<TMotion> motions_;
+  TMotionList motions_;
   TRunTotals totals_;
   std::vector<int32_t> toolsInOrder_;
 };

@@ -15,13 +15,13 @@ TBox3D EmptyBox() { return {{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}}; }
 
 }  // namespace
 
-bool ProgramExtents(const std::vector<TMotion>& motions, TBox3D& box) {
+bool ProgramExtents(const TMotionList& motions, TBox3D& box) {
   box = EmptyBox();
   for (const TMotion& motion : motions) Extend(box, motion.BoxMin, motion.BoxMax);
   return !motions.empty();
 }
 
-bool AutoStockBox(const std::vector<TMotion>& motions, double largestToolRadius, TBox3D& box) {
+bool AutoStockBox(const TMotionList& motions, double largestToolRadius, TBox3D& box) {
   const bool anyBelowZero =
       std::any_of(motions.begin(), motions.end(), [](const TMotion& m) { return m.BoxMin.z < 0; });
   TBox3D cut = EmptyBox();

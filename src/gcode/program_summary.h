@@ -14,7 +14,7 @@ struct TBox3D {
 };
 
 // The box of every motion; false when there is none.
-bool ProgramExtents(const std::vector<TMotion>& motions, TBox3D& box);
+bool ProgramExtents(const TMotionList& motions, TBox3D& box);
 
 inline constexpr double kStockMargin = 0.05;     // of the cut box's size, on every side
 inline constexpr double kStockFloorDepth = 1.0;  // mm below the lowest point reached
@@ -25,6 +25,6 @@ inline constexpr double kStockFloorDepth = 1.0;  // mm below the lowest point re
 // the top at 0 (or at the highest feed point when nothing goes below 0),
 // the floor kStockFloorDepth below the lowest point reached. False when
 // no move cuts.
-bool AutoStockBox(const std::vector<TMotion>& motions, double largestToolRadius, TBox3D& box);
+bool AutoStockBox(const TMotionList& motions, double largestToolRadius, TBox3D& box);
 
 }  // namespace gcode

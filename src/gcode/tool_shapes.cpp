@@ -30,7 +30,7 @@ std::string ShapeText(const TToolShape& shape) {
 }
 
 // The tool of the first motion after the line, or -1.
-int32_t ToolAfter(const std::vector<TMotion>& motions, int32_t line) {
+int32_t ToolAfter(const TMotionList& motions, int32_t line) {
   for (const TMotion& motion : motions) {
     if (motion.Line > line) return motion.Tool;
   }
@@ -39,7 +39,7 @@ int32_t ToolAfter(const std::vector<TMotion>& motions, int32_t line) {
 
 // Each tool's comment: its own numbered one, else the first comment naming
 // no tool that comes before its first motion after the comment's line.
-std::map<int32_t, TToolComment> CommentsByTool(const std::vector<TMotion>& motions,
+std::map<int32_t, TToolComment> CommentsByTool(const TMotionList& motions,
                                                const TToolComments& comments) {
   std::map<int32_t, TToolComment> byTool = comments.ByNumber;
   for (const TToolComment& comment : comments.Unnumbered) {
@@ -154,7 +154,7 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
   return CheckShape(shape, error);
 }
 
-std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions,
+std::vector<TResolvedTool> ResolveTools(const TMotionList& motions,
                                         const TToolChoices& choices, const TToolComments& comments,
                                         TLengthUnits programUnits,
                                         std::vector<TGcodeDiagnostic>& notes) {

@@ -104,7 +104,7 @@ struct TToolComments {
 // tool belongs to the tool of the first motion after its line. Notes go to
 // Notes: one for each tool whose shape was guessed from a comment, one for
 // each that has no shape and gets the default.
-std::vector<TResolvedTool> ResolveTools(const std::vector<TMotion>& motions,
+std::vector<TResolvedTool> ResolveTools(const TMotionList& motions,
                                         const TToolChoices& choices, const TToolComments& comments,
                                         TLengthUnits programUnits,
                                         std::vector<TGcodeDiagnostic>& notes);

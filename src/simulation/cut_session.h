@@ -4,9 +4,14 @@
 // over worker threads. Every lowering is a minimum, so the order in which
 // the workers make them does not change the heights; progress is reported
 // on the calling thread, in the walk's order, while the workers cut.
+//
+// A batch spread over the workers is cut while the walk records the next
+// one: the heights are complete only after Finish (or SetTool, or the
+// session's end), which waits for it.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,7 +42,8 @@ class TCutSession {
   // over the threads.
   TCutSession(TStock& stock, int32_t threads, TProgressReport report,
               double parallelWork = kParallelWork);
-  ~TCutSession() = default;
+  // Waits for the batch in flight.
+  ~TCutSession();
   TCutSession(const TCutSession&) = delete;
   TCutSession& operator=(const TCutSession&) = delete;
 
@@ -54,19 +60,39 @@ class TCutSession {
   void Place(float x, float y, float z) { stock_.Place(x, y, z); }
   // Reported once every recorded cut before it is done.
   void ReportProgress(float fraction);
-  // Cuts everything still recorded.
+  // Cuts everything still recorded and waits until it is cut: then the
+  // stock's heights are those of every cut handed over so far.
   void Finish();
 
-  // Operations per batch: bounds the memory of a walk of any length.
+  // Operations per batch: bounds the memory of a walk of any length (two
+  // batches, the one in flight and the one being recorded).
   static constexpr size_t kBatchSize = 16384;
 
  private:
+  // The batch that the workers cut while the walk goes on.
+  struct TFlight {
+    TCutBatch operations;
+    size_t chunks = 0;
+    size_t perWorker = 0;
+    // The next chunk of each worker's range, and the chunks that are done.
+    std::unique_ptr<std::atomic<size_t>[]> next;
+    std::unique_ptr<std::atomic<bool>[]> done;
+    // The chunks whose progress reports were passed on.
+    size_t reported = 0;
+    std::function<void(size_t)> job;
+  };
+
+  // Hands the recorded batch over to be cut: to the workers without
+  // waiting, or cut here once the batch in flight is done.
   void Flush();
+  // Waits for the batch in flight, passing its progress on in order.
+  void Land();
+  void ReportLanded();
   void RunHere();
   void RunParallel(int32_t threads);
   // The batch over the pool's workers, each with its copy of the lowering.
   template <class Lowering>
-  void RunParallelWith(const Lowering& lowering);
+  void Launch(const Lowering& lowering);
   bool RepeatsRecentStamp(float x, float y, float z);
 
   TStock& stock_;
@@ -81,6 +107,7 @@ class TCutSession {
   // Started with the first batch that is spread over threads.
   std::unique_ptr<TCutPool> pool_;
   std::vector<TCutScratch> scratches_;
+  TFlight flight_;
   // The last stamps of the current tool: a stamp at bit-identical x, y and
   // z lowers nothing that its first cut did not (a minimum is idempotent),
   // as at every inner vertex of a chain, which both of its lines stamp.

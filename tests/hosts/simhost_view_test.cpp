@@ -35,6 +35,7 @@
 #include "geometry/objects/stream_loader.h"
 #include "height_grid.h"
 #include "host_support.h"
+#include "playback_bar.h"
 #include "playback_cut.h"
 #include "playback_program.h"
 #include "program_input.h"
@@ -151,22 +152,67 @@ TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
   EXPECT_NEAR(y1, y, 1e-6);
 }
 
-TEST_F(StockViewTest, LargeStockIsDrawnCoarserWhileTheViewMoves) {
-  // 801 × 601 samples: above the size from which a moving view draws the
-  // coarser lattice.
+// The tool is drawn by its profile: seen from the front, the width of its
+// flutes at a height above the tip is that of the tool's shape there. A
+// 10 mm flat end mill is 10 wide right above its tip; a ball of radius 5 is
+// 2 sqrt(2 R h - h^2) wide, a 60 degree V bit 2 h tan 30 degrees, a bull
+// nose with corners of 2 is 6 + 2 sqrt(2 C h - h^2) wide below its corner.
+TEST_F(StockViewTest, TheToolIsDrawnByItsProfile) {
+  struct Case {
+    double diameter, corner, angle;
+  };
+  const Case cases[] = {{10, 0, 0}, {10, 5, 0}, {0, 0, 30}, {10, 2, 0}};
+  view->resize(600, 600);
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    simhost::StockView::ShownTool tool;
+    tool.tip[0] = 20;
+    tool.tip[1] = 15;
+    tool.tip[2] = 5;  // above the stock's top, in the open
+    tool.diameter = c.diameter;
+    tool.corner = c.corner;
+    tool.angle = c.angle;
+    tool.cuttingHeight = 8;
+    tool.number = 1;  // drawn in blue
+    view->ShowTool(tool);
+    view->SetView(simhost::View::Front);
+    const QImage picture = view->grabFramebuffer();
+    for (const double h : {0.5, 1.0, 2.5}) {
+      double x0 = 0, y = 0, x1 = 0, y1 = 0;
+      ASSERT_TRUE(view->ViewCamera().Project({10, 15, 5 + h}, picture.width(), picture.height(),
+                                             x0, y));
+      ASSERT_TRUE(view->ViewCamera().Project({30, 15, 5 + h}, picture.width(), picture.height(),
+                                             x1, y1));
+      const double pixelsPerMm = (x1 - x0) / 20;
+      int blue = 0;
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, int(std::lround(y)));
+        if (colour.blue() > 2 * colour.red() + 20 && colour.blue() > colour.green() + 30) ++blue;
+      }
+      const double r = c.diameter / 2, k = c.corner;
+      const double expected =
+          c.angle > 0 ? 2 * h * std::tan(c.angle * M_PI / 180)
+          : k > 0     ? 2 * (r - k) + 2 * std::sqrt(2 * k * std::min(h, k) - std::min(h, k) * std::min(h, k))
+                      : 2 * r;
+      EXPECT_NEAR(blue / pixelsPerMm, expected, 2.5 / pixelsPerMm + 0.05 * expected)
+          << "D" << c.diameter << " C" << c.corner << " A" << c.angle << " at " << h;
+    }
+  }
+}
+
+TEST_F(StockViewTest, LargeStockIsDrawnExactlyWhileTheViewMoves) {
+  // 801 × 601 samples: ray cast, so the view never falls back to a coarser
+  // lattice while it moves.
   ASSERT_TRUE(view->Load(Block(0.05)));
   view->SetView(simhost::View::Iso);
-  EXPECT_FALSE(view->IsMoving());
+  const QImage still = view->grabFramebuffer();
   Send(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
   Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(view->IsMoving());
-  QTest::qWait(600);  // still held: the lattice stays
-  EXPECT_TRUE(view->IsMoving());
-  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 30000));
-  // A small stock is always drawn exactly.
-  ASSERT_TRUE(view->Load(Block(1)));
-  Drag(view.get(), Qt::LeftButton, {100, 100}, {120, 100});
+  EXPECT_FALSE(view->IsMoving());
+  Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {100, 100});
+  // Back where it started, while still held: the same picture.
+  EXPECT_EQ(view->grabFramebuffer(), still);
+  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {100, 100});
   EXPECT_FALSE(view->IsMoving());
 }
 
@@ -518,7 +564,6 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
   ShownProgram shown(arguments);
   ASSERT_TRUE(shown.Ready()) << shown.error;
   simhost::ViewerWindow& window = *shown.window;
-  const simhost::SimulationArguments& prepared = shown.prepared;
   StockView* view = window.StockViewWidget();
   auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
   ASSERT_NE(pane, nullptr);
@@ -566,7 +611,6 @@ TEST(ViewerWindow, ARapidThroughTheStockIsAMarkOnTheTimeline) {
   ShownProgram shown(arguments);
   ASSERT_TRUE(shown.Ready()) << shown.error;
   simhost::ViewerWindow& window = *shown.window;
-  const simhost::SimulationArguments& prepared = shown.prepared;
   auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
   ASSERT_NE(findings, nullptr);
   ASSERT_EQ(findings->count(), 2);
@@ -578,6 +622,115 @@ TEST(ViewerWindow, ARapidThroughTheStockIsAMarkOnTheTimeline) {
   emit findings->activated(1);
   EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(8));
   EXPECT_EQ(window.MomentLine(), 9);
+}
+
+// The arguments of `simhost view` from a command line after the command.
+simhost::SimulationArguments ViewArguments(const std::string& line) {
+  std::vector<std::string> words = host_test::Words(line);
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  simhost::SimulationArguments arguments;
+  std::string error;
+  EXPECT_EQ(simhost::ParseSimulationArguments(simhost::Command::View, pointers, arguments, error),
+            simhost::ParseResult::Run)
+      << error;
+  arguments.width = 900;
+  arguments.height = 600;
+  return arguments;
+}
+
+// The colour drawn at a point of the stock, seen from the top (or that
+// view) without the path.
+QColor SeenFromTop(simhost::ViewerWindow& window, double x, double y, double z,
+                   simhost::View from = simhost::View::Top) {
+  simhost::StockView* view = window.StockViewWidget();
+  view->SetView(from);
+  view->ShowPath(false);
+  double px = 0, py = 0;
+  EXPECT_TRUE(view->ViewCamera().Project({x, y, z}, view->width(), view->height(), px, py));
+  return view->grabFramebuffer().pixelColor(int(px), int(py));
+}
+
+// The pocket of pocket-gouge.ngc against its part: line 22 plunges 0.5 mm
+// too deep at X20 Y15, and the right wall is left 0.5 mm short.
+TEST(ViewerWindow, APartColoursTheCutAndItsGougeSeeksToItsLine) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
+  ShownProgram shown(ViewArguments("'" + fixtures +
+                                   "pocket-gouge.ngc' --tool 1:D=6,C=0,H=20 --stock "
+                                   "0,0,-10,40,30,0 --cell 0.25 --part '" +
+                                   fixtures + "pocket-part.stl'"));
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  ASSERT_EQ(window.Findings().Gouges.size(), 1u);
+  EXPECT_EQ(window.Findings().Gouges[0].Line, 22);
+  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+  ASSERT_NE(findings, nullptr);
+  ASSERT_EQ(findings->count(), 3);  // the count, the gouge, the excess
+  EXPECT_TRUE(findings->itemText(1).startsWith(QStringLiteral("line 22: gouge 0.5 mm at X")))
+      << findings->itemText(1).toStdString();
+  EXPECT_TRUE(findings->itemText(2).startsWith(QStringLiteral("excess up to 4 mm")))
+      << findings->itemText(2).toStdString();
+  // At the end the pocket's floor lies on the part's (green), the plunge's
+  // disc below it (red).
+  const QColor floor = SeenFromTop(window, 16, 12.2, -4);
+  EXPECT_GT(floor.green(), floor.red() + 60) << floor.name().toStdString();
+  EXPECT_GT(floor.green(), floor.blue() + 60) << floor.name().toStdString();
+  // At the start nothing is cut yet: the floor's place is material left
+  // over the part (blue), as the colours follow the moment shown.
+  window.SeekTo(0);
+  ASSERT_TRUE(window.WaitForStock(60000));
+  const QColor uncut = SeenFromTop(window, 16, 12.2, 0);
+  EXPECT_GT(uncut.blue(), uncut.red() + 60) << uncut.name().toStdString();
+  EXPECT_GT(uncut.blue(), uncut.green()) << uncut.name().toStdString();
+  // Choosing the gouge seeks to when line 22 is done, shows the line and
+  // marks the place.
+  auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
+  ASSERT_NE(pane, nullptr);
+  findings->setCurrentIndex(1);
+  emit findings->activated(1);
+  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(22));
+  EXPECT_EQ(pane->textCursor().blockNumber() + 1, 22);
+  EXPECT_TRUE(window.StockViewWidget()->PlaceMarked());
+  ASSERT_TRUE(window.WaitForStock(60000));
+  // The plunge's disc, seen in front of the tool that stands in it: red.
+  const QColor gouge = SeenFromTop(window, 20, 15 - 2.6, -4.5, simhost::View::Iso);
+  EXPECT_GT(gouge.red(), gouge.green() + 60) << gouge.name().toStdString();
+}
+
+// The holder of holder-wall.ngc dips 2 mm into the pocket's walls on lines
+// 7, 8 and 9 (as `simhost verify` finds); the viewer lists and marks them.
+TEST(ViewerWindow, HolderCollisionsAreMarksOnTheTimeline) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
+  ShownProgram shown(ViewArguments("'" + fixtures +
+                                   "holder-wall.ngc' --tool 1:D=6,C=0,H=25 --stock "
+                                   "0,0,-20,40,30,0 --cell 0.25 --holder D=30,L=8"));
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+  ASSERT_NE(findings, nullptr);
+  std::vector<int32_t> lines;
+  for (const simhost::PlaybackBar::Mark& mark :
+       window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()) {
+    EXPECT_TRUE(mark.text.contains(QStringLiteral(": holder collision 2 mm deep")))
+        << mark.text.toStdString();
+    lines.push_back(mark.line);
+    // Each at the moment its line is done.
+    EXPECT_EQ(mark.seconds,
+              window.Playback()->Motions()[size_t(window.Playback()->LastOfLine(mark.line))].end);
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<int32_t>{7, 8, 9}));
+  ASSERT_EQ(findings->count(), 4);
+  findings->setCurrentIndex(2);
+  emit findings->activated(2);
+  const int32_t chosen =
+      window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()[1].line;
+  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(chosen));
+  EXPECT_EQ(window.MomentLine(), chosen + 1);
 }
 
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {
@@ -720,6 +873,21 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
       "--at",         "50%",
       "--screenshot", "no"};
   EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
+}
+
+// The view's cut is its only walk: the rapids are checked on it, and its
+// warning is printed once, with its line.
+TEST(SimhostView, TheRapidsWarningComesFromTheViewsOwnCut) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const host_test::ScratchFolder folder;
+  const std::string program = std::string(TORVIX_FIXTURES_DIR) + "/viewer/rapid-through-stock.ngc";
+  const auto run = folder.Run(SIMHOST_PATH, {"view", program, "--stock", "0,0,-10,50,30,0",
+                                                "--cell", "0.25", "--screenshot", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string warning = ":8: warning: rapid move (G0) cuts 1 mm deep into the stock\n";
+  const size_t first = run.err.find(warning);
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(warning, first + 1), std::string::npos) << run.err;
 }
 
 TEST(SimhostView, ScreenshotsOfTheFourViews) {

@@ -18,12 +18,10 @@
 #include "mapped_program.h"
 #include "output_file.h"
 #include "program_units.h"
-#include "rapid_warnings.h"
 #include "report.h"
 #include "shared/number_text.h"
 #include "shared/numerics.h"
 #include "stock_warning.h"
-#include "terminal_progress.h"
 
 namespace simhost {
 
@@ -202,16 +200,6 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
     Warn(command, *warning);
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
-  // The library's own cut cannot be watched: these commands cut once more
-  // for the rapids, drawing nothing.
-  if (command == Command::Render || command == Command::View) {
-    TerminalProgress bar;
-    BarProgress progress(bar, simulation::TDrawing::Skip);
-    const std::vector<simulation::TRapidCut> cuts =
-        FindRapidCuts(*program.Galaxy, program.Origins, arguments.request, progress);
-    bar.Done();
-    PrintRapidWarnings(path, program.Origins, cuts, units, arguments.warnings);
-  }
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();

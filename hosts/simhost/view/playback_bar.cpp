@@ -136,8 +136,13 @@ PlaybackBar::PlaybackBar(QWidget* parent) : QWidget(parent) {
       QStringLiteral("Warnings and findings of the run; choose one to see its moment"));
   findings_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(findings_, &QComboBox::activated, this, [this](int index) {
-    if (index >= 1 && size_t(index) <= marks_.size() && sought)
-      sought(marks_[size_t(index - 1)].seconds);
+    if (index < 1 || size_t(index) > marks_.size()) return;
+    const Mark& mark = marks_[size_t(index - 1)];
+    if (markChosen) {
+      markChosen(mark);
+    } else if (sought) {
+      sought(mark.seconds);
+    }
   });
   findings_->hide();
   row->addWidget(findings_);

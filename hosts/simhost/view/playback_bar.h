@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -28,11 +29,16 @@ class PlaybackBar : public QWidget {
   std::function<void(double)> sought;
 
   // A warning or finding at a moment of the run, marked on the timeline
-  // and listed; choosing it seeks there.
+  // and listed; choosing it seeks there (through markChosen when set).
   struct Mark {
     double seconds = 0;
     QString text;
+    int32_t line = 0;  // the program line it names; 0 none
+    // Where on the stock it lies, when it has a place.
+    bool hasPlace = false;
+    double x = 0, y = 0;
   };
+  std::function<void(const Mark&)> markChosen;
   void SetMarks(std::vector<Mark> marks);
   const std::vector<Mark>& Marks() const { return marks_; }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "overlay.h"
+#include "place_mark.h"
 #include "stock_pick.h"
 
 namespace simhost {
@@ -50,7 +51,7 @@ StockView::StockView(QWidget* parent) : QOpenGLWidget(parent) {
 }
 
 void StockView::Moved() {
-  moving_ = int64_t(grid_.Columns()) * grid_.Rows() >= SurfaceDrawing::kCoarseFromSamples;
+  moving_ = surface_ && surface_->CoarserWhileMoving();
   settle_->start();
   update();
 }
@@ -76,6 +77,8 @@ bool StockView::Load(const HeightGrid& grid) {
   makeCurrent();
   if (surface_) surface_->Load(grid_);
   doneCurrent();
+  legend_ = {};
+  placeMarked_ = false;
   scale_ = DepthScaleOf(grid_);
   FitAll();
   return true;
@@ -86,14 +89,53 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, grid_.Rows() - 1);
   if (firstRow > lastRow) return;
-  const size_t first = size_t(firstRow) * size_t(grid_.Columns());
-  const size_t end = size_t(lastRow + 1) * size_t(grid_.Columns());
-  std::copy(grid.heights.begin() + std::ptrdiff_t(first),
-            grid.heights.begin() + std::ptrdiff_t(end),
-            grid_.heights.begin() + std::ptrdiff_t(first));
+  // Only the columns that changed within those rows are uploaded.
+  const int32_t columns = grid_.Columns();
+  int32_t firstColumn = columns, lastColumn = -1;
+  for (int32_t row = firstRow; row <= lastRow; ++row) {
+    const size_t start = size_t(row) * size_t(columns);
+    const float* from = grid.heights.data() + start;
+    float* to = grid_.heights.data() + start;
+    for (int32_t c = 0; c < columns; ++c) {
+      if (from[c] == to[c]) continue;
+      firstColumn = std::min(firstColumn, c);
+      lastColumn = std::max(lastColumn, c);
+      to[c] = from[c];
+    }
+  }
+  if (firstColumn > lastColumn) return;
   makeCurrent();
-  if (surface_) surface_->UpdateRows(grid_, firstRow, lastRow);
+  if (surface_) surface_->Update(grid_, firstColumn, lastColumn, firstRow, lastRow);
   doneCurrent();
+  update();
+}
+
+void StockView::SetSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours,
+                                 Legend legend) {
+  legend_ = colours.empty() ? Legend{} : std::move(legend);
+  makeCurrent();
+  if (surface_) surface_->SetColours(colours);
+  doneCurrent();
+  update();
+}
+
+void StockView::UpdateSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours,
+                                    int32_t firstRow, int32_t lastRow) {
+  makeCurrent();
+  if (surface_) surface_->UpdateColours(colours, firstRow, lastRow);
+  doneCurrent();
+  update();
+}
+
+void StockView::MarkPlace(double x, double y) {
+  place_[0] = x;
+  place_[1] = y;
+  placeMarked_ = std::isfinite(x) && std::isfinite(y);
+  update();
+}
+
+void StockView::ClearPlace() {
+  placeMarked_ = false;
   update();
 }
 
@@ -156,7 +198,8 @@ void StockView::DrawPath() const {
 
 void StockView::ShowTool(const ShownTool& tool) {
   tool_ = tool;
-  toolShown_ = tool.diameter > 0;
+  // A V bit has no diameter at its tip, but widens up its flanks.
+  toolShown_ = tool.diameter > 0 || tool.angle > 0;
   update();
 }
 
@@ -226,12 +269,14 @@ void StockView::paintGL() {
   }
   DrawStockOutline(box);
   if (pathShown_ && !path_.empty()) DrawPath();
-  if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
+  if (toolShown_) DrawToolPicture(tool_);
+  if (placeMarked_) DrawPlaceMark(grid_, place_[0], place_[1]);
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);
   painter.endNativePainting();
   OverlayContent content;
   content.scale = scale_;
+  content.legend = legend_;
   content.axes = true;
   content.boxSize = true;
   content.lines = info_;

@@ -17,6 +17,7 @@
 #include "height_grid.h"
 #include "scene.h"
 #include "surface_drawing.h"
+#include "tool_drawing.h"
 
 namespace simhost {
 
@@ -36,14 +37,9 @@ class StockView : public QOpenGLWidget {
   // True while the view moves and a stock too large to orbit smoothly is
   // drawn on a coarser lattice.
   bool IsMoving() const { return moving_; }
-  // The tool drawn at the tip position: flutes of that diameter and
-  // height in the tool's colour, the shank above them. Hidden until set.
-  struct ShownTool {
-    double tip[3] = {0, 0, 0};
-    double diameter = 0;
-    double fluteHeight = 0;
-    int32_t number = 0;
-  };
+  // The tool drawn at its tip position by its true shape (tool_drawing.h).
+  // Hidden until set.
+  using ShownTool = ToolPicture;
   void ShowTool(const ShownTool& tool);
   void HideTool();
   bool ToolShown() const { return toolShown_; }
@@ -65,6 +61,19 @@ class StockView : public QOpenGLWidget {
   void LimitPathToTool(int32_t tool);
   // Called with the sample under a left click that did not drag.
   std::function<void(int32_t column, int32_t row)> sampleClicked;
+  // Colours the samples by colours of their own (RGB per sample: the
+  // deviation from a part) in place of depth, with that legend in place of
+  // the depth's (painter, width, height); empty colours: by depth. Load
+  // goes back to depth.
+  using Legend = std::function<void(QPainter&, int, int)>;
+  void SetSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours, Legend legend);
+  void UpdateSampleColours(const std::vector<SurfaceDrawing::SampleColour>& colours,
+                           int32_t firstRow, int32_t lastRow);
+  // Marks a place on the stock (a finding's): a post from the surface up
+  // and a ring around it; ClearPlace hides it.
+  void MarkPlace(double x, double y);
+  void ClearPlace();
+  bool PlaceMarked() const { return placeMarked_; }
   // Lines of text shown at the top left.
   void SetInfo(const QStringList& lines);
 
@@ -102,6 +111,9 @@ class StockView : public QOpenGLWidget {
   int32_t pathTool_ = -1;
   ShownTool tool_;
   bool toolShown_ = false;
+  Legend legend_;
+  double place_[2] = {0, 0};
+  bool placeMarked_ = false;
   std::unique_ptr<SurfaceDrawing> surface_;
   bool moving_ = false;
   QTimer* settle_;

@@ -10,6 +10,7 @@
 
 #include "exit_status.h"
 #include "host_support.h"
+#include "part_comparison.h"
 #include "program_input.h"
 #include "report.h"
 #include "shared/number_text.h"
@@ -35,7 +36,15 @@ int RunView(const SimulationArguments& given) {
   char programName[] = "simhost";
   char* qtArgv[] = {programName, nullptr};
   QApplication application(qtArgc, qtArgv);
+  // A part that cannot be read is an error before any window opens.
+  verify::TPartMesh part;
+  if (!arguments.verify.part.empty()) {
+    if (const int status = ReadPart(kCommand, arguments, checked.grid.Cell, part);
+        status != kExitDone)
+      return status;
+  }
   ViewerWindow window(given, arguments);
+  if (!part.Empty()) window.UsePart(std::move(part), checked.grid.Cell);
   window.show();
   int status = kExitDone;
   // Simulate once the window and its context exist.

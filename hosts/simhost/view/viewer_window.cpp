@@ -29,16 +29,26 @@
 #include "exit_status.h"
 #include "geometry/objects/stream_loader.h"
 #include "host_support.h"
+#include "deviation_picture.h"
+#include "motion_lines.h"
 #include "overlay.h"
+#include "part_comparison.h"
 #include "playback_bar.h"
 #include "playback_cut.h"
 #include "playback_program.h"
 #include "program_input.h"
 #include "program_pane.h"
 #include "report.h"
+#include "simulation/cut_session.h"
 #include "simulation/line_record.h"
+#include "program_units.h"
+#include "rapid_warnings.h"
 #include "simulation/rapid_check.h"
 #include "stock_view.h"
+#include "verify/deviation.h"
+#include "verify/deviation_colour.h"
+#include "verify/part_check.h"
+#include "view_findings.h"
 #include "window_progress.h"
 
 namespace simhost {
@@ -139,6 +149,7 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   };
   bar_->stepped = [this](PlaybackBar::Step step) { Step(int(step)); };
   bar_->sought = [this](double seconds) { SeekTo(seconds); };
+  bar_->markChosen = [this](const PlaybackBar::Mark& mark) { ChooseFinding(mark); };
   bar_->hide();
   column->addWidget(bar_);
   setCentralWidget(central);
@@ -232,30 +243,78 @@ int ViewerWindow::Simulate(std::string& error) {
     return kExitNothingToSimulate;
   }
   CheckStockCovers(SurveyToolpath(*galaxy));
+  const VerifyArguments& checks = arguments_.verify;
+  const bool comparing = !checks.part.empty() && gridDefined;
+  // The machine's collisions are watched motion by motion, which cuts on
+  // one thread: only when verify's options ask for them.
+  const bool watching =
+      comparing || !checks.setup.Holder.empty() || !checks.setup.Fixtures.empty();
+  if (comparing) {
+    if (const int status = ReadPartFor(grid.Cell, error); status != kExitDone) return status;
+  }
   QElapsedTimer clock;
   clock.start();
   LoadPlayback();
   HeightGrid cut;
   std::vector<simulation::TRapidCut> rapidCuts;
+  findings_ = {};
+  partSurface_ = {};
+  colours_.clear();
   simulation::TSimulationOutcome outcome = simulation::TSimulationOutcome::NoGrid;
   {
     WindowProgress progress(this);
     simulation::TLineRecord record;
     simulation::TRapidCheck rapidCheck(request.StockMax.z);
+    verify::TCutWatch watch(facts_, checks.setup);
+    simulation::TCutObservers observers;
     simulation::TRunOptions options;
     options.Drawing = simulation::TDrawing::Skip;
     if (playback_) {
       options.LineRecord = &record;
-      options.Observer = &rapidCheck;
+      observers.Add(&rapidCheck);
       options.Rapids = playback_->Rapids();
     }
+    if (watching) observers.Add(&watch);
+    if (comparing) options.LineRecord = &record;
+    if (!observers.Empty()) options.Observer = &observers;
     options.Finished = [&](const simulation::TStock& stock) {
       cut = GridOf(stock);
       const auto motions = record.Motions();
       lastCut_.assign(motions.begin(), motions.end());
+      if (!comparing) return;
+      const verify::TSampleGrid samples = verify::GridOfStock(stock);
+      tolerance_ = ToleranceFor(checks, samples.Cell);
+      partSurface_ = verify::RasterisePart(part_, checks.partOffset, samples,
+                                           verify::ProbeReach(samples.Cell, tolerance_),
+                                           simulation::CutThreadsFromEnvironment());
+      std::vector<int32_t> lines;
+      if (playback_) {
+        lines.reserve(lastCut_.size());
+        for (const uint32_t motion : lastCut_)
+          lines.push_back(motion == simulation::TLineRecord::kUncut ||
+                                  int64_t(motion) >= playback_->Count()
+                              ? 0
+                              : playback_->Motions()[motion].line);
+      }
+      findings_.Cell = samples.Cell;
+      findings_.Tolerance = tolerance_;
+      findings_.HasPart = true;
+      verify::MeasureDeviations(stock.GetHeights(), partSurface_, lines, samples, tolerance_,
+                                findings_);
+      // The scale of the colours stays that of the whole run's cut while
+      // it plays.
+      deviationRange_ =
+          verify::DeviationColours(stock.GetHeights(), partSurface_, tolerance_).Range;
     };
     outcome = simulation::RunSimulation(std::move(galaxy), request, progress, options);
     rapidCuts = rapidCheck.Cuts();
+    if (watching) watch.Report(findings_);
+    // The rapids are checked on this walk, the view's only one; the first
+    // run prints their warnings as the other commands do.
+    if (playback_ && !rapidsPrinted_) {
+      PrintRapidWarnings(shownName_, origins_, rapidCuts, units_, arguments_.warnings);
+      rapidsPrinted_ = true;
+    }
   }
   const qint64 milliseconds = clock.elapsed();
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
@@ -264,6 +323,14 @@ int ViewerWindow::Simulate(std::string& error) {
   }
   if (outcome == simulation::TSimulationOutcome::Simulated) {
     played_ = std::move(cut);
+    if (comparing) {
+      colours_.resize(played_.heights.size());
+      ColourByDeviation(0, played_.Rows() - 1);
+      const double tolerance = tolerance_, range = deviationRange_;
+      view_->SetSampleColours(colours_, [tolerance, range](QPainter& painter, int w, int h) {
+        PaintDeviationLegend(painter, tolerance, range, w, h);
+      });
+    }
     MarkFindings(rapidCuts);
   } else {
     playback_.reset();
@@ -380,6 +447,7 @@ void ViewerWindow::LoadPlayback() {
   bar_->SetPlaying(false);
   cut_.reset();
   playback_.reset();
+  facts_.clear();
   view_->HideTool();
   view_->SetPath({});
   pane_->hide();
@@ -391,6 +459,9 @@ void ViewerWindow::LoadPlayback() {
   if (ReadProgram(Command::View, program, read, ProgramWarnings::Keep) != kExitDone || !read.Galaxy)
     return;
   playback_ = std::make_unique<PlaybackProgram>(read, arguments_.rapidRate);
+  facts_ = MotionLines(read).Facts();
+  origins_ = read.Origins;
+  units_ = OptionUnits(program, read);
   if (playback_->Empty()) {
     playback_.reset();
     return;
@@ -444,15 +515,52 @@ int32_t ViewerWindow::SelectLineThatCut(int32_t column, int32_t row) {
 
 void ViewerWindow::MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts) {
   if (!playback_) return;
-  std::vector<PlaybackBar::Mark> marks;
-  for (const simulation::TRapidCut& cut : rapidCuts) {
-    if (cut.Motion < 0 || cut.Motion >= playback_->Count()) continue;
-    const PlaybackMotion& motion = playback_->Motions()[size_t(cut.Motion)];
-    marks.push_back({motion.end, QStringLiteral("line %1: rapid cuts %2 mm deep")
-                                     .arg(motion.line)
-                                     .arg(FormatLength(cut.Depth))});
+  bar_->SetMarks(FindingMarks(*playback_, findings_, rapidCuts));
+}
+
+void ViewerWindow::ChooseFinding(const PlaybackBar::Mark& mark) {
+  if (mark.line > 0) {
+    SeekToLine(mark.line);
+  } else {
+    SeekTo(mark.seconds);
   }
-  bar_->SetMarks(std::move(marks));
+  if (mark.hasPlace) {
+    view_->MarkPlace(mark.x, mark.y);
+  } else {
+    view_->ClearPlace();
+  }
+  if (mark.line > 0) pane_->ShowLine(mark.line);
+  statusBar()->showMessage(mark.text);
+}
+
+void ViewerWindow::UsePart(verify::TPartMesh part, double cell) {
+  part_ = std::move(part);
+  partCell_ = cell;
+}
+
+int ViewerWindow::ReadPartFor(double cell, std::string& error) {
+  if (!part_.Empty() && partCell_ == cell) return kExitDone;
+  part_ = {};
+  partCell_ = 0;
+  const int status = ReadPart(Command::View, arguments_, cell, part_);
+  if (status != kExitDone) {
+    error = "cannot read the part " + arguments_.verify.part + " (the reason is on the terminal)";
+    return status;
+  }
+  partCell_ = cell;
+  return kExitDone;
+}
+
+void ViewerWindow::ColourByDeviation(int32_t firstRow, int32_t lastRow) {
+  if (partSurface_.Low.size() != played_.heights.size() || colours_.size() != played_.heights.size())
+    return;
+  const size_t columns = size_t(played_.Columns());
+  const size_t end = std::min(played_.heights.size(), size_t(lastRow + 1) * columns);
+  for (size_t i = size_t(std::max(firstRow, 0)) * columns; i < end; ++i) {
+    const double deviation =
+        verify::DeviationFrom(played_.heights[i], partSurface_.Low[i], partSurface_.High[i]);
+    colours_[i] = verify::DeviationColour(deviation, tolerance_, deviationRange_);
+  }
 }
 
 bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
@@ -512,7 +620,11 @@ bool ViewerWindow::WaitForStock(int milliseconds) {
 void ViewerWindow::TakeHeights() {
   if (!cut_) return;
   int32_t first = 0, last = -1;
-  if (cut_->Take(played_, first, last)) view_->UpdateRows(played_, first, last);
+  if (!cut_->Take(played_, first, last)) return;
+  view_->UpdateRows(played_, first, last);
+  if (colours_.empty()) return;
+  ColourByDeviation(first, last);
+  view_->UpdateSampleColours(colours_, first, last);
 }
 
 void ViewerWindow::ShowMoment() {
@@ -521,7 +633,17 @@ void ViewerWindow::ShowMoment() {
   pane_->ShowLine(MomentLine());
   const gcode::TPoint3D tip = playback_->ToolAt(moment_);
   const PlaybackTool tool = playback_->ToolAtTime(moment_);
-  view_->ShowTool({{tip.x, tip.y, tip.z}, tool.diameter, tool.fluteHeight, tool.number});
+  ToolPicture shown;
+  shown.tip[0] = tip.x;
+  shown.tip[1] = tip.y;
+  shown.tip[2] = tip.z;
+  shown.diameter = tool.diameter;
+  shown.corner = tool.corner;
+  shown.angle = tool.angle;
+  shown.cuttingHeight = tool.fluteHeight;
+  shown.number = tool.number;
+  shown.holder = arguments_.verify.setup.Holder;
+  view_->ShowTool(shown);
   view_->SetPathDone(MomentMotion());
   view_->LimitPathToTool(toolPathOnly_->isChecked() ? tool.number : -1);
 }

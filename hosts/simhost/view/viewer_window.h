@@ -10,10 +10,17 @@
 #include <string>
 
 #include "height_grid.h"
+#include "playback_bar.h"
 #include "program_input.h"
+#include "gcode/gcode_reader.h"
 #include "simulation/rapid_check.h"
 #include "simulation_arguments.h"
+#include "surface_drawing.h"
 #include "toolpath_survey.h"
+#include "verify/cut_watch.h"
+#include "verify/findings.h"
+#include "verify/part_mesh.h"
+#include "verify/part_raster.h"
 
 class QDoubleSpinBox;
 class QAction;
@@ -73,6 +80,14 @@ class ViewerWindow : public QMainWindow {
   // motion that reached its final height) and scrolls to it; that line,
   // or 0 when the sample is uncut or not yet at that depth at the moment.
   int32_t SelectLineThatCut(int32_t column, int32_t row);
+  // The --part model, read for a grid of that cell (else the window reads
+  // it when it simulates).
+  void UsePart(verify::TPartMesh part, double cell);
+  // With --part: the findings against the part and of the machine
+  // (collisions of the shank, holder and fixtures) of the whole run.
+  const verify::TVerifyFindings& Findings() const { return findings_; }
+  // Seeks to a finding's moment, selects its line and marks its place.
+  void ChooseFinding(const PlaybackBar::Mark& mark);
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
@@ -89,8 +104,14 @@ class ViewerWindow : public QMainWindow {
   void UseAutomaticStock();
   // Reads the program again for its lines and times, after a run.
   void LoadPlayback();
-  // The rapids that cut material, as marks on the timeline.
+  // Reads --part for the grid of this cell, unless it was read for it;
+  // the exit status.
+  int ReadPartFor(double cell, std::string& error);
+  // The findings and the rapids that cut material, as marks on the timeline.
   void MarkFindings(const std::vector<simulation::TRapidCut>& rapidCuts);
+  // Colours rows firstRow..lastRow of the heights shown by their deviation
+  // from the part, when one is given.
+  void ColourByDeviation(int32_t firstRow, int32_t lastRow);
   void ShowMoment();
   void TakeHeights();
   void Tick();
@@ -121,6 +142,22 @@ class ViewerWindow : public QMainWindow {
   // Per sample of the whole run: the motion that left its final height
   // (simulation::TLineRecord::kUncut where none cut it).
   std::vector<uint32_t> lastCut_;
+  // Each motion's line, tool and time, for the watch of the cut.
+  std::vector<verify::TMotionFacts> facts_;
+  // The program's entities and units, for the warnings of its rapids, which
+  // the first run prints.
+  std::vector<gcode::TEntityOrigin> origins_;
+  gcode::TLengthUnits units_ = gcode::TLengthUnits::Millimetre;
+  bool rapidsPrinted_ = false;
+  // --part: the model, the cell it was read for, its surface on the grid,
+  // and the colours of the heights shown.
+  verify::TPartMesh part_;
+  double partCell_ = 0;
+  verify::TPartSurface partSurface_;
+  double tolerance_ = 0;
+  double deviationRange_ = 0;
+  std::vector<SurfaceDrawing::SampleColour> colours_;
+  verify::TVerifyFindings findings_;
   double moment_ = 0;
   // When the clock last moved the moment, in seconds of a steady clock.
   double lastTick_ = 0;
