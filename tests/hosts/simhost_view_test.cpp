@@ -1002,6 +1002,21 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
   EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
 }
 
+// The view's cut is its only walk: the rapids are checked on it, and its
+// warning is printed once, with its line.
+TEST(SimhostView, TheRapidsWarningComesFromTheViewsOwnCut) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const host_test::ScratchFolder folder;
+  const std::string program = std::string(TORVIX_FIXTURES_DIR) + "/viewer/rapid-through-stock.ngc";
+  const auto run = folder.Run(SIMHOST_PATH, {"view", program, "--stock", "0,0,-10,50,30,0",
+                                                "--cell", "0.25", "--screenshot", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string warning = ":8: warning: rapid move (G0) cuts 1 mm deep into the stock\n";
+  const size_t first = run.err.find(warning);
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(warning, first + 1), std::string::npos) << run.err;
+}
+
 TEST(SimhostView, ScreenshotsOfTheFourViews) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   const host_test::ScratchFolder folder;
