@@ -2,10 +2,10 @@
 // (2000 x 2000 cells of 0.05 mm; the frame also on 1000 x 1000 cells of
 // 0.1 mm): a flat pocket with an island and a ball-nose raster over a third
 // of it, so that both flat and sloped cells are many. The frame is what an
-// orbit redraws: clear, camera, the viewer's surface drawing from its
-// buffers (exact, or the coarser lattice of a moving large stock), the
-// outline, glFinish, on Mesa's software renderer (EGL, surfaceless) in a
-// 1024 x 768 multisampled framebuffer.
+// orbit redraws: clear, camera, the viewer's surface drawing (ray cast, or
+// as a mesh from its buffers, exact or the coarser lattice of a moving
+// large stock), the outline, glFinish, on Mesa's software renderer (EGL,
+// surfaceless) in a 1024 x 768 multisampled framebuffer.
 #include <benchmark/benchmark.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -85,11 +85,13 @@ void BM_ViewOrbitFrame(benchmark::State& state) {
   }
   platform::gl::UseSystemGl();
   const simhost::HeightGrid grid = simhost::GridOf(stock);
-  surface.Load(grid);
+  const auto method = state.range(1) != 0 ? simhost::SurfaceDrawing::Method::Mesh
+                                          : simhost::SurfaceDrawing::Method::Fastest;
+  surface.Load(grid, method);
   const simhost::StockBox box = grid.Box();
   const simhost::DepthScale scale = simhost::DepthScaleOf(grid);
-  // While a large stock moves the viewer draws the coarser lattice.
-  const auto detail = state.range(1) != 0 ? simhost::SurfaceDrawing::Detail::WhileMoving
+  // While a large stock moves a mesh is drawn on the coarser lattice.
+  const auto detail = state.range(2) != 0 ? simhost::SurfaceDrawing::Detail::WhileMoving
                                           : simhost::SurfaceDrawing::Detail::Exact;
   simhost::Camera camera;
   camera.SetView(simhost::View::Iso);
@@ -107,10 +109,11 @@ void BM_ViewOrbitFrame(benchmark::State& state) {
   state.counters["samples"] = stock.GetSampleCount();
 }
 BENCHMARK(BM_ViewOrbitFrame)
-    ->ArgNames({"cells", "moving"})
-    ->Args({1000, 0})
-    ->Args({kCells, 0})
-    ->Args({kCells, 1})
+    ->ArgNames({"cells", "mesh", "moving"})
+    ->Args({1000, 0, 0})
+    ->Args({kCells, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({kCells, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3);

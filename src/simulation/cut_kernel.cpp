@@ -6,12 +6,13 @@
 #include <limits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "geometry/kernel/angles.h"
 #include "shared/numerics.h"
 #include "simulation/line_record.h"
+#include "simulation/measured_cut.h"
 #include "simulation/repeated_addition.h"
 
 namespace simulation {
@@ -38,11 +39,17 @@ constexpr double kRoundingShift = 0x1.8p52;
 }  // namespace
 
 std::unique_ptr<TCutKernel> TCutKernel::Create(const TCutGrid& grid, const TToolGeometry& tool,
-                                               const TSimTool& table) {
+                                               const TSimTool& table, TVectorWidth width) {
   const double radius = tool.MaxRadius();
   if (!(radius > 0) || !std::isfinite(radius)) return nullptr;
   std::unique_ptr<TCutKernel> kernel(new TCutKernel(grid, tool, table));
   kernel->BuildStampTemplate();
+#if defined(__SSE2__) && defined(__x86_64__)
+  kernel->wideVectors_ = width == TVectorWidth::Widest && __builtin_cpu_supports("avx2");
+#else
+  // The first pass is two lanes wide wherever AVX2 is not known.
+  static_cast<void>(width);
+#endif
   return kernel;
 }
 
@@ -60,6 +67,8 @@ TCutKernel::TCutKernel(const TCutGrid& grid, const TToolGeometry& tool, const TS
   for (double s = 0; s <= 1; s += stepS, ++k) {
     acrossFraction_.push_back(s);
     acrossHeight_.push_back(table_.Lookup(k));
+    pairedHeight_.push_back(static_cast<double>(acrossHeight_.back()));
+    pairedHeight_.push_back(static_cast<double>(acrossHeight_.back()));
     signedFraction_.push_back(s);
     signedFraction_.push_back(-s);
   }
@@ -204,62 +213,39 @@ size_t TCutKernel::TiedSamples(__m128d qx, __m128d c, __m128d tieX, __m128d qy, 
 // index formed in double (exact below 2^53) and converted once chosen. A
 // step with a lane near a half-integer is rounded by the division, and one
 // with a tie, which lowers two samples or four, goes to TiedSamples.
+//
+// Unless the tool writes signed zeros, the order of the pairs within a block
+// does not change the heights (each lowering is a minimum), so the block is
+// made in two passes: a branch-free one that rounds every step by the
+// multiplication and notes the steps with a lane near a half-integer, and a
+// mend of the noted steps (rare, but no branch predictor learns where they
+// fall): their two pairs go to the sink and the careful step's pairs are
+// appended. A tool that writes signed zeros takes the careful step at every
+// step, in the plain order.
 size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
-                                int32_t* index, float* height) const {
-  const double* fraction = signedFraction_.data();
+                                TCutScratch& scratch) const {
+  int32_t* index = scratch.index.data();
+  float* height = scratch.height.data();
   size_t count = 0;
 #if defined(__SSE2__)
-  const __m128d zero = _mm_setzero_pd();
-  const __m128d minX = _mm_set1_pd(grid_.MinX), minY = _mm_set1_pd(grid_.MinY);
-  const __m128d cellsX = _mm_set1_pd(grid_.CellsX), cellsY = _mm_set1_pd(grid_.CellsY);
-  const __m128d width = _mm_set1_pd(double(width_)), sink = _mm_set1_pd(grid_.Sink);
-  const __m128d inverse = _mm_set1_pd(inverseCell_), shift = _mm_set1_pd(kRoundingShift);
-  const __m128d half = _mm_set1_pd(0.5), margin = _mm_set1_pd(kTieMargin);
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-  const __m128d centreX = _mm_set1_pd(cx), centreY = _mm_set1_pd(cy);
-  const __m128d alongX = _mm_set1_pd(ex), alongY = _mm_set1_pd(ey);
-  const __m128d cell = _mm_set1_pd(grid_.Cell), tieCells = _mm_set1_pd(kTieCells);
-  auto offHalf = [&](__m128d q, __m128d rounded) {
-    return _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half), magnitude);
-  };
-  auto nearHalf = [&](__m128d q, __m128d rounded) {
-    return _mm_cmplt_pd(offHalf(q, rounded), margin);
-  };
-  auto nearTie = [&](__m128d q, __m128d rounded) {
-    return _mm_cmplt_pd(offHalf(q, rounded), tieCells);
-  };
+  const TSweepVectors vectors(*this, cx, cy, ex, ey);
+  if (signedZeros_) {
+    for (int32_t k = 0; k < end; ++k)
+      count += CarefulStep(vectors, k, cz, index + count, height + count);
+    return count;
+  }
+  uint8_t* nearHalf = scratch.nearHalf.data();
+  const bool mend = wideVectors_ ? WideSteps(cx, cy, ex, ey, cz, end, index, height, nearHalf)
+                                 : NarrowSteps(vectors, cz, 0, end, index, height, nearHalf);
+  count = 2 * size_t(end);
+  if (!mend) return count;
   for (int32_t k = 0; k < end; ++k) {
-    const __m128d f = _mm_loadu_pd(fraction + 2 * k);
-    const __m128d x = _mm_add_pd(centreX, _mm_mul_pd(f, alongX));
-    const __m128d y = _mm_add_pd(centreY, _mm_mul_pd(f, alongY));
-    const __m128d u = _mm_mul_pd(_mm_sub_pd(x, minX), inverse);
-    const __m128d v = _mm_mul_pd(_mm_sub_pd(y, minY), inverse);
-    __m128d c = _mm_sub_pd(_mm_add_pd(u, shift), shift);
-    __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
-    if (_mm_movemask_pd(_mm_or_pd(nearHalf(u, c), nearHalf(v, r))) != 0) {
-      // The division decides, as in NearestSamples: q rounded half to even
-      // is one of floor(q) and floor(q) + 1, and |q - c| - 0.5 is the very
-      // q - floor(q) - 0.5 (up to sign) that marks a tie there.
-      const __m128d qx = _mm_div_pd(_mm_sub_pd(x, minX), cell);
-      const __m128d qy = _mm_div_pd(_mm_sub_pd(y, minY), cell);
-      c = _mm_sub_pd(_mm_add_pd(qx, shift), shift);
-      r = _mm_sub_pd(_mm_add_pd(qy, shift), shift);
-      const __m128d tieX = nearTie(qx, c), tieY = nearTie(qy, r);
-      if (_mm_movemask_pd(_mm_or_pd(tieX, tieY)) != 0) {
-        count += TiedSamples(qx, c, tieX, qy, r, tieY, k, cz, index + count, height + count);
-        continue;
-      }
-    }
-    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, zero), _mm_cmple_pd(c, cellsX));
-    accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, zero), _mm_cmple_pd(r, cellsY)));
-    const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, width), c)),
-                                     _mm_andnot_pd(accepted, sink));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + count), _mm_cvttpd_epi32(chosen));
-    height[count] = height[count + 1] =
-        static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
-    count += 2;
+    if (nearHalf[k] == 0) continue;
+    index[2 * k] = index[2 * k + 1] = grid_.Sink;
+    count += CarefulStep(vectors, k, cz, index + count, height + count);
   }
 #else
+  const double* fraction = signedFraction_.data();
   for (int32_t k = 0; k < end; ++k) {
     const float h = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
     for (int lane = 0; lane < 2; ++lane) {
@@ -271,6 +257,166 @@ size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, doub
 #endif
   return count;
 }
+
+#if defined(__SSE2__)
+TCutKernel::TSweepVectors::TSweepVectors(const TCutKernel& kernel, double cx, double cy, double ex,
+                                         double ey)
+    : zero(_mm_setzero_pd()),
+      minX(_mm_set1_pd(kernel.grid_.MinX)),
+      minY(_mm_set1_pd(kernel.grid_.MinY)),
+      cellsX(_mm_set1_pd(kernel.grid_.CellsX)),
+      cellsY(_mm_set1_pd(kernel.grid_.CellsY)),
+      width(_mm_set1_pd(double(kernel.width_))),
+      sink(_mm_set1_pd(kernel.grid_.Sink)),
+      inverse(_mm_set1_pd(kernel.inverseCell_)),
+      shift(_mm_set1_pd(kRoundingShift)),
+      half(_mm_set1_pd(0.5)),
+      margin(_mm_set1_pd(kTieMargin)),
+      magnitude(_mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff))),
+      centreX(_mm_set1_pd(cx)),
+      centreY(_mm_set1_pd(cy)),
+      alongX(_mm_set1_pd(ex)),
+      alongY(_mm_set1_pd(ey)),
+      cell(_mm_set1_pd(kernel.grid_.Cell)),
+      tieCells(_mm_set1_pd(kTieCells)) {}
+
+namespace {
+
+// |q - rounded| - 0.5 in magnitude: how far q lies from a half-integer.
+[[gnu::always_inline]] inline __m128d OffHalf(__m128d q, __m128d rounded, __m128d magnitude,
+                                              __m128d half) {
+  return _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(q, rounded), magnitude), half), magnitude);
+}
+
+// The same, four lanes wide.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d OffHalfWide(__m256d q, __m256d rounded,
+                                                                       __m256d magnitude,
+                                                                       __m256d half) {
+  return _mm256_and_pd(_mm256_sub_pd(_mm256_and_pd(_mm256_sub_pd(q, rounded), magnitude), half),
+                       magnitude);
+}
+
+}  // namespace
+
+// One step as the plain rounding makes it: by the multiplication, by the
+// division near a half-integer, and both neighbours of a tie.
+inline size_t TCutKernel::CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
+                                      float* height) const {
+  const __m128d f = _mm_loadu_pd(signedFraction_.data() + 2 * k);
+  const __m128d x = _mm_add_pd(v.centreX, _mm_mul_pd(f, v.alongX));
+  const __m128d y = _mm_add_pd(v.centreY, _mm_mul_pd(f, v.alongY));
+  const __m128d u = _mm_mul_pd(_mm_sub_pd(x, v.minX), v.inverse);
+  const __m128d w = _mm_mul_pd(_mm_sub_pd(y, v.minY), v.inverse);
+  __m128d c = _mm_sub_pd(_mm_add_pd(u, v.shift), v.shift);
+  __m128d r = _mm_sub_pd(_mm_add_pd(w, v.shift), v.shift);
+  const __m128d nearU = _mm_cmplt_pd(OffHalf(u, c, v.magnitude, v.half), v.margin);
+  const __m128d nearW = _mm_cmplt_pd(OffHalf(w, r, v.magnitude, v.half), v.margin);
+  if (_mm_movemask_pd(_mm_or_pd(nearU, nearW)) != 0) {
+    // The division decides, as in NearestSamples: q rounded half to even
+    // is one of floor(q) and floor(q) + 1, and |q - c| - 0.5 is the very
+    // q - floor(q) - 0.5 (up to sign) that marks a tie there.
+    const __m128d qx = _mm_div_pd(_mm_sub_pd(x, v.minX), v.cell);
+    const __m128d qy = _mm_div_pd(_mm_sub_pd(y, v.minY), v.cell);
+    c = _mm_sub_pd(_mm_add_pd(qx, v.shift), v.shift);
+    r = _mm_sub_pd(_mm_add_pd(qy, v.shift), v.shift);
+    const __m128d tieX = _mm_cmplt_pd(OffHalf(qx, c, v.magnitude, v.half), v.tieCells);
+    const __m128d tieY = _mm_cmplt_pd(OffHalf(qy, r, v.magnitude, v.half), v.tieCells);
+    if (_mm_movemask_pd(_mm_or_pd(tieX, tieY)) != 0)
+      return TiedSamples(qx, c, tieX, qy, r, tieY, k, cz, index, height);
+  }
+  __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, v.zero), _mm_cmple_pd(c, v.cellsX));
+  accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, v.zero), _mm_cmple_pd(r, v.cellsY)));
+  const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, v.width), c)),
+                                   _mm_andnot_pd(accepted, v.sink));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(index), _mm_cvttpd_epi32(chosen));
+  height[0] = height[1] = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+  return 2;
+}
+
+// The first pass over the steps first..end - 1, two lanes a step: every
+// step rounded by the multiplication, nearHalf[k] set where a lane lies
+// within kTieMargin of a half-integer. True when any does.
+bool TCutKernel::NarrowSteps(const TSweepVectors& v, double cz, int32_t first, int32_t end,
+                             int32_t* index, float* height, uint8_t* nearHalf) const {
+  const double* fraction = signedFraction_.data();
+  int any = 0;
+  for (int32_t k = first; k < end; ++k) {
+    const __m128d f = _mm_loadu_pd(fraction + 2 * k);
+    const __m128d x = _mm_add_pd(v.centreX, _mm_mul_pd(f, v.alongX));
+    const __m128d y = _mm_add_pd(v.centreY, _mm_mul_pd(f, v.alongY));
+    const __m128d u = _mm_mul_pd(_mm_sub_pd(x, v.minX), v.inverse);
+    const __m128d w = _mm_mul_pd(_mm_sub_pd(y, v.minY), v.inverse);
+    const __m128d c = _mm_sub_pd(_mm_add_pd(u, v.shift), v.shift);
+    const __m128d r = _mm_sub_pd(_mm_add_pd(w, v.shift), v.shift);
+    const __m128d nearU = _mm_cmplt_pd(OffHalf(u, c, v.magnitude, v.half), v.margin);
+    const __m128d nearW = _mm_cmplt_pd(OffHalf(w, r, v.magnitude, v.half), v.margin);
+    const int mask = _mm_movemask_pd(_mm_or_pd(nearU, nearW));
+    nearHalf[k] = static_cast<uint8_t>(mask);
+    any |= mask;
+    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, v.zero), _mm_cmple_pd(c, v.cellsX));
+    accepted =
+        _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, v.zero), _mm_cmple_pd(r, v.cellsY)));
+    const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, v.width), c)),
+                                     _mm_andnot_pd(accepted, v.sink));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + 2 * k), _mm_cvttpd_epi32(chosen));
+    height[2 * k] = height[2 * k + 1] =
+        static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+  }
+  return any != 0;
+}
+
+// The first pass with four lanes (two steps) a vector, where the processor
+// has AVX2: the same operations on the same doubles, so the same pairs. An
+// odd last step takes the two-lane pass.
+[[gnu::target("avx2")]] bool TCutKernel::WideSteps(double cx, double cy, double ex, double ey,
+                                                   double cz, int32_t end, int32_t* index,
+                                                   float* height, uint8_t* nearHalf) const {
+  const double* fraction = signedFraction_.data();
+  const double* heights = pairedHeight_.data();
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d minX = _mm256_set1_pd(grid_.MinX), minY = _mm256_set1_pd(grid_.MinY);
+  const __m256d cellsX = _mm256_set1_pd(grid_.CellsX), cellsY = _mm256_set1_pd(grid_.CellsY);
+  const __m256d width = _mm256_set1_pd(double(width_)), sink = _mm256_set1_pd(grid_.Sink);
+  const __m256d inverse = _mm256_set1_pd(inverseCell_), shift = _mm256_set1_pd(kRoundingShift);
+  const __m256d half = _mm256_set1_pd(0.5), margin = _mm256_set1_pd(kTieMargin);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  const __m256d centreX = _mm256_set1_pd(cx), centreY = _mm256_set1_pd(cy);
+  const __m256d alongX = _mm256_set1_pd(ex), alongY = _mm256_set1_pd(ey);
+  const __m256d base = _mm256_set1_pd(cz);
+  int any = 0;
+  int32_t k = 0;
+  for (; k + 2 <= end; k += 2) {
+    const __m256d f = _mm256_loadu_pd(fraction + 2 * k);
+    const __m256d x = _mm256_add_pd(centreX, _mm256_mul_pd(f, alongX));
+    const __m256d y = _mm256_add_pd(centreY, _mm256_mul_pd(f, alongY));
+    const __m256d u = _mm256_mul_pd(_mm256_sub_pd(x, minX), inverse);
+    const __m256d w = _mm256_mul_pd(_mm256_sub_pd(y, minY), inverse);
+    const __m256d c = _mm256_sub_pd(_mm256_add_pd(u, shift), shift);
+    const __m256d r = _mm256_sub_pd(_mm256_add_pd(w, shift), shift);
+    const __m256d nearU = _mm256_cmp_pd(OffHalfWide(u, c, magnitude, half), margin, _CMP_LT_OQ);
+    const __m256d nearW = _mm256_cmp_pd(OffHalfWide(w, r, magnitude, half), margin, _CMP_LT_OQ);
+    const int mask = _mm256_movemask_pd(_mm256_or_pd(nearU, nearW));
+    nearHalf[k] = static_cast<uint8_t>(mask & 3);
+    nearHalf[k + 1] = static_cast<uint8_t>(mask >> 2);
+    any |= mask;
+    __m256d accepted =
+        _mm256_and_pd(_mm256_cmp_pd(c, zero, _CMP_GE_OQ), _mm256_cmp_pd(c, cellsX, _CMP_LE_OQ));
+    accepted = _mm256_and_pd(accepted, _mm256_and_pd(_mm256_cmp_pd(r, zero, _CMP_GE_OQ),
+                                                     _mm256_cmp_pd(r, cellsY, _CMP_LE_OQ)));
+    const __m256d chosen =
+        _mm256_or_pd(_mm256_and_pd(accepted, _mm256_add_pd(_mm256_mul_pd(r, width), c)),
+                     _mm256_andnot_pd(accepted, sink));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 2 * k), _mm256_cvttpd_epi32(chosen));
+    _mm_storeu_ps(height + 2 * k,
+                  _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(heights + 2 * k), base)));
+  }
+  if (k < end) {
+    const TSweepVectors vectors(*this, cx, cy, ex, ey);
+    any |= NarrowSteps(vectors, cz, k, end, index, height, nearHalf) ? 1 : 0;
+  }
+  return any != 0;
+}
+#endif
 
 bool TCutKernel::OutOfReach(double x, double y) const {
   const double reach = radius_ + grid_.Cell;
@@ -474,9 +620,11 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
   const double offsetX = radius_ * std::cos(phi), offsetY = radius_ * std::sin(phi);
   const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   const int32_t steps = static_cast<int32_t>(acrossFraction_.size());
-  // Two pairs per step, up to eight where the step's points are ties.
-  scratch.index.resize(8 * size_t(steps));
-  scratch.height.resize(8 * size_t(steps));
+  // Two pairs per step, and up to eight more where the step's points lie
+  // near half-integers (SweepSamples).
+  scratch.index.resize(10 * size_t(steps));
+  scratch.height.resize(10 * size_t(steps));
+  scratch.nearHalf.resize(size_t(steps));
   int32_t end = steps;
   double t = AddRepeatedly(0, stepT, first);
   for (int64_t m = first; t <= 1 && m <= last; t += stepT, ++m) {
@@ -488,8 +636,7 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
     const double ex = ox - cx, ey = oy - cy;
     const double rz = tool_.RadiusAtHeight(grid_.Top - cz);
     end = SweepEnd(cx, cy, ex, ey, rz, end);
-    const size_t count =
-        SweepSamples(cx, cy, ex, ey, cz, end, scratch.index.data(), scratch.height.data());
+    const size_t count = SweepSamples(cx, cy, ex, ey, cz, end, scratch);
     lower.Lower(scratch.index.data(), scratch.height.data(), count);
   }
 }
@@ -518,5 +665,9 @@ template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&
                                 TCutScratch&, TRecordingLowering&) const;
 template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
                                 TCutScratch&, TAtomicRecordingLowering&) const;
+// The lowering of a tile of a measured batch (measured_cut.h).
+template void TCutKernel::Stamp(float, float, float, TCutScratch&, TTileLowering&) const;
+template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
+                                TCutScratch&, TTileLowering&) const;
 
 }  // namespace simulation

@@ -65,13 +65,20 @@ struct TCutScratch {
   std::vector<TAxisSamples> columnA, columnB, rowA, rowB;
   std::vector<int32_t> index;
   std::vector<float> height;
+  std::vector<uint8_t> nearHalf;  // per sweep step: a lane near a half-integer
 };
+
+// The vectors of the sweep's first pass: the widest the processor has
+// (four doubles with AVX2, else two), or always two, to check one against
+// the other. Both make the same pairs.
+enum class TVectorWidth { Widest, Two };
 
 class TCutKernel {
  public:
   // Null when the tool cannot cut (see TStock::SetTool).
   static std::unique_ptr<TCutKernel> Create(const TCutGrid& grid, const TToolGeometry& tool,
-                                            const TSimTool& table);
+                                            const TSimTool& table,
+                                            TVectorWidth width = TVectorWidth::Widest);
 
   // A stamp at (x, y, z), finite and within reach of the stock.
   template <class Lowering>
@@ -112,8 +119,20 @@ class TCutKernel {
   // cy +- s_k * ey), each A point before its B point, all lowered to the
   // step's height above cz; returns how many (2 per step without ties).
   size_t SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
-                      int32_t* index, float* height) const;
+                      TCutScratch& scratch) const;
 #if defined(__SSE2__)
+  // The constants of one sweep position, two lanes wide.
+  struct TSweepVectors {
+    TSweepVectors(const TCutKernel& kernel, double cx, double cy, double ex, double ey);
+    __m128d zero, minX, minY, cellsX, cellsY, width, sink, inverse, shift, half, margin, magnitude;
+    __m128d centreX, centreY, alongX, alongY, cell, tieCells;
+  };
+  size_t CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
+                     float* height) const;
+  bool NarrowSteps(const TSweepVectors& v, double cz, int32_t first, int32_t end, int32_t* index,
+                   float* height, uint8_t* nearHalf) const;
+  bool WideSteps(double cx, double cy, double ex, double ey, double cz, int32_t end,
+                 int32_t* index, float* height, uint8_t* nearHalf) const;
   size_t TiedSamples(__m128d qx, __m128d c, __m128d tieX, __m128d qy, __m128d r, __m128d tieY,
                      int32_t k, double cz, int32_t* index, float* height) const;
 #endif
@@ -137,6 +156,10 @@ class TCutKernel {
   // Across a sweep: the accumulated fractions s and the table entry per step.
   std::vector<double> acrossFraction_;
   std::vector<float> acrossHeight_;
+  // The entries widened to double, each twice (the A and B lanes of a step).
+  std::vector<double> pairedHeight_;
+  // The sweep's first pass takes four lanes (WideSteps).
+  bool wideVectors_ = false;
   // s and -s of every step, side by side: cx + (-s) * ex is cx - s * ex.
   std::vector<double> signedFraction_;
 

@@ -31,18 +31,30 @@ TCutPool::~TCutPool() {
 
 void TCutPool::Run(const std::function<void(size_t)>& job,
                    const std::function<void()>& whileWaiting) {
-  std::unique_lock<std::mutex> guard(lock_);
-  job_ = &job;
-  running_ = workers_.size();
-  failure_ = nullptr;
-  ++generation_;
+  Start(job);
+  Wait(whileWaiting);
+}
+
+void TCutPool::Start(const std::function<void(size_t)>& job) {
+  {
+    const std::lock_guard<std::mutex> guard(lock_);
+    job_ = &job;
+    running_ = workers_.size();
+    failure_ = nullptr;
+    ++generation_;
+  }
   start_.notify_all();
-  while (running_ > 0) {
+}
+
+void TCutPool::Wait(const std::function<void()>& whileWaiting) {
+  std::unique_lock<std::mutex> guard(lock_);
+  // At least once, even when the workers were done before the wait began.
+  do {
     guard.unlock();
     whileWaiting();
     guard.lock();
     finished_.wait_for(guard, kWaitStep, [this] { return running_ == 0; });
-  }
+  } while (running_ > 0);
   job_ = nullptr;
   if (failure_) std::rethrow_exception(failure_);
 }

@@ -1,6 +1,7 @@
 // The worker threads of one simulation call: started once, given one job
 // after another, stopped with the call. While they work, the calling thread
-// waits and runs a callback every few milliseconds.
+// either waits, running a callback every few milliseconds, or goes on with
+// work of its own and waits later.
 #pragma once
 
 #include <condition_variable>
@@ -25,8 +26,18 @@ class TCutPool {
 
   size_t size() const { return workers_.size(); }
   // Runs job(worker) on every worker, calling whileWaiting on this thread
-  // until all have returned; rethrows the first exception a job threw.
+  // (at least once) until all have returned; rethrows the first exception a
+  // job threw.
   void Run(const std::function<void(size_t)>& job, const std::function<void()>& whileWaiting);
+  // The same in two halves: Start hands job (which must live until Wait
+  // returns) to the workers and returns at once; Wait then calls
+  // whileWaiting until they have returned, and rethrows. A Start must be
+  // followed by a Wait before the next Start, and before the pool is
+  // destroyed.
+  void Start(const std::function<void(size_t)>& job);
+  void Wait(const std::function<void()>& whileWaiting);
+  // True between a Start and its Wait.
+  bool Busy() const { return job_ != nullptr; }
 
  private:
   void Work(size_t worker);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -43,14 +44,24 @@ TCutSession::TCutSession(TStock& stock, int32_t threads, TProgressReport report,
   batch_.reserve(kBatchSize);
 }
 
+TCutSession::~TCutSession() {
+  // A worker's exception was the walk's to see; here the batch only has to
+  // be over before what it cuts goes away.
+  try {
+    Land();
+  } catch (...) {
+  }
+}
+
 void TCutSession::RecordLines(TLineRecord* record) {
-  Flush();
+  Finish();
   record_ = record;
   if (record_ != nullptr) record_->Reset(size_t(stock_.GetSampleCount()) + 1);
 }
 
 void TCutSession::SetTool(const TToolGeometry& tool) {
-  Flush();
+  // The batch in flight cuts with the kernel of the current tool.
+  Finish();
   stock_.SetTool(tool);
   recentCount_ = 0;
   recentNext_ = 0;
@@ -67,12 +78,30 @@ bool TCutSession::RepeatsRecentStamp(float x, float y, float z) {
   return false;
 }
 
+void TCutSession::SetMotion(uint32_t motion) {
+  if (measuring_) {
+    measured_.back().End = batch_.size();
+    measuring_ = false;
+    FlushWhenFull();
+  }
+  motion_ = motion;
+}
+
+void TCutSession::Measure(std::vector<TClearanceProbe> probes) {
+  TMeasuredMotion measured;
+  measured.Motion = motion_;
+  measured.First = measured.End = batch_.size();
+  measured.Probes = std::move(probes);
+  measured_.push_back(std::move(measured));
+  measuring_ = true;
+}
+
 void TCutSession::Stamp(float x, float y, float z) {
   const size_t before = batch_.size();
   stock_.PlanStamp(x, y, z, batch_);
   if (batch_.size() > before && RepeatsRecentStamp(x, y, z)) batch_.pop_back();
   for (size_t i = before; i < batch_.size(); ++i) batch_[i].Motion = motion_;
-  if (batch_.size() >= kBatchSize) Flush();
+  FlushWhenFull();
 }
 
 void TCutSession::MoveTo(float x, float y, float z) {
@@ -83,7 +112,7 @@ void TCutSession::MoveTo(float x, float y, float z) {
     batch_.pop_back();
   }
   for (size_t i = before; i < batch_.size(); ++i) batch_[i].Motion = motion_;
-  if (batch_.size() >= kBatchSize) Flush();
+  FlushWhenFull();
 }
 
 void TCutSession::ReportProgress(float fraction) {
@@ -91,29 +120,93 @@ void TCutSession::ReportProgress(float fraction) {
   report.Kind = TCutOperation::TKind::Progress;
   report.Fraction = fraction;
   batch_.push_back(report);
-  if (batch_.size() >= kBatchSize) Flush();
+  FlushWhenFull();
 }
 
-void TCutSession::Finish() { Flush(); }
+void TCutSession::Finish() {
+  Flush();
+  Land();
+}
 
-void TCutSession::Flush() {
-  if (batch_.empty()) return;
+double TCutSession::BatchWork() const {
   const TCutKernel* kernel = stock_.GetKernel();
   double work = 0;
-  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros()) {
-    for (const TCutOperation& operation : batch_) {
-      if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
-      if (operation.Kind == TCutOperation::TKind::Sweep)
-        work += kernel->SweepWork(operation.Length);
-      if (work >= parallelWork_) break;
-    }
+  if (kernel == nullptr) return work;
+  for (const TCutOperation& operation : batch_) {
+    if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
+    if (operation.Kind == TCutOperation::TKind::Sweep) work += kernel->SweepWork(operation.Length);
+    if (work >= parallelWork_) break;
   }
-  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() && work >= parallelWork_) {
+  return work;
+}
+
+void TCutSession::Flush() {
+  if (!measured_.empty()) {
+    FlushMeasured();
+    return;
+  }
+  if (batch_.empty()) return;
+  const TCutKernel* kernel = stock_.GetKernel();
+  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() &&
+      BatchWork() >= parallelWork_) {
     RunParallel(threads_);
   } else {
+    Land();
     RunHere();
   }
   batch_.clear();
+}
+
+// The tiles keep the walk's order in every sample, so that neither the
+// line record nor a table's signed zeros need the keys or this thread.
+void TCutSession::FlushMeasured() {
+  if (measuring_) measured_.back().End = batch_.size();
+  measuring_ = false;
+  Land();
+  TCutPool* pool = nullptr;
+  if (threads_ > 1 && BatchWork() >= parallelWork_) {
+    if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads_) - 1);
+    pool = pool_.get();
+  }
+  std::vector<TMotionFigures> figures;
+  CutMeasured(stock_, batch_, measured_, record_ != nullptr ? record_->MutableMotions() : nullptr,
+              pool, scratches_, figures);
+  for (const TCutOperation& operation : batch_) {
+    if (operation.Kind == TCutOperation::TKind::Progress && report_) report_(operation.Fraction);
+  }
+  batch_.clear();
+  const std::vector<TMeasuredMotion> motions = std::move(measured_);
+  measured_.clear();
+  for (size_t k = 0; k < motions.size(); ++k) {
+    if (measureReport_) measureReport_(motions[k].Motion, figures[k]);
+  }
+}
+
+void TCutSession::ReportLanded() {
+  TFlight& f = flight_;
+  while (f.reported < f.chunks && f.done[f.reported].load(std::memory_order_acquire)) {
+    const size_t end = std::min(f.operations.size(), (f.reported + 1) * kChunkSize);
+    for (size_t i = f.reported * kChunkSize; i < end; ++i) {
+      if (f.operations[i].Kind == TCutOperation::TKind::Progress && report_)
+        report_(f.operations[i].Fraction);
+    }
+    ++f.reported;
+  }
+}
+
+// This thread, done with recording, cuts what is left of the batch beside
+// the workers before it waits for them.
+void TCutSession::Land() {
+  if (!pool_ || !pool_->Busy()) return;
+  std::exception_ptr failure;
+  try {
+    flight_.job(pool_->size());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  pool_->Wait([this] { ReportLanded(); });
+  if (failure) std::rethrow_exception(failure);
+  ReportLanded();
 }
 
 void TCutSession::RunHere() {
@@ -138,70 +231,70 @@ void TCutSession::RunHere() {
 // stay in its cache, and the ranges cut at the same time lie far apart
 // along the path) and then helps with the others' ranges. Each finished
 // chunk is marked; this thread reports the progress of the finished prefix
-// of chunks in the walk's order while it waits.
+// of chunks in the walk's order whenever it waits. Without the line record
+// the walk goes on recording the next batch meanwhile; the record's keys
+// are unpacked right after their batch. The pool has one worker fewer than
+// the threads asked for: this thread is the last, and cuts when it waits.
 void TCutSession::RunParallel(int32_t threads) {
-  if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads));
+  if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads) - 1);
   if (pool_->size() == 0) {
     RunHere();
     return;
   }
   if (record_ == nullptr) {
-    RunParallelWith(TAtomicLowering{stock_.MutableHeights(), stock_.SinkIndex()});
+    Launch(TAtomicLowering{stock_.MutableHeights(), stock_.SinkIndex()});
     return;
   }
+  Land();
   const size_t samples = size_t(stock_.GetSampleCount()) + 1;
   const std::span<float> heights(stock_.MutableHeights(), samples);
   const std::span<uint32_t> motions(record_->MutableMotions(), samples);
   PackLineKeys(heights, motions, keys_);
-  RunParallelWith(TAtomicRecordingLowering{keys_.data(), stock_.SinkIndex()});
+  Launch(TAtomicRecordingLowering{keys_.data(), stock_.SinkIndex()});
+  Land();
   UnpackLineKeys(keys_, heights, motions);
 }
 
 template <class Lowering>
-void TCutSession::RunParallelWith(const Lowering& lowering) {
+void TCutSession::Launch(const Lowering& lowering) {
+  Land();
   const size_t workers = pool_->size();
-  if (scratches_.size() < workers) scratches_.resize(workers);
-  const size_t chunks = (batch_.size() + kChunkSize - 1) / kChunkSize;
-  const size_t perWorker = (chunks + workers - 1) / workers;
-  std::vector<std::atomic<size_t>> next(workers);
-  for (size_t w = 0; w < workers; ++w) next[w].store(w * perWorker);
-  std::vector<std::atomic<bool>> done(chunks);
+  if (scratches_.size() < workers + 1) scratches_.resize(workers + 1);
+  TFlight& f = flight_;
+  std::swap(f.operations, batch_);
+  batch_.reserve(kBatchSize);
+  f.chunks = (f.operations.size() + kChunkSize - 1) / kChunkSize;
+  f.perWorker = (f.chunks + workers - 1) / workers;
+  f.next = std::make_unique<std::atomic<size_t>[]>(workers);
+  for (size_t w = 0; w < workers; ++w) f.next[w].store(w * f.perWorker);
+  f.done = std::make_unique<std::atomic<bool>[]>(f.chunks);
+  for (size_t c = 0; c < f.chunks; ++c) f.done[c].store(false);
+  f.reported = 0;
   // The workers compute in this thread's floating-point environment
   // (rounding, x87 precision), as the cut on this thread would.
   std::fenv_t environment;
   std::fegetenv(&environment);
-
-  const std::function<void(size_t)> job = [&](size_t worker) {
-    std::fesetenv(&environment);
+  f.job = [this, lowering, environment, workers](size_t worker) {
+    if (worker < workers) std::fesetenv(&environment);
+    TFlight& flight = flight_;
+    const TCutBatch& operations = flight.operations;
     TCutScratch& scratch = scratches_[worker];
     Lowering lower = lowering;
     for (size_t turn = 0; turn < workers; ++turn) {
       const size_t range = (worker + turn) % workers;
-      const size_t rangeEnd = std::min(chunks, (range + 1) * perWorker);
-      for (size_t chunk = next[range].fetch_add(1); chunk < rangeEnd;
-           chunk = next[range].fetch_add(1)) {
-        const size_t end = std::min(batch_.size(), (chunk + 1) * kChunkSize);
+      const size_t rangeEnd = std::min(flight.chunks, (range + 1) * flight.perWorker);
+      for (size_t chunk = flight.next[range].fetch_add(1); chunk < rangeEnd;
+           chunk = flight.next[range].fetch_add(1)) {
+        const size_t end = std::min(operations.size(), (chunk + 1) * kChunkSize);
         for (size_t i = chunk * kChunkSize; i < end; ++i) {
-          if constexpr (requires { lower.motion; }) lower.motion = batch_[i].Motion;
-          stock_.Run(batch_[i], scratch, lower);
+          if constexpr (requires { lower.motion; }) lower.motion = operations[i].Motion;
+          stock_.Run(operations[i], scratch, lower);
         }
-        done[chunk].store(true, std::memory_order_release);
+        flight.done[chunk].store(true, std::memory_order_release);
       }
     }
   };
-  size_t reported = 0;
-  const std::function<void()> report = [&] {
-    while (reported < chunks && done[reported].load(std::memory_order_acquire)) {
-      const size_t end = std::min(batch_.size(), (reported + 1) * kChunkSize);
-      for (size_t i = reported * kChunkSize; i < end; ++i) {
-        if (batch_[i].Kind == TCutOperation::TKind::Progress && report_)
-          report_(batch_[i].Fraction);
-      }
-      ++reported;
-    }
-  };
-  pool_->Run(job, report);
-  report();
+  pool_->Start(f.job);
 }
 
 }  // namespace simulation

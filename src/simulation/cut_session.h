@@ -4,9 +4,14 @@
 // over worker threads. Every lowering is a minimum, so the order in which
 // the workers make them does not change the heights; progress is reported
 // on the calling thread, in the walk's order, while the workers cut.
+//
+// A batch spread over the workers is cut while the walk records the next
+// one: the heights are complete only after Finish (or SetTool, or the
+// session's end), which waits for it.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +22,7 @@
 #include "simulation/cut_operation.h"
 #include "simulation/cut_pool.h"
 #include "simulation/line_record.h"
+#include "simulation/measured_cut.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -37,7 +43,8 @@ class TCutSession {
   // over the threads.
   TCutSession(TStock& stock, int32_t threads, TProgressReport report,
               double parallelWork = kParallelWork);
-  ~TCutSession() = default;
+  // Waits for the batch in flight.
+  ~TCutSession();
   TCutSession(const TCutSession&) = delete;
   TCutSession& operator=(const TCutSession&) = delete;
 
@@ -47,26 +54,60 @@ class TCutSession {
   // null keeps none, and the cut runs exactly as it would without.
   void RecordLines(TLineRecord* record);
   // The walk's index of the motion that the next stamps and motions cut.
-  void SetMotion(uint32_t motion) { motion_ = motion; }
+  void SetMotion(uint32_t motion);
+  // The motion set last is measured (cut_observer.h) with the probes: its
+  // cuts stay in one batch, which is cut as measured_cut.h says, and its
+  // figures go to the report set here once the batch is cut, in walk order.
+  using TMeasureReport = std::function<void(uint32_t motion, const TMotionFigures& figures)>;
+  void ReportMeasures(TMeasureReport report) { measureReport_ = std::move(report); }
+  void Measure(std::vector<TClearanceProbe> probes);
   void Stamp(float x, float y, float z);
   void MoveTo(float x, float y, float z);
   // Moves the tool to (x, y, z) without cutting, as a MoveTo there would.
   void Place(float x, float y, float z) { stock_.Place(x, y, z); }
   // Reported once every recorded cut before it is done.
   void ReportProgress(float fraction);
-  // Cuts everything still recorded.
+  // Cuts everything still recorded and waits until it is cut: then the
+  // stock's heights are those of every cut handed over so far.
   void Finish();
 
-  // Operations per batch: bounds the memory of a walk of any length.
+  // Operations per batch: bounds the memory of a walk of any length (two
+  // batches, the one in flight and the one being recorded).
   static constexpr size_t kBatchSize = 16384;
 
  private:
+  // The batch that the workers cut while the walk goes on.
+  struct TFlight {
+    TCutBatch operations;
+    size_t chunks = 0;
+    size_t perWorker = 0;
+    // The next chunk of each worker's range, and the chunks that are done.
+    std::unique_ptr<std::atomic<size_t>[]> next;
+    std::unique_ptr<std::atomic<bool>[]> done;
+    // The chunks whose progress reports were passed on.
+    size_t reported = 0;
+    std::function<void(size_t)> job;
+  };
+
+  // Hands the recorded batch over to be cut: to the workers without
+  // waiting, or cut here once the batch in flight is done.
   void Flush();
+  // Estimated sample visits of the batch, up to parallelWork_.
+  double BatchWork() const;
+  void FlushMeasured();
+  // The batch is full: cut it, unless a measured motion is still adding
+  // to it.
+  void FlushWhenFull() {
+    if (batch_.size() >= kBatchSize && !measuring_) Flush();
+  }
+  // Waits for the batch in flight, passing its progress on in order.
+  void Land();
+  void ReportLanded();
   void RunHere();
   void RunParallel(int32_t threads);
   // The batch over the pool's workers, each with its copy of the lowering.
   template <class Lowering>
-  void RunParallelWith(const Lowering& lowering);
+  void Launch(const Lowering& lowering);
   bool RepeatsRecentStamp(float x, float y, float z);
 
   TStock& stock_;
@@ -76,11 +117,17 @@ class TCutSession {
   TCutBatch batch_;
   TLineRecord* record_ = nullptr;
   uint32_t motion_ = 0;
+  // The batch's measured motions; the last is still adding to the batch
+  // while measuring_.
+  std::vector<TMeasuredMotion> measured_;
+  bool measuring_ = false;
+  TMeasureReport measureReport_;
   // The record's keys while a batch runs on many threads.
   std::vector<uint64_t> keys_;
   // Started with the first batch that is spread over threads.
   std::unique_ptr<TCutPool> pool_;
   std::vector<TCutScratch> scratches_;
+  TFlight flight_;
   // The last stamps of the current tool: a stamp at bit-identical x, y and
   // z lowers nothing that its first cut did not (a minimum is idempotent),
   // as at every inner vertex of a chain, which both of its lines stamp.

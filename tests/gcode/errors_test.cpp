@@ -46,6 +46,8 @@ const TErrorCase kErrorCases[] = {
     {"if_without_endif", "G0 X1\no2 if [1]\nG0 X2\n", "p.ngc:2: o2 if has no endif"},
     {"mismatched_labels", "o1 while [1]\no2 endwhile\n",
      "p.ngc:2: o2 endwhile does not match o1 while on line 1"},
+    {"return_outside_sub", "G0 X1\no7 if [1]\no7 return\no7 endif\n",
+     "p.ngc:3: o7 return is not inside a subroutine"},
     {"break_outside_loop", "o3 break\n", "p.ngc:1: o3 break is not inside a loop"},
     {"cutter_compensation_unknown_tool", "G0 X1\nG41 D1\n",
      "p.ngc:2: G41 D1: tool 1 has no diameter given"},

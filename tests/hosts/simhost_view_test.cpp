@@ -152,22 +152,67 @@ TEST_F(StockViewTest, WheelZoomsAboutThePointer) {
   EXPECT_NEAR(y1, y, 1e-6);
 }
 
-TEST_F(StockViewTest, LargeStockIsDrawnCoarserWhileTheViewMoves) {
-  // 801 × 601 samples: above the size from which a moving view draws the
-  // coarser lattice.
+// The tool is drawn by its profile: seen from the front, the width of its
+// flutes at a height above the tip is that of the tool's shape there. A
+// 10 mm flat end mill is 10 wide right above its tip; a ball of radius 5 is
+// 2 sqrt(2 R h - h^2) wide, a 60 degree V bit 2 h tan 30 degrees, a bull
+// nose with corners of 2 is 6 + 2 sqrt(2 C h - h^2) wide below its corner.
+TEST_F(StockViewTest, TheToolIsDrawnByItsProfile) {
+  struct Case {
+    double diameter, corner, angle;
+  };
+  const Case cases[] = {{10, 0, 0}, {10, 5, 0}, {0, 0, 30}, {10, 2, 0}};
+  view->resize(600, 600);
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    simhost::StockView::ShownTool tool;
+    tool.tip[0] = 20;
+    tool.tip[1] = 15;
+    tool.tip[2] = 5;  // above the stock's top, in the open
+    tool.diameter = c.diameter;
+    tool.corner = c.corner;
+    tool.angle = c.angle;
+    tool.cuttingHeight = 8;
+    tool.number = 1;  // drawn in blue
+    view->ShowTool(tool);
+    view->SetView(simhost::View::Front);
+    const QImage picture = view->grabFramebuffer();
+    for (const double h : {0.5, 1.0, 2.5}) {
+      double x0 = 0, y = 0, x1 = 0, y1 = 0;
+      ASSERT_TRUE(view->ViewCamera().Project({10, 15, 5 + h}, picture.width(), picture.height(),
+                                             x0, y));
+      ASSERT_TRUE(view->ViewCamera().Project({30, 15, 5 + h}, picture.width(), picture.height(),
+                                             x1, y1));
+      const double pixelsPerMm = (x1 - x0) / 20;
+      int blue = 0;
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, int(std::lround(y)));
+        if (colour.blue() > 2 * colour.red() + 20 && colour.blue() > colour.green() + 30) ++blue;
+      }
+      const double r = c.diameter / 2, k = c.corner;
+      const double expected =
+          c.angle > 0 ? 2 * h * std::tan(c.angle * M_PI / 180)
+          : k > 0     ? 2 * (r - k) + 2 * std::sqrt(2 * k * std::min(h, k) - std::min(h, k) * std::min(h, k))
+                      : 2 * r;
+      EXPECT_NEAR(blue / pixelsPerMm, expected, 2.5 / pixelsPerMm + 0.05 * expected)
+          << "D" << c.diameter << " C" << c.corner << " A" << c.angle << " at " << h;
+    }
+  }
+}
+
+TEST_F(StockViewTest, LargeStockIsDrawnExactlyWhileTheViewMoves) {
+  // 801 × 601 samples: ray cast, so the view never falls back to a coarser
+  // lattice while it moves.
   ASSERT_TRUE(view->Load(Block(0.05)));
   view->SetView(simhost::View::Iso);
-  EXPECT_FALSE(view->IsMoving());
+  const QImage still = view->grabFramebuffer();
   Send(view.get(), QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
   Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(view->IsMoving());
-  QTest::qWait(600);  // still held: the lattice stays
-  EXPECT_TRUE(view->IsMoving());
-  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsMoving(); }, 30000));
-  // A small stock is always drawn exactly.
-  ASSERT_TRUE(view->Load(Block(1)));
-  Drag(view.get(), Qt::LeftButton, {100, 100}, {120, 100});
+  EXPECT_FALSE(view->IsMoving());
+  Send(view.get(), QEvent::MouseMove, Qt::LeftButton, {100, 100});
+  // Back where it started, while still held: the same picture.
+  EXPECT_EQ(view->grabFramebuffer(), still);
+  Send(view.get(), QEvent::MouseButtonRelease, Qt::LeftButton, {100, 100});
   EXPECT_FALSE(view->IsMoving());
 }
 
@@ -519,7 +564,6 @@ TEST(ViewerWindow, AClickOnTheStockSelectsTheLineThatCutIt) {
   ShownProgram shown(arguments);
   ASSERT_TRUE(shown.Ready()) << shown.error;
   simhost::ViewerWindow& window = *shown.window;
-  const simhost::SimulationArguments& prepared = shown.prepared;
   StockView* view = window.StockViewWidget();
   auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
   ASSERT_NE(pane, nullptr);
@@ -567,7 +611,6 @@ TEST(ViewerWindow, ARapidThroughTheStockIsAMarkOnTheTimeline) {
   ShownProgram shown(arguments);
   ASSERT_TRUE(shown.Ready()) << shown.error;
   simhost::ViewerWindow& window = *shown.window;
-  const simhost::SimulationArguments& prepared = shown.prepared;
   auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
   ASSERT_NE(findings, nullptr);
   ASSERT_EQ(findings->count(), 2);
@@ -830,6 +873,21 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
       "--at",         "50%",
       "--screenshot", "no"};
   EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
+}
+
+// The view's cut is its only walk: the rapids are checked on it, and its
+// warning is printed once, with its line.
+TEST(SimhostView, TheRapidsWarningComesFromTheViewsOwnCut) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const host_test::ScratchFolder folder;
+  const std::string program = std::string(TORVIX_FIXTURES_DIR) + "/viewer/rapid-through-stock.ngc";
+  const auto run = folder.Run(SIMHOST_PATH, {"view", program, "--stock", "0,0,-10,50,30,0",
+                                                "--cell", "0.25", "--screenshot", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string warning = ":8: warning: rapid move (G0) cuts 1 mm deep into the stock\n";
+  const size_t first = run.err.find(warning);
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(warning, first + 1), std::string::npos) << run.err;
 }
 
 TEST(SimhostView, ScreenshotsOfTheFourViews) {

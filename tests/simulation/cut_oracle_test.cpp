@@ -190,6 +190,61 @@ TEST_P(RandomStepsTest, EveryWayOfCuttingGivesTheReferenceHeights) {
   ExpectSessionsMatch(oracle, s, tool, steps, {1, 2, 3, 7, 16});
 }
 
+// The kernel's sweep makes its first pass four lanes wide where the
+// processor has AVX2 and two lanes wide elsewhere: both against the
+// reference, on the stock's own plan of the steps. (On a processor without
+// AVX2 both kernels are two lanes wide.)
+TEST_P(RandomStepsTest, BothVectorWidthsGiveTheReferenceHeights) {
+  const TStepsCase& c = GetParam();
+  const TStockShape& s = *c.stock;
+  const TToolGeometry tool(1, c.tool->H, c.tool->A, c.tool->C, c.tool->D, 2, "", "");
+  const std::vector<TStep> steps = RandomSteps(s, c.seed, 60);
+  TReferenceCutter oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY);
+  oracle.SetTool(tool);
+  CutSteps(oracle, steps);
+
+  auto planner = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
+  ASSERT_NE(planner, nullptr);
+  planner->SetTool(tool);
+  // A tool too wide for the grid has no kernel (the test above covers it).
+  if (!planner->CanCut()) return;
+  TCutBatch batch;
+  for (const TStep& step : steps) {
+    if (step.stamp)
+      planner->PlanStamp(step.p.x, step.p.y, step.p.z, batch);
+    else
+      planner->PlanMoveTo(step.p.x, step.p.y, step.p.z, batch);
+  }
+  TCutGrid grid;
+  grid.MinX = s.min.x;
+  grid.MinY = s.min.y;
+  grid.MaxX = s.max.x;
+  grid.MaxY = s.max.y;
+  grid.Top = s.max.z;
+  grid.Cell = s.cell;
+  grid.CellsX = s.cellsX;
+  grid.CellsY = s.cellsY;
+  grid.Sink = planner->GetSampleCount();
+  for (const TVectorWidth width : {TVectorWidth::Widest, TVectorWidth::Two}) {
+    const auto kernel = TCutKernel::Create(grid, tool, *planner->GetCutter(), width);
+    ASSERT_NE(kernel, nullptr);
+    std::vector<float> heights(planner->GetHeights().begin(), planner->GetHeights().end());
+    heights.resize(heights.size() + 2);
+    TPlainLowering lower{heights.data()};
+    TCutScratch scratch;
+    for (const TCutOperation& operation : batch) {
+      if (operation.Kind == TCutOperation::TKind::Stamp)
+        kernel->Stamp(float(operation.To.x), float(operation.To.y), float(operation.To.z), scratch,
+                      lower);
+      else
+        kernel->Sweep(operation.From, operation.To, operation.Length, scratch, lower);
+    }
+    heights.resize(heights.size() - 2);
+    EXPECT_EQ(FirstDifference(oracle.Heights(), heights), -1)
+        << (width == TVectorWidth::Two ? "two lanes" : "widest");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShapesAndStocks, RandomStepsTest, testing::ValuesIn(AllStepsCases()),
                          CaseName);
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -82,6 +85,69 @@ TEST(CutSession, ReportsProgressInOrderOnTheCallingThread) {
       ASSERT_LT(heightsSeen[n], 0) << threads << " threads, report " << n;
     }
   }
+}
+
+// A batch spread over the workers is cut while the walk records the next.
+// Whatever is in flight lands before Finish returns and before a new tool
+// replaces the kernel it cuts with: the heights at every Finish, over
+// several batches and two tools, are those of one thread, bit for bit.
+TEST(CutSession, BatchesInFlightLandAtFinishAndAtToolChanges) {
+  shared::SetEpsilon(1e-6);
+  const TToolGeometry ball(1, 20, 0, 1.5f, 3, 2, "", "");
+  const TToolGeometry flat(2, 20, 0, 0, 2, 2, "", "");
+  const auto cut = [&](int32_t threads) {
+    auto stock = TStock::Create({0, 0, -10}, {40, 30, 0}, 0.25, 160, 120);
+    TCutSession session(*stock, threads, {}, 0);
+    std::vector<std::vector<float>> snapshots;
+    const int lines = int(TCutSession::kBatchSize) * 3 / 4;
+    for (const TToolGeometry* tool : {&ball, &flat}) {
+      session.SetTool(*tool);
+      for (int n = 0; n < lines; ++n) {
+        const float y = 30.0f * float(n) / float(lines);
+        const float z = tool == &ball ? -1 - float(n % 7) * 0.25f : -0.5f - float(n % 3) * 0.5f;
+        session.Stamp(float(n % 40), y, z);
+        session.MoveTo(float((n * 13) % 40), y + 0.5f, z);
+        session.ReportProgress(0);
+        if (n % 5000 == 4999) {
+          session.Finish();
+          snapshots.emplace_back(stock->GetHeights().begin(), stock->GetHeights().end());
+        }
+      }
+    }
+    session.Finish();
+    snapshots.emplace_back(stock->GetHeights().begin(), stock->GetHeights().end());
+    return snapshots;
+  };
+  const std::vector<std::vector<float>> alone = cut(1);
+  ASSERT_EQ(alone.size(), 5u);
+  for (int32_t threads : {2, 4, 15}) {
+    const std::vector<std::vector<float>> shared = cut(threads);
+    ASSERT_EQ(shared.size(), alone.size());
+    for (size_t n = 0; n < alone.size(); ++n) {
+      ASSERT_EQ(std::memcmp(shared[n].data(), alone[n].data(), alone[n].size() * sizeof(float)),
+                0)
+          << threads << " threads, snapshot " << n;
+    }
+  }
+}
+
+// Start hands the job over and returns while it runs; Wait waits for it.
+TEST(CutPool, StartReturnsWhileTheJobRunsAndWaitWaitsForIt) {
+  TCutPool pool(3);
+  ASSERT_GE(pool.size(), 1u);
+  std::atomic<bool> release{false};
+  std::atomic<size_t> finished{0};
+  const std::function<void(size_t)> job = [&](size_t) {
+    while (!release.load()) std::this_thread::yield();
+    finished.fetch_add(1);
+  };
+  pool.Start(job);
+  EXPECT_TRUE(pool.Busy());
+  EXPECT_EQ(finished.load(), 0u);
+  release.store(true);
+  pool.Wait([] {});
+  EXPECT_FALSE(pool.Busy());
+  EXPECT_EQ(finished.load(), pool.size());
 }
 
 TEST(CutPool, RunsTheJobOnEveryWorkerAndPassesOnItsFailure) {

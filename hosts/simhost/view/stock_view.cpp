@@ -51,7 +51,7 @@ StockView::StockView(QWidget* parent) : QOpenGLWidget(parent) {
 }
 
 void StockView::Moved() {
-  moving_ = int64_t(grid_.Columns()) * grid_.Rows() >= SurfaceDrawing::kCoarseFromSamples;
+  moving_ = surface_ && surface_->CoarserWhileMoving();
   settle_->start();
   update();
 }
@@ -89,13 +89,23 @@ void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t las
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, grid_.Rows() - 1);
   if (firstRow > lastRow) return;
-  const size_t first = size_t(firstRow) * size_t(grid_.Columns());
-  const size_t end = size_t(lastRow + 1) * size_t(grid_.Columns());
-  std::copy(grid.heights.begin() + std::ptrdiff_t(first),
-            grid.heights.begin() + std::ptrdiff_t(end),
-            grid_.heights.begin() + std::ptrdiff_t(first));
+  // Only the columns that changed within those rows are uploaded.
+  const int32_t columns = grid_.Columns();
+  int32_t firstColumn = columns, lastColumn = -1;
+  for (int32_t row = firstRow; row <= lastRow; ++row) {
+    const size_t start = size_t(row) * size_t(columns);
+    const float* from = grid.heights.data() + start;
+    float* to = grid_.heights.data() + start;
+    for (int32_t c = 0; c < columns; ++c) {
+      if (from[c] == to[c]) continue;
+      firstColumn = std::min(firstColumn, c);
+      lastColumn = std::max(lastColumn, c);
+      to[c] = from[c];
+    }
+  }
+  if (firstColumn > lastColumn) return;
   makeCurrent();
-  if (surface_) surface_->UpdateRows(grid_, firstRow, lastRow);
+  if (surface_) surface_->Update(grid_, firstColumn, lastColumn, firstRow, lastRow);
   doneCurrent();
   update();
 }
@@ -188,7 +198,8 @@ void StockView::DrawPath() const {
 
 void StockView::ShowTool(const ShownTool& tool) {
   tool_ = tool;
-  toolShown_ = tool.diameter > 0;
+  // A V bit has no diameter at its tip, but widens up its flanks.
+  toolShown_ = tool.diameter > 0 || tool.angle > 0;
   update();
 }
 
@@ -258,7 +269,7 @@ void StockView::paintGL() {
   }
   DrawStockOutline(box);
   if (pathShown_ && !path_.empty()) DrawPath();
-  if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
+  if (toolShown_) DrawToolPicture(tool_);
   if (placeMarked_) DrawPlaceMark(grid_, place_[0], place_[1]);
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);

@@ -17,6 +17,7 @@
 #include "height_grid.h"
 #include "scene.h"
 #include "surface_drawing.h"
+#include "tool_drawing.h"
 
 namespace simhost {
 
@@ -36,14 +37,9 @@ class StockView : public QOpenGLWidget {
   // True while the view moves and a stock too large to orbit smoothly is
   // drawn on a coarser lattice.
   bool IsMoving() const { return moving_; }
-  // The tool drawn at the tip position: flutes of that diameter and
-  // height in the tool's colour, the shank above them. Hidden until set.
-  struct ShownTool {
-    double tip[3] = {0, 0, 0};
-    double diameter = 0;
-    double fluteHeight = 0;
-    int32_t number = 0;
-  };
+  // The tool drawn at its tip position by its true shape (tool_drawing.h).
+  // Hidden until set.
+  using ShownTool = ToolPicture;
   void ShowTool(const ShownTool& tool);
   void HideTool();
   bool ToolShown() const { return toolShown_; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace simhost {
 
@@ -104,10 +105,16 @@ bool SurfaceDrawing::Create(std::string& error) {
   wallProgram_ = LinkStockProgram(kVersion, kWallVertex, kWallFragment, error, "corner");
   if (wallProgram_ == 0) return false;
   ramp_ = CreateDepthRamp();
+  // Without the ray caster every grid is drawn as a mesh.
+  std::string rayCastError;
+  if (!rayCast_.Create(rayCastError))
+    std::fprintf(stderr, "simhost view: the surface is drawn as a mesh (%s)\n",
+                 rayCastError.c_str());
   return true;
 }
 
 void SurfaceDrawing::Release() {
+  rayCast_.Release();
   DeleteBuffer(heights_);
   DeleteBuffer(colours_);
   DeleteBuffer(indices_);
@@ -117,9 +124,18 @@ void SurfaceDrawing::Release() {
   wallVertices_ = 0;
 }
 
-void SurfaceDrawing::Load(const HeightGrid& grid) {
+void SurfaceDrawing::Load(const HeightGrid& grid, Method method) {
   Release();
   if (grid.cellsX < 1 || grid.cellsY < 1) return;
+  if (method == Method::Fastest && rayCast_.Fits(grid)) {
+    rayCast_.Load(grid);
+  } else {
+    LoadMesh(grid);
+  }
+  UploadWalls(grid);
+}
+
+void SurfaceDrawing::LoadMesh(const HeightGrid& grid) {
   columns_ = grid.Columns();
   origin_[0] = float(grid.minX);
   origin_[1] = float(grid.minY);
@@ -146,25 +162,37 @@ void SurfaceDrawing::Load(const HeightGrid& grid) {
         std::max(2, int32_t(std::ceil(std::sqrt(double(samples) / double(kCoarseSamples)))));
     coarseIndexCount_ = upload(coarseIndices_, LatticeStrips(grid.Columns(), grid.Rows(), step));
   }
-  UploadWalls(grid);
 }
 
-void SurfaceDrawing::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t lastRow) {
-  if (heights_ == 0 || grid.Columns() != columns_) return;
+void SurfaceDrawing::Update(const HeightGrid& grid, int32_t firstColumn, int32_t lastColumn,
+                            int32_t firstRow, int32_t lastRow) {
+  firstColumn = std::max(firstColumn, 0);
+  lastColumn = std::min(lastColumn, grid.Columns() - 1);
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, grid.Rows() - 1);
-  if (firstRow > lastRow) return;
-  const size_t first = size_t(firstRow) * size_t(columns_);
-  const size_t count = size_t(lastRow - firstRow + 1) * size_t(columns_);
-  glBindBuffer(GL_ARRAY_BUFFER, heights_);
-  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(float)),
-                  GLsizeiptr(count * sizeof(float)), grid.heights.data() + first);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  UploadWalls(grid);
+  if (!Loaded() || firstColumn > lastColumn || firstRow > lastRow) return;
+  if (rayCast_.Loaded()) {
+    rayCast_.Update(grid, firstColumn, lastColumn, firstRow, lastRow);
+  } else {
+    if (grid.Columns() != columns_) return;
+    // Whole rows: the mesh's heights lie row after row in one buffer.
+    const size_t first = size_t(firstRow) * size_t(columns_);
+    const size_t count = size_t(lastRow - firstRow + 1) * size_t(columns_);
+    glBindBuffer(GL_ARRAY_BUFFER, heights_);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(float)),
+                    GLsizeiptr(count * sizeof(float)), grid.heights.data() + first);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+  if (firstColumn == 0 || firstRow == 0 || lastColumn == grid.cellsX || lastRow == grid.cellsY)
+    UploadWalls(grid);
 }
 
 void SurfaceDrawing::SetColours(const std::vector<SampleColour>& colours) {
   DeleteBuffer(colours_);
+  if (rayCast_.Loaded()) {
+    rayCast_.SetColours(colours);
+    return;
+  }
   if (heights_ == 0 || colours.empty()) return;
   glGenBuffers(1, &colours_);
   glBindBuffer(GL_ARRAY_BUFFER, colours_);
@@ -175,6 +203,10 @@ void SurfaceDrawing::SetColours(const std::vector<SampleColour>& colours) {
 
 void SurfaceDrawing::UpdateColours(const std::vector<SampleColour>& colours, int32_t firstRow,
                                    int32_t lastRow) {
+  if (rayCast_.Loaded()) {
+    rayCast_.UpdateColours(colours, firstRow, lastRow);
+    return;
+  }
   if (colours_ == 0 || columns_ == 0) return;
   const size_t first = size_t(std::max(firstRow, 0)) * size_t(columns_);
   const size_t end = std::min(colours.size(), size_t(lastRow + 1) * size_t(columns_));
@@ -218,9 +250,27 @@ void SurfaceDrawing::UploadWalls(const HeightGrid& grid) {
 
 void SurfaceDrawing::Draw(const DepthScale& scale, Detail detail) const {
   if (!Loaded()) return;
-  const bool coarse = detail == Detail::WhileMoving && coarseIndexCount_ > 0;
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  UseDepthColours(wallProgram_, ramp_, scale);
+  const GLint corner = glGetAttribLocation(wallProgram_, "corner");
+  glBindBuffer(GL_ARRAY_BUFFER, walls_);
+  glEnableVertexAttribArray(GLuint(corner));
+  glVertexAttribPointer(GLuint(corner), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, wallVertices_);
+  glDisableVertexAttribArray(GLuint(corner));
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 
+  if (rayCast_.Loaded()) {
+    rayCast_.Draw(scale, ramp_);
+  } else {
+    DrawMesh(scale, detail);
+  }
+  glBindTexture(GL_TEXTURE_1D, 0);
+  glUseProgram(0);
+}
+
+void SurfaceDrawing::DrawMesh(const DepthScale& scale, Detail detail) const {
+  const bool coarse = detail == Detail::WhileMoving && coarseIndexCount_ > 0;
   UseDepthColours(surfaceProgram_, ramp_, scale);
   glUniform2f(glGetUniformLocation(surfaceProgram_, "origin"), origin_[0], origin_[1]);
   glUniform1f(glGetUniformLocation(surfaceProgram_, "cell"), cell_);
@@ -246,19 +296,8 @@ void SurfaceDrawing::Draw(const DepthScale& scale, Detail detail) const {
   glDisable(GL_PRIMITIVE_RESTART);
   glDisableVertexAttribArray(GLuint(height));
   if (colours_ != 0 && colour >= 0) glDisableVertexAttribArray(GLuint(colour));
-
-  UseDepthColours(wallProgram_, ramp_, scale);
-  const GLint corner = glGetAttribLocation(wallProgram_, "corner");
-  glBindBuffer(GL_ARRAY_BUFFER, walls_);
-  glEnableVertexAttribArray(GLuint(corner));
-  glVertexAttribPointer(GLuint(corner), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glDrawArrays(GL_TRIANGLES, 0, wallVertices_);
-  glDisableVertexAttribArray(GLuint(corner));
-
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindTexture(GL_TEXTURE_1D, 0);
-  glUseProgram(0);
 }
 
 }  // namespace simhost

@@ -41,6 +41,8 @@
 #include "report.h"
 #include "simulation/cut_session.h"
 #include "simulation/line_record.h"
+#include "program_units.h"
+#include "rapid_warnings.h"
 #include "simulation/rapid_check.h"
 #include "stock_view.h"
 #include "verify/deviation.h"
@@ -307,6 +309,12 @@ int ViewerWindow::Simulate(std::string& error) {
     outcome = simulation::RunSimulation(std::move(galaxy), request, progress, options);
     rapidCuts = rapidCheck.Cuts();
     if (watching) watch.Report(findings_);
+    // The rapids are checked on this walk, the view's only one; the first
+    // run prints their warnings as the other commands do.
+    if (playback_ && !rapidsPrinted_) {
+      PrintRapidWarnings(shownName_, origins_, rapidCuts, units_, arguments_.warnings);
+      rapidsPrinted_ = true;
+    }
   }
   const qint64 milliseconds = clock.elapsed();
   if (outcome == simulation::TSimulationOutcome::Simulated && !view_->Load(cut)) {
@@ -452,6 +460,8 @@ void ViewerWindow::LoadPlayback() {
     return;
   playback_ = std::make_unique<PlaybackProgram>(read, arguments_.rapidRate);
   facts_ = MotionLines(read).Facts();
+  origins_ = read.Origins;
+  units_ = OptionUnits(program, read);
   if (playback_->Empty()) {
     playback_.reset();
     return;
@@ -623,7 +633,17 @@ void ViewerWindow::ShowMoment() {
   pane_->ShowLine(MomentLine());
   const gcode::TPoint3D tip = playback_->ToolAt(moment_);
   const PlaybackTool tool = playback_->ToolAtTime(moment_);
-  view_->ShowTool({{tip.x, tip.y, tip.z}, tool.diameter, tool.fluteHeight, tool.number});
+  ToolPicture shown;
+  shown.tip[0] = tip.x;
+  shown.tip[1] = tip.y;
+  shown.tip[2] = tip.z;
+  shown.diameter = tool.diameter;
+  shown.corner = tool.corner;
+  shown.angle = tool.angle;
+  shown.cuttingHeight = tool.fluteHeight;
+  shown.number = tool.number;
+  shown.holder = arguments_.verify.setup.Holder;
+  view_->ShowTool(shown);
   view_->SetPathDone(MomentMotion());
   view_->LimitPathToTool(toolPathOnly_->isChecked() ? tool.number : -1);
 }

@@ -12,6 +12,7 @@
 #include "height_grid.h"
 #include "playback_bar.h"
 #include "program_input.h"
+#include "gcode/gcode_reader.h"
 #include "simulation/rapid_check.h"
 #include "simulation_arguments.h"
 #include "surface_drawing.h"
@@ -143,6 +144,11 @@ class ViewerWindow : public QMainWindow {
   std::vector<uint32_t> lastCut_;
   // Each motion's line, tool and time, for the watch of the cut.
   std::vector<verify::TMotionFacts> facts_;
+  // The program's entities and units, for the warnings of its rapids, which
+  // the first run prints.
+  std::vector<gcode::TEntityOrigin> origins_;
+  gcode::TLengthUnits units_ = gcode::TLengthUnits::Millimetre;
+  bool rapidsPrinted_ = false;
   // --part: the model, the cell it was read for, its surface on the grid,
   // and the colours of the heights shown.
   verify::TPartMesh part_;
