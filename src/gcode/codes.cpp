@@ -112,6 +112,10 @@ constexpr TCodeInfo kMCodes[] = {
     {kM66, G::InputOutput, S::InputOutput, Words("PELQ")},
     {kM67, G::InputOutput, S::InputOutput, Words("EQ")},
     {kM68, G::InputOutput, S::InputOutput, Words("EQ")},
+    {kM70, G::SavedModes, S::SavedModes, 0},
+    {kM71, G::SavedModes, S::SavedModes, 0},
+    {kM72, G::SavedModes, S::SavedModes, 0},
+    {kM73, G::SavedModes, S::SavedModes, 0},
 };
 
 template <size_t N>

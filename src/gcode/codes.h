@@ -35,6 +35,7 @@ inline constexpr TMCode kM0 = 0, kM1 = 1, kM2 = 2, kM3 = 3, kM4 = 4, kM5 = 5, kM
 inline constexpr TMCode kM7 = 7, kM8 = 8, kM9 = 9, kM19 = 19, kM30 = 30, kM48 = 48, kM49 = 49;
 inline constexpr TMCode kM50 = 50, kM51 = 51, kM52 = 52, kM53 = 53, kM60 = 60, kM61 = 61;
 inline constexpr TMCode kM62 = 62, kM63 = 63, kM64 = 64, kM65 = 65, kM66 = 66, kM67 = 67, kM68 = 68;
+inline constexpr TMCode kM70 = 70, kM71 = 71, kM72 = 72, kM73 = 73;
 
 // Modal groups of the dialect; two codes of one group cannot share a block,
 // except in NonModal.
@@ -56,6 +57,7 @@ enum class TModalGroup : int8_t {
   ToolChange,          // M6
   Spindle,             // M3 M4 M5 M19
   Coolant,             // M7 M8 M9
+  SavedModes,          // M70 M71 M72 M73
   Overrides,           // M48 M49 M50 M51 M52 M53
   InputOutput,         // M62 .. M68
 };
@@ -65,6 +67,7 @@ enum class TStep : int8_t {
   FeedMode,
   ChangeTool,  // M6, M61
   Spindle,
+  SavedModes,  // M70 to M73: save, discard, restore the modal state
   Coolant,
   Overrides,
   InputOutput,

@@ -90,6 +90,8 @@ TFlowLine& TControlFlow::Innermost(int32_t index, const TOStatement& statement, 
 }
 
 void TControlFlow::Add(int32_t index, std::string code, size_t offset, size_t nextOffset) {
+  if (lines_.size() >= kMaxOWordLines)
+    FailOn(index, "the program has more than " + std::to_string(kMaxOWordLines) + " O-word lines");
   TFlowLine flow;
   flow.Statement = ReadOStatement(code, index + 1);
   flow.Code = std::move(code);
@@ -148,23 +150,26 @@ void TControlFlow::Add(int32_t index, std::string code, size_t offset, size_t ne
       break;
     }
     case TOKeyword::Break:
-    case TOKeyword::Continue:
-    case TOKeyword::Return: {
-      const bool wantsLoop = statement.Keyword != TOKeyword::Return;
+    case TOKeyword::Continue: {
       for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
         const TOStatement& candidate = lines_[*it].Statement;
-        const bool fits =
-            wantsLoop ? IsLoop(candidate.Keyword) : candidate.Keyword == TOKeyword::Sub;
-        if (fits && candidate.Label == statement.Label) {
+        if (IsLoop(candidate.Keyword) && candidate.Label == statement.Label) {
           flow.Partner = *it;
           break;
         }
       }
       if (flow.Partner < 0)
-        FailOn(index,
-               StatementName(statement) +
-                   (wantsLoop ? " is not inside a loop " : " is not inside the subroutine ") +
-                   statement.Label);
+        FailOn(index, StatementName(statement) + " is not inside a loop " + statement.Label);
+      break;
+    }
+    case TOKeyword::Return: {
+      // A return leaves the subroutine it stands in, whatever its label:
+      // programs label it with the if or loop around it, as LinuxCNC's
+      // interpreter allows.
+      for (const int32_t o : open_) {
+        if (lines_[o].Statement.Keyword == TOKeyword::Sub) flow.Partner = o;
+      }
+      if (flow.Partner < 0) FailOn(index, StatementName(statement) + " is not inside a subroutine");
       break;
     }
     case TOKeyword::Call:

@@ -70,7 +70,9 @@ void TInterpreter::Run() {
              " skipped");
         continue;
       }
+      const int32_t level = oWords_.CallLevel();
       oWords_.Run(*flow);
+      FollowCallLevel(level);
       continue;
     }
     RunBlock(ReadBlock(line.Code, *this, cursor_.Current + 1));

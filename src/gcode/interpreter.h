@@ -22,6 +22,7 @@
 #include "gcode/parameters.h"
 #include "gcode/program_lines.h"
 #include "gcode/read_limits.h"
+#include "gcode/saved_modes.h"
 #include "gcode/spline_geometry.h"
 #include "gcode/value_reader.h"
 
@@ -83,6 +84,10 @@ class TInterpreter : public TValueContext {
   void CheckModalGroups(const TBlock& block);
   void SetFeedAndTool(const TBlock& block);
   void RunMCodes(const TBlock& block);
+  // M70 to M73, and the restore that M73 asks for when a call returns.
+  void RunSavedModes(const TBlock& block);
+  void FollowCallLevel(int32_t levelBefore);
+  void RestoreSavedModes(const TSavedModes& saved);
   void RunModes(const TBlock& block);
   void StartCompensation(const TBlock& block, TGCode code);
   void SetToolLength(const TBlock& block);
@@ -135,6 +140,7 @@ class TInterpreter : public TValueContext {
   TToolDiameter diameterOf_;
   std::vector<TCompensationUse> compensationUses_;
   TModalState state_;
+  TSavedModeLevels savedModes_;
   double safeHeight_;
   TProgramReach reach_;
   std::optional<bool> firstUnitsInch_;

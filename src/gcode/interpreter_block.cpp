@@ -278,6 +278,7 @@ void TInterpreter::RunMCodes(const TBlock& block) {
         break;
     }
   }
+  RunSavedModes(block);
 }
 
 void TInterpreter::RunModes(const TBlock& block) {

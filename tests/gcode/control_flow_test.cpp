@@ -64,6 +64,18 @@ const TFlowCase kFlowCases[] = {
      "o5 sub\no6 repeat [2]\n#<_n> = [#<_n> + 1]\nG0 X#1 Y#<_n>\no7 if [#1 LT 2]\no5 call [#1 + "
      "1]\no7 endif\no6 endrepeat\no5 endsub\n#<_n> = 0\no5 call [1]\n",
      {1, 2, 2, 1, 2, 2}},
+    // A return labelled with the if or loop around it leaves the
+    // subroutine (LinuxCNC's retval.ngc), with its value or without.
+    {"return_labelled_with_its_if",
+     "o1000 sub\no1010 if [#1 GT 0]\no1010 return [123 * #1]\no1010 endif\n"
+     "o1020 if [#1 LT 0]\no1020 return\no1020 endif\no1000 endsub [4712]\n"
+     "o1000 call [0]\nG0 X#<_value>\no1000 call [2]\nG0 X#<_value>\n"
+     "o1000 call [-1]\nG0 X#<_value> Y#<_value_returned>\n",
+     {4712, 246, 0}},
+    {"return_labelled_with_its_loop",
+     "o5 sub\n#2 = 0\no6 while [1]\n#2 = [#2 + 1]\nG0 X[#1 + #2]\no7 repeat [3]\n"
+     "o6 return\no7 endrepeat\no6 endwhile\no5 endsub\no5 call [0]\no5 call [10]\nG0 X9\n",
+     {1, 11, 9}},
     {"leading_zeros_same_label", "o010 if [1]\nG0 X1\no10 endif\n", {1}},
 };
 

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "gcode_test_support.h"
+#include "oracle_motions.h"
 #include "support/program_run.h"
 #include "support/rs274_run.h"
 
 namespace {
-
-using gcode::TMotion;
-using host_test::Rs274Motion;
-
-constexpr double kTolerance = 0.001;  // mm
 
 // The tools both interpreters are given: T1 6 mm, T2 10 mm, T3 1 mm.
 const std::vector<host_test::Rs274Tool> kTools = {{1, 6.0}, {2, 10.0}, {3, 1.0}};
@@ -36,67 +32,6 @@ struct TOracleCase {
   const char* Program;  // after "G21 G17 G90 F100 T1 M6"
 };
 
-double Distance(const shared::TPoint3D& a, const host_test::Rs274Point& b) {
-  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
-std::string Describe(const gcode::TMotionList& motions) {
-  std::string text;
-  for (const TMotion& m : motions) {
-    text += "  line " + std::to_string(m.Line) +
-            (m.Kind == TMotion::TKind::Arc ? " arc "
-             : m.Rapid                     ? " rapid "
-                                           : " feed ") +
-            std::to_string(m.To.x) + " " + std::to_string(m.To.y) + " " + std::to_string(m.To.z) +
-            "\n";
-  }
-  return text;
-}
-
-// Walks our motions along rs274's: each of its motions ends where one of
-// ours ends; an arc may take several of ours, each on its circle.
-void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Motion>& theirs) {
-  size_t next = 0;
-  host_test::Rs274Point at{};
-  for (size_t k = 0; k < theirs.size(); ++k) {
-    const Rs274Motion& motion = theirs[k];
-    SCOPED_TRACE("rs274 motion " + std::to_string(k) + " (canonical line " +
-                 std::to_string(motion.canonLine) + ")");
-    if (motion.kind == Rs274Motion::Kind::Dwell) continue;
-    const double length = std::hypot(motion.end.x - at.x, motion.end.y - at.y, motion.end.z - at.z);
-    at = motion.end;
-    if (length <= kTolerance / 2 && motion.kind != Rs274Motion::Kind::Arc)
-      continue;  // a move we need not make
-    const double radius =
-        std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
-    for (;; ++next) {
-      ASSERT_LT(next, ours.size()) << "our motions end before rs274's";
-      const TMotion mine = ours[next];
-      const bool isArc = mine.Kind == TMotion::TKind::Arc;
-      if (motion.kind == Rs274Motion::Kind::Arc) {
-        // A flat arc is ours in pieces, turning the same way; a helix is lines.
-        if (isArc) {
-          EXPECT_EQ(mine.Bulge > 0, motion.turns > 0) << "arc turns the other way";
-        }
-        EXPECT_NEAR(std::hypot(mine.To.x - motion.centre.x, mine.To.y - motion.centre.y), radius,
-                    kTolerance)
-            << "a piece off rs274's arc";
-      } else {
-        EXPECT_FALSE(isArc) << "ours is an arc where rs274 has a line";
-        EXPECT_EQ(mine.Rapid, motion.kind == Rs274Motion::Kind::Traverse);
-      }
-      if (Distance(mine.To, motion.end) <= kTolerance) break;
-      if (motion.kind != Rs274Motion::Kind::Arc) {
-        ADD_FAILURE() << "ours ends at " << mine.To.x << " " << mine.To.y << " " << mine.To.z
-                      << ", rs274's at " << motion.end.x << " " << motion.end.y << " "
-                      << motion.end.z;
-        return;
-      }
-    }
-    ++next;
-  }
-  EXPECT_EQ(next, ours.size()) << "we make motions beyond rs274's";
-}
 
 class CompensationOracleTest : public testing::TestWithParam<TOracleCase> {};
 
@@ -119,8 +54,8 @@ TEST_P(CompensationOracleTest, AgreesWithLinuxCnc) {
     return;
   }
   ASSERT_FALSE(ours.Failed) << gcode_test::ErrorOf(ours) << "\nrs274:\n" << theirs.canon;
-  SCOPED_TRACE("ours:\n" + Describe(ours.Motions) + "rs274:\n" + theirs.canon);
-  ExpectSameMotions(ours.Motions, theirs.motions);
+  SCOPED_TRACE("ours:\n" + gcode_test::Describe(ours.Motions) + "rs274:\n" + theirs.canon);
+  gcode_test::ExpectSameMotions(ours.Motions, theirs.motions);
 }
 
 // A part 40 x 30 with its corner at the origin, cut from a start outside it.
@@ -258,8 +193,8 @@ TEST(CompensationOracle, ExampleProfileAgrees) {
   ASSERT_FALSE(ours.Failed) << gcode_test::ErrorOf(ours);
   ASSERT_EQ(ours.Compensations.size(), 2u);
   EXPECT_EQ(ours.Compensations[0].Radius, 3);
-  SCOPED_TRACE("ours:\n" + Describe(ours.Motions) + "rs274:\n" + theirs.canon);
-  ExpectSameMotions(ours.Motions, theirs.motions);
+  SCOPED_TRACE("ours:\n" + gcode_test::Describe(ours.Motions) + "rs274:\n" + theirs.canon);
+  gcode_test::ExpectSameMotions(ours.Motions, theirs.motions);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ const TErrorCase kErrorCases[] = {
     {"if_without_endif", "G0 X1\no2 if [1]\nG0 X2\n", "p.ngc:2: o2 if has no endif"},
     {"mismatched_labels", "o1 while [1]\no2 endwhile\n",
      "p.ngc:2: o2 endwhile does not match o1 while on line 1"},
+    {"return_outside_sub", "G0 X1\no7 if [1]\no7 return\no7 endif\n",
+     "p.ngc:3: o7 return is not inside a subroutine"},
     {"break_outside_loop", "o3 break\n", "p.ngc:1: o3 break is not inside a loop"},
     {"cutter_compensation_unknown_tool", "G0 X1\nG41 D1\n",
      "p.ngc:2: G41 D1: tool 1 has no diameter given"},
@@ -123,6 +125,18 @@ TEST(Limits, AByteOrderMarkIsSkipped) {
   const gcode::TGcodeProgram program = gcode_test::Run("\xEF\xBB\xBFG0 X1\nG1 X2 F100\n");
   EXPECT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
   EXPECT_EQ(program.Motions.size(), 2u);
+}
+
+// Every O-word line is kept while the program runs: a program of nothing
+// else is bounded by their number, not by the memory it would take.
+TEST(Limits, AMillionOWordLinesAndNoMore) {
+  std::string branches;
+  for (int i = 0; i < 500'000; ++i) branches += "o1 if [0]\no1 endif\n";
+  const gcode::TGcodeProgram most = gcode_test::Run(branches + "G0 X1\n");
+  EXPECT_FALSE(most.Failed) << gcode_test::ErrorOf(most);
+  const gcode::TGcodeProgram more = gcode_test::Run(branches + "o2 if [0]\no2 endif\nG0 X1\n");
+  EXPECT_EQ(gcode_test::ErrorOf(more),
+            "p.ngc:1000001: the program has more than 1000000 O-word lines");
 }
 
 // Bad input is quoted, not echoed: control bytes and stray bytes as \xNN,

@@ -65,6 +65,28 @@ TEST(Rs274Canon, ReadsMotionsInMillimetres) {
   EXPECT_EQ(result.comments[0], "interpreter: cutter radius compensation on left");
 }
 
+// Positions come in the program's coordinates; the offsets in force make
+// them the machine's, in the units of their own line.
+TEST(Rs274Canon, AddsTheOffsetsInForce) {
+  const char* canon =
+      "    1 N..... USE_LENGTH_UNITS(CANON_UNITS_MM)\n"
+      "    2 N..... SET_G5X_OFFSET(2, 100.0000, 0.0000, -5.0000, 0.0000, 0.0000, 0.0000)\n"
+      "    3 N..... SET_G92_OFFSET(1.0000, 2.0000, 0.0000, 0.0000, 0.0000, 0.0000)\n"
+      "    4 N..... STRAIGHT_TRAVERSE(1.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000)\n"
+      "    5 N..... ARC_FEED(0.0000, 2.0000, 3.0000, 1.0000, 1, -1.0000, 0.0000, 0.0000, 0.0000)\n"
+      "    6 N..... USE_LENGTH_UNITS(CANON_UNITS_INCHES)\n"
+      "    7 N..... SET_G5X_OFFSET(1, 1.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000)\n"
+      "    8 N..... SET_G92_OFFSET(0.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000)\n"
+      "    9 N..... STRAIGHT_FEED(1.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000)\n";
+  Rs274Result result;
+  host_test::ReadRs274Canon(canon, result);
+  ASSERT_EQ(result.motions.size(), 3u);
+  ExpectPoint(result.motions[0].end, 102, 2, -5);
+  ExpectPoint(result.motions[1].end, 101, 4, -6);
+  ExpectPoint(result.motions[1].centre, 104, 3, -6);
+  ExpectPoint(result.motions[2].end, 50.8, 0, 0);
+}
+
 TEST(Rs274Oracle, RunsAProgram) {
   SKIP_WITHOUT_RS274();
   const Rs274Result result =

@@ -86,6 +86,10 @@ void ReadRs274Canon(const std::string& canon, Rs274Result& result) {
   double scale = 1.0;
   int plane = 17;
   Rs274Point at;
+  // rs274 prints positions in the program's coordinates; the active
+  // coordinate system's offset and the G92 offset (mm) make them the
+  // machine's, as ours are.
+  Rs274Point systemOffset, g92Offset;
   for (const std::string& line : Lines(canon)) {
     // "   12 N..... NAME(args)": the output's line number, the N word, the call.
     std::stringstream words(line);
@@ -115,6 +119,19 @@ void ReadRs274Canon(const std::string& canon, Rs274Result& result) {
       continue;
     }
     const std::vector<double> values = Arguments(call);
+    if (name == "SET_G5X_OFFSET" && values.size() >= 4) {
+      systemOffset = {values[1] * scale, values[2] * scale, values[3] * scale};
+      continue;
+    }
+    if (name == "SET_G92_OFFSET" && values.size() >= 3) {
+      g92Offset = {values[0] * scale, values[1] * scale, values[2] * scale};
+      continue;
+    }
+    const Rs274Point offset{systemOffset.x + g92Offset.x, systemOffset.y + g92Offset.y,
+                            systemOffset.z + g92Offset.z};
+    auto machine = [&](double value, int axis) {
+      return value * scale + (axis == 0 ? offset.x : axis == 1 ? offset.y : offset.z);
+    };
     Rs274Motion motion;
     motion.plane = plane;
     motion.canonLine = canonLine;
@@ -123,17 +140,17 @@ void ReadRs274Canon(const std::string& canon, Rs274Result& result) {
       motion.kind = name == "STRAIGHT_TRAVERSE" ? Rs274Motion::Kind::Traverse
                     : name == "STRAIGHT_FEED"   ? Rs274Motion::Kind::Feed
                                                 : Rs274Motion::Kind::Probe;
-      motion.end = {values[0] * scale, values[1] * scale, values[2] * scale};
+      motion.end = {machine(values[0], 0), machine(values[1], 1), machine(values[2], 2)};
     } else if (name == "ARC_FEED" && values.size() >= 6) {
       // ARC_FEED(first end, second end, first centre, second centre, turns, normal end, ...)
       const TPlaneAxes axes = AxesOf(plane);
       motion.kind = Rs274Motion::Kind::Arc;
-      Coordinate(motion.end, axes.first) = values[0] * scale;
-      Coordinate(motion.end, axes.second) = values[1] * scale;
-      Coordinate(motion.end, axes.normal) = values[5] * scale;
+      Coordinate(motion.end, axes.first) = machine(values[0], axes.first);
+      Coordinate(motion.end, axes.second) = machine(values[1], axes.second);
+      Coordinate(motion.end, axes.normal) = machine(values[5], axes.normal);
       motion.centre = motion.end;
-      Coordinate(motion.centre, axes.first) = values[2] * scale;
-      Coordinate(motion.centre, axes.second) = values[3] * scale;
+      Coordinate(motion.centre, axes.first) = machine(values[2], axes.first);
+      Coordinate(motion.centre, axes.second) = machine(values[3], axes.second);
       motion.turns = static_cast<int>(values[4]);
     } else if (name == "DWELL" && !values.empty()) {
       motion.kind = Rs274Motion::Kind::Dwell;
@@ -147,7 +164,8 @@ void ReadRs274Canon(const std::string& canon, Rs274Result& result) {
   }
 }
 
-Rs274Result RunRs274(const std::string& program, const std::vector<Rs274Tool>& tools) {
+Rs274Result RunRs274(const std::string& program, const std::vector<Rs274Tool>& tools,
+                     const std::vector<Rs274File>& files) {
   Rs274Result result;
   const std::string rs274 = Rs274Path();
   if (rs274.empty()) {
@@ -156,6 +174,7 @@ Rs274Result RunRs274(const std::string& program, const std::vector<Rs274Tool>& t
   }
   const TempDir home;
   WriteText(home / "program.ngc", program);
+  for (const Rs274File& file : files) WriteText(home / file.name, file.text);
   std::vector<std::string> arguments{"-g"};
   if (!tools.empty()) {
     std::string table;

@@ -8,7 +8,9 @@
 // whatever the program's units; Rs274Tool takes millimetres and converts.
 // rs274 prints four decimals in the program's units, so compare programs
 // written in G21 when 0.001 mm matters (four decimals of an inch are
-// 0.00254 mm). Its machine starts at X0 Y0 Z0 with offsets zero.
+// 0.00254 mm). Its machine starts at X0 Y0 Z0 with offsets zero; the
+// positions it prints in the program's coordinates are read back in the
+// machine's, its coordinate system and G92 offsets added.
 #pragma once
 
 #include <optional>
@@ -59,8 +61,17 @@ struct Rs274Result {
 // Tests skip with this text.
 std::optional<std::string> Rs274Missing();
 
-// Runs the program (its text) through rs274; tools become its tool table.
-Rs274Result RunRs274(const std::string& program, const std::vector<Rs274Tool>& tools = {});
+// A file beside the program, such as a subroutine NAME.ngc that the
+// program calls without defining it.
+struct Rs274File {
+  std::string name;
+  std::string text;
+};
+
+// Runs the program (its text) through rs274 in a folder of its own, with
+// the files beside it; tools become its tool table.
+Rs274Result RunRs274(const std::string& program, const std::vector<Rs274Tool>& tools = {},
+                     const std::vector<Rs274File>& files = {});
 
 // Reads rs274's canonical output (stdout of -g) into the result's motions
 // and comments; the lengths are converted to millimetres as its

@@ -93,11 +93,12 @@ void PathDrawing::Release() {
   }
 }
 
-void PathDrawing::Load(const std::vector<PathSegment>& path, int32_t tool) {
+void PathDrawing::Load(const std::vector<PathSegment>& path, int32_t tool, int32_t operation) {
   Release();
   std::vector<const PathSegment*> feeds, rapids;
   for (const PathSegment& segment : path) {
-    if (tool >= 0 && segment.tool != tool) continue;
+    if ((tool >= 0 && segment.tool != tool) || (operation >= 0 && segment.operation != operation))
+      continue;
     (segment.rapid ? rapids : feeds).push_back(&segment);
   }
   for (auto* segments : {&feeds, &rapids}) {

@@ -21,6 +21,7 @@ struct PathSegment {
   int64_t motion;
   int32_t tool;
   bool rapid;
+  int32_t operation = 0;  // program_operations.h
 };
 
 class PathDrawing {
@@ -30,9 +31,9 @@ class PathDrawing {
   PathDrawing(const PathDrawing&) = delete;
   PathDrawing& operator=(const PathDrawing&) = delete;
 
-  // Uploads the segments of that tool (-1: of every tool) in the current
-  // context, in place of the last ones.
-  void Load(const std::vector<PathSegment>& path, int32_t tool);
+  // Uploads the segments of that tool and operation (-1: of every one) in
+  // the current context, in place of the last ones.
+  void Load(const std::vector<PathSegment>& path, int32_t tool, int32_t operation);
   // Draws them over what the depth buffer holds: motions up to done dimmed.
   void Draw(int64_t done) const;
 

@@ -45,7 +45,8 @@ PlaybackProgram::PlaybackProgram(const gcode::TGcodeProgram& program, double rap
   // The walk takes the tools in the order of first use, each with its own
   // motions in program order.
   for (const gcode::TResolvedTool& tool : program.Tools) {
-    tools_.push_back({tool.Number, tool.Shape.D, tool.Shape.CuttingHeight()});
+    tools_.push_back(
+        {tool.Number, tool.Shape.D, tool.Shape.CuttingHeight(), tool.Shape.C, tool.Shape.A});
     for (const gcode::TMotion& motion : program.Motions) {
       if (motion.Tool != tool.Number) continue;
       PlaybackMotion played;
@@ -70,7 +71,7 @@ PlaybackTool PlaybackProgram::ToolOf(int32_t number) const {
   for (const PlaybackTool& tool : tools_) {
     if (tool.number == number) return tool;
   }
-  return {number, 0, 0};
+  return {number, 0, 0, 0, 0};
 }
 
 PlaybackTool PlaybackProgram::ToolAtTime(double seconds) const {

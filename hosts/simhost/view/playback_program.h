@@ -30,7 +30,9 @@ struct PlaybackMotion {
 struct PlaybackTool {
   int32_t number = 0;
   double diameter = 0;
-  double fluteHeight = 0;
+  double fluteHeight = 0;  // the cutting height H
+  double corner = 0;       // C
+  double angle = 0;        // A, degrees from the axis
 };
 
 // The points of a motion's path: its two ends for a line, points along the

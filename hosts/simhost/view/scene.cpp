@@ -346,44 +346,6 @@ std::array<float, 3> ToolColour(int32_t number) {
   return kColours[size_t(((number % kCount) + kCount) % kCount)];
 }
 
-void DrawTool(const double tip[3], double diameter, double fluteHeight,
-              const std::array<float, 3>& colour) {
-  constexpr int kSides = 32;
-  const double radius = diameter / 2;
-  // A flute height of 0 (not given) still shows a tool of its diameter.
-  const double flutes = fluteHeight > 0 ? fluteHeight : diameter;
-  const double shank = std::max(flutes / 2, 1.5 * diameter);
-  auto band = [&](double z0, double z1, const std::array<float, 3>& c) {
-    glBegin(GL_QUAD_STRIP);
-    for (int i = 0; i <= kSides; ++i) {
-      const double a = 2 * M_PI * i / kSides;
-      // Lit from the left front: the side facing it brightest.
-      const float light = float(0.62 + 0.38 * std::max(0.0, std::cos(a - 3.6)));
-      glColor3f(c[0] * light, c[1] * light, c[2] * light);
-      glVertex3d(tip[0] + radius * std::cos(a), tip[1] + radius * std::sin(a), tip[2] + z0);
-      glVertex3d(tip[0] + radius * std::cos(a), tip[1] + radius * std::sin(a), tip[2] + z1);
-    }
-    glEnd();
-  };
-  auto disc = [&](double z, const std::array<float, 3>& c) {
-    glColor3f(c[0], c[1], c[2]);
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex3d(tip[0], tip[1], tip[2] + z);
-    for (int i = 0; i <= kSides; ++i) {
-      const double a = 2 * M_PI * i / kSides;
-      glVertex3d(tip[0] + radius * std::cos(a), tip[1] + radius * std::sin(a), tip[2] + z);
-    }
-    glEnd();
-  };
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-  glDisable(GL_LIGHTING);
-  band(0, flutes, colour);
-  disc(0, colour);
-  band(flutes, flutes + shank, {0.62f, 0.64f, 0.68f});
-  disc(flutes + shank, {0.7f, 0.72f, 0.75f});
-  glPopAttrib();
-}
-
 double AxisLength(const StockBox& box) {
   const double longer = std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]);
   return longer > 0 ? longer / 4 : 1;

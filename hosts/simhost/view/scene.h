@@ -92,10 +92,6 @@ void DrawAxes(const StockBox& box);
 // The colour of a tool number, from a short cycle of distinct colours
 // (red, blue, orange, purple, ...): what the tool and its feeds are drawn in.
 std::array<float, 3> ToolColour(int32_t number);
-// A tool standing with its tip at tip: flutes of the diameter up to
-// fluteHeight in colour, lit from the side, and a grey shank above them.
-void DrawTool(const double tip[3], double diameter, double fluteHeight,
-              const std::array<float, 3>& colour);
 // Length of the drawn axes.
 double AxisLength(const StockBox& box);
 

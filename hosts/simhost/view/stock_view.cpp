@@ -151,9 +151,17 @@ void StockView::LimitPathToTool(int32_t tool) {
   update();
 }
 
+void StockView::LimitPathToOperation(int32_t operation) {
+  if (operation == pathOperation_) return;
+  pathOperation_ = operation;
+  pathChanged_ = true;
+  update();
+}
+
 void StockView::ShowTool(const ShownTool& tool) {
   tool_ = tool;
-  toolShown_ = tool.diameter > 0;
+  // A V bit has no diameter at its tip, but widens up its flanks.
+  toolShown_ = tool.diameter > 0 || tool.angle > 0;
   update();
 }
 
@@ -223,11 +231,11 @@ void StockView::paintGL() {
   }
   DrawStockOutline(box);
   if (pathShown_ && pathLines_) {
-    if (pathChanged_) pathLines_->Load(path_, pathTool_);
+    if (pathChanged_) pathLines_->Load(path_, pathTool_, pathOperation_);
     pathChanged_ = false;
     pathLines_->Draw(pathDone_);
   }
-  if (toolShown_) DrawTool(tool_.tip, tool_.diameter, tool_.fluteHeight, ToolColour(tool_.number));
+  if (toolShown_) DrawToolPicture(tool_);
   if (placeMarked_) DrawPlaceMark(grid_, place_[0], place_[1]);
   DrawAxes(box);
   glDisable(GL_DEPTH_TEST);

@@ -18,6 +18,7 @@
 #include "path_drawing.h"
 #include "scene.h"
 #include "surface_drawing.h"
+#include "tool_drawing.h"
 
 namespace simhost {
 
@@ -37,14 +38,9 @@ class StockView : public QOpenGLWidget {
   // True while the view moves and a stock too large to orbit smoothly is
   // drawn on a coarser lattice.
   bool IsMoving() const { return moving_; }
-  // The tool drawn at the tip position: flutes of that diameter and
-  // height in the tool's colour, the shank above them. Hidden until set.
-  struct ShownTool {
-    double tip[3] = {0, 0, 0};
-    double diameter = 0;
-    double fluteHeight = 0;
-    int32_t number = 0;
-  };
+  // The tool drawn at its tip position by its true shape (tool_drawing.h).
+  // Hidden until set.
+  using ShownTool = ToolPicture;
   void ShowTool(const ShownTool& tool);
   void HideTool();
   bool ToolShown() const { return toolShown_; }
@@ -58,6 +54,9 @@ class StockView : public QOpenGLWidget {
   bool PathShown() const { return pathShown_; }
   // Only the motions of that tool (-1: of every tool).
   void LimitPathToTool(int32_t tool);
+  // Only the motions of that operation (-1: of every operation).
+  void LimitPathToOperation(int32_t operation);
+  int32_t PathOperation() const { return pathOperation_; }
   // Called with the sample under a left click that did not drag.
   std::function<void(int32_t column, int32_t row)> sampleClicked;
   // Colours the samples by colours of their own (RGB per sample: the
@@ -110,6 +109,7 @@ class StockView : public QOpenGLWidget {
   // The path or its tool changed since the lines were uploaded.
   bool pathChanged_ = false;
   std::unique_ptr<PathDrawing> pathLines_;
+  int32_t pathOperation_ = -1;
   ShownTool tool_;
   bool toolShown_ = false;
   Legend legend_;

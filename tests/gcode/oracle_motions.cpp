@@ -1,0 +1,78 @@
+#include "oracle_motions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace gcode_test {
+
+namespace {
+
+using gcode::TMotion;
+using host_test::Rs274Motion;
+
+constexpr double kTolerance = 0.001;  // mm
+
+double Distance(const shared::TPoint3D& a, const host_test::Rs274Point& b) {
+  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+}  // namespace
+
+std::string Describe(const gcode::TMotionList& motions) {
+  std::string text;
+  for (const TMotion m : motions) {
+    text += "  line " + std::to_string(m.Line) +
+            (m.Kind == TMotion::TKind::Arc ? " arc "
+             : m.Rapid                     ? " rapid "
+                                           : " feed ") +
+            std::to_string(m.To.x) + " " + std::to_string(m.To.y) + " " + std::to_string(m.To.z) +
+            "\n";
+  }
+  return text;
+}
+
+void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Motion>& theirs) {
+  size_t next = 0;
+  host_test::Rs274Point at{};
+  for (size_t k = 0; k < theirs.size(); ++k) {
+    const Rs274Motion& motion = theirs[k];
+    SCOPED_TRACE("rs274 motion " + std::to_string(k) + " (canonical line " +
+                 std::to_string(motion.canonLine) + ")");
+    if (motion.kind == Rs274Motion::Kind::Dwell) continue;
+    const double length = std::hypot(motion.end.x - at.x, motion.end.y - at.y, motion.end.z - at.z);
+    at = motion.end;
+    if (length <= kTolerance / 2 && motion.kind != Rs274Motion::Kind::Arc)
+      continue;  // a move we need not make
+    const double radius =
+        std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
+    for (;; ++next) {
+      ASSERT_LT(next, ours.size()) << "our motions end before rs274's";
+      const TMotion mine = ours[next];
+      const bool isArc = mine.Kind == TMotion::TKind::Arc;
+      if (motion.kind == Rs274Motion::Kind::Arc) {
+        // A flat arc is ours in pieces, turning the same way; a helix is lines.
+        if (isArc) {
+          EXPECT_EQ(mine.Bulge > 0, motion.turns > 0) << "arc turns the other way";
+        }
+        EXPECT_NEAR(std::hypot(mine.To.x - motion.centre.x, mine.To.y - motion.centre.y), radius,
+                    kTolerance)
+            << "a piece off rs274's arc";
+      } else {
+        EXPECT_FALSE(isArc) << "ours is an arc where rs274 has a line";
+        EXPECT_EQ(mine.Rapid, motion.kind == Rs274Motion::Kind::Traverse);
+      }
+      if (Distance(mine.To, motion.end) <= kTolerance) break;
+      if (motion.kind != Rs274Motion::Kind::Arc) {
+        ADD_FAILURE() << "ours ends at " << mine.To.x << " " << mine.To.y << " " << mine.To.z
+                      << ", rs274's at " << motion.end.x << " " << motion.end.y << " "
+                      << motion.end.z;
+        return;
+      }
+    }
+    ++next;
+  }
+  EXPECT_EQ(next, ours.size()) << "we make motions beyond rs274's";
+}
+
+}  // namespace gcode_test
