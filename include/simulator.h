@@ -13,6 +13,16 @@
  * exception (a C host); it never throws and returns one of the statuses
  * below.
  *
+ * ShowSimulationWithRapids: ShowSimulation for a host that knows which
+ * motions of mail.sim are rapids: Rapids[n] is non-zero when the n-th motion
+ * in the file's order (its entities, groups and sub-chains in turn) is one;
+ * RapidCount entries, motions beyond them are feeds. The cut and the drawing
+ * are ShowSimulation's. Besides, on the same walk, every rapid that removes
+ * material (more than max(0.01, Cell / 4) below the surface that the motions
+ * before it left; a move straight up never does) is passed to RapidCut with
+ * Context, its motion's number and the depth it cut, in the walk's order,
+ * before the call returns.
+ *
  * A file that loads nothing yet holds bytes beyond what was read (random
  * bytes, a file of another kind) is malformed, not empty: it is a read
  * error, and the file is kept.
@@ -52,8 +62,18 @@ __attribute__((visibility("default"))) int32_t ShowSimulationStatus(int32_t Coun
                                                                     double MinZ, double MaxX,
                                                                     double MaxY, double MaxZ);
 
+typedef void (*ShowSimulationRapidCut)(void* Context, int64_t Motion, double Depth);
+
+__attribute__((visibility("default"))) void ShowSimulationWithRapids(
+    int32_t CountX, int32_t CountY, double MinX, double MinY, double MinZ, double MaxX, double MaxY,
+    double MaxZ, const uint8_t* Rapids, int64_t RapidCount, ShowSimulationRapidCut RapidCut,
+    void* Context);
+
 typedef void (*ShowSimulationFunction)(int32_t, int32_t, double, double, double, double, double,
                                        double);
+typedef void (*ShowSimulationWithRapidsFunction)(int32_t, int32_t, double, double, double, double,
+                                                 double, double, const uint8_t*, int64_t,
+                                                 ShowSimulationRapidCut, void*);
 typedef int32_t (*ShowSimulationStatusFunction)(int32_t, int32_t, double, double, double, double,
                                                 double, double);
 

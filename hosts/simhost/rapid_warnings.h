@@ -1,9 +1,9 @@
 // The rapids of a G-code program that cut into the stock, as warnings named
 // by their program lines. They are found on the cut's own walk by the
 // simulation's rapid check (simulation/rapid_check.h): the run that makes
-// the heights or the mesh watches its rapids as it cuts. Only the commands
-// whose cut runs inside the library (render, view) and describe, which cuts
-// nothing, run the driver once more for them, without drawing.
+// the heights, the mesh, the picture (through ShowSimulationWithRapids) or
+// the view watches its rapids as it cuts. Only describe, which cuts
+// nothing else, runs the driver for them, without drawing.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,7 @@
 #include "geometry/kernel/angles.h"
 #include "shared/numerics.h"
 #include "simulation/line_record.h"
+#include "simulation/measured_cut.h"
 #include "simulation/repeated_addition.h"
 
 namespace simulation {
@@ -664,5 +665,9 @@ template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&
                                 TCutScratch&, TRecordingLowering&) const;
 template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
                                 TCutScratch&, TAtomicRecordingLowering&) const;
+// The lowering of a tile of a measured batch (measured_cut.h).
+template void TCutKernel::Stamp(float, float, float, TCutScratch&, TTileLowering&) const;
+template void TCutKernel::Sweep(const shared::TPoint3D&, const shared::TPoint3D&, double,
+                                TCutScratch&, TTileLowering&) const;
 
 }  // namespace simulation

@@ -5,6 +5,7 @@
 #include "platform/qt/application_guard.h"
 #include "shared/settings.h"
 #include "simulation/driver.h"
+#include "simulation/rapid_check.h"
 #include "simulation/window/progress_form_reporter.h"
 #include "simulator.h"
 
@@ -69,7 +70,8 @@ namespace {
 // One call of the export: the settings as they are now, read in full, then
 // once more so that the values in effect are the normalised ones just
 // written back; the progress window around the simulation of the mail file.
-TSimulationOutcome SimulateForHost(const TSimulationRequest& request) {
+TSimulationOutcome SimulateForHost(const TSimulationRequest& request,
+                                   const TRunOptions& options = {}) {
   shared::InitSettings();
   shared::LoadSettings();
   platform::TApplicationGuard application;
@@ -78,7 +80,7 @@ TSimulationOutcome SimulateForHost(const TSimulationRequest& request) {
   // simulation still runs, only without its window.
   if (application.WidgetsAvailable()) ProgressForm = new TProgressForm;
   TProgressFormReporter progress(ProgressForm);
-  return SimulateMailFile(request, progress);
+  return SimulateMailFile(request, progress, options);
 }
 
 }  // namespace
@@ -90,6 +92,26 @@ extern "C" void ShowSimulation(int32_t CountX, int32_t CountY, double MinX, doub
   const simulation::CallLock lock;
   if (lock.Busy()) return;
   simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}});
+}
+
+extern "C" void ShowSimulationWithRapids(int32_t CountX, int32_t CountY, double MinX, double MinY,
+                                         double MinZ, double MaxX, double MaxY, double MaxZ,
+                                         const uint8_t* Rapids, int64_t RapidCount,
+                                         ShowSimulationRapidCut RapidCut, void* Context) {
+  const simulation::CallLock lock;
+  if (lock.Busy()) return;
+  // The rapids are checked on the cut's own walk, as the host's in-process
+  // runs check theirs.
+  simulation::TRapidCheck check(MaxZ);
+  simulation::TRunOptions options;
+  options.Drawing = simulation::TDrawing::Draw;
+  if (Rapids != nullptr && RapidCount > 0) {
+    options.Rapids.assign(Rapids, Rapids + RapidCount);
+    options.Observer = &check;
+  }
+  simulation::SimulateForHost({CountX, CountY, {MinX, MinY, MinZ}, {MaxX, MaxY, MaxZ}}, options);
+  if (RapidCut == nullptr) return;
+  for (const simulation::TRapidCut& cut : check.Cuts()) RapidCut(Context, cut.Motion, cut.Depth);
 }
 
 extern "C" int32_t ShowSimulationStatus(int32_t CountX, int32_t CountY, double MinX, double MinY,

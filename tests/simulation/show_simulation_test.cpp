@@ -17,6 +17,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "geometry/objects/stream_writer.h"
 #include "geometry/objects/toolpath_builder.h"
@@ -113,6 +115,53 @@ TEST(ShowSimulationTest, ReadErrorReachesTheHostAndKeepsTheMailFile) {
   std::filesystem::resize_file(mailFile, std::filesystem::file_size(mailFile) / 2);
   EXPECT_EQ(ShowSimulationInChild(windir, 40), kChildStreamError);
   EXPECT_TRUE(std::filesystem::exists(mailFile));
+}
+
+// A feed, then three rapids: a plunge 2 mm into fresh stock, the retract
+// straight up out of it, and a move above the stock's top.
+void PostRapids(const TempDir& windir) {
+  objects::TToolpathBuilder builder;
+  builder.BeginGroup("G", 1, objects::MakeTool(1, 20, 0, 0, 4, 2, "Flat 4"));
+  builder.BeginChain().Line({2, 2, -1}, {8, 2, -1}).EndChain();
+  builder.BeginChain()
+      .Line({14, 14, 5}, {14, 14, -2})
+      .Line({14, 14, -2}, {14, 14, 5})
+      .Line({14, 14, 5}, {4, 14, 5})
+      .EndChain();
+  ASSERT_TRUE(objects::WriteToolpath(windir / "mail/mail.sim", *builder.Build()));
+}
+
+// ShowSimulationWithRapids in a child: 0 when it reported exactly the
+// plunge (motion 1, 2 mm), 20 + the count of cuts otherwise.
+int RapidsInChild(const TempDir& windir, const uint8_t* rapids, int64_t count) {
+  return InChildWithExport<ShowSimulationWithRapidsFunction>(
+      windir, "ShowSimulationWithRapids", [&](ShowSimulationWithRapidsFunction show) {
+        std::vector<std::pair<int64_t, double>> cuts;
+        show(40, 40, 0, 0, -10, 20, 20, 0, rapids, count,
+             [](void* context, int64_t motion, double depth) {
+               static_cast<std::vector<std::pair<int64_t, double>>*>(context)->push_back(
+                   {motion, depth});
+             },
+             &cuts);
+        const bool plunge = cuts.size() == 1 && cuts[0].first == 1 && cuts[0].second == 2.0;
+        return plunge ? kChildDone : 20 + int(cuts.size());
+      });
+}
+
+// The export that takes the rapids checks them on its own walk: the plunge
+// is reported, the retract straight up and the move above the top are not;
+// without the rapids (or with the feed alone) nothing is.
+TEST(ShowSimulationWithRapidsTest, ReportsTheRapidsThatCutOnTheCutsOwnWalk) {
+  TempDir windir;
+  WriteSettings(windir);
+  const uint8_t rapids[] = {0, 1, 1, 1};
+  PostRapids(windir);
+  EXPECT_EQ(RapidsInChild(windir, rapids, 4), kChildDone);
+  EXPECT_FALSE(std::filesystem::exists(windir / "mail/mail.sim"));
+  PostRapids(windir);
+  EXPECT_EQ(RapidsInChild(windir, nullptr, 0), 20);
+  PostRapids(windir);
+  EXPECT_EQ(RapidsInChild(windir, rapids, 1), 20);
 }
 
 }  // namespace

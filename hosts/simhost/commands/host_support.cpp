@@ -30,7 +30,10 @@ std::string DescribeTool(const shared::TToolRecord& tool) {
 
 }  // namespace
 
-ShowSimulationFunction LoadShowSimulation(std::string& error) {
+namespace {
+
+// The named export of the libSimulator.so beside the program.
+void* LoadSimulatorExport(const char* name, std::string& error) {
   const std::string library = platform::ExePath() + "libSimulator.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -38,9 +41,20 @@ ShowSimulationFunction LoadShowSimulation(std::string& error) {
             "; libSimulator.so must lie beside simhost (build the Simulator target)";
     return nullptr;
   }
-  auto function = reinterpret_cast<ShowSimulationFunction>(dlsym(handle, "ShowSimulation"));
-  if (function == nullptr) error = "libSimulator.so has no ShowSimulation";
+  void* function = dlsym(handle, name);
+  if (function == nullptr) error = std::string("libSimulator.so has no ") + name;
   return function;
+}
+
+}  // namespace
+
+ShowSimulationFunction LoadShowSimulation(std::string& error) {
+  return reinterpret_cast<ShowSimulationFunction>(LoadSimulatorExport("ShowSimulation", error));
+}
+
+ShowSimulationWithRapidsFunction LoadShowSimulationWithRapids(std::string& error) {
+  return reinterpret_cast<ShowSimulationWithRapidsFunction>(
+      LoadSimulatorExport("ShowSimulationWithRapids", error));
 }
 
 int ProbeToolpath(const std::string& path, std::vector<std::string>* tools) {

@@ -14,6 +14,8 @@ namespace simhost {
 // ShowSimulation of the libSimulator.so beside the program; null and a
 // reason when it cannot be loaded.
 ShowSimulationFunction LoadShowSimulation(std::string& error);
+// The same for ShowSimulationWithRapids.
+ShowSimulationWithRapidsFunction LoadShowSimulationWithRapids(std::string& error);
 
 // What the loader makes of the file, as an exit status (0, 3 or 4). When
 // tools is given, it receives one line per group's tool.

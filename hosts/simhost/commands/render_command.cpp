@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "deviation_picture.h"
 #include "exit_status.h"
@@ -25,6 +26,7 @@
 #include "overlay.h"
 #include "part_comparison.h"
 #include "program_input.h"
+#include "rapid_warnings.h"
 #include "report.h"
 #include "scene.h"
 #include "simulation/driver.h"
@@ -99,8 +101,13 @@ int RunRender(const SimulationArguments& given) {
   GaugeWatcher watcher(bar);
   application.installEventFilter(&watcher);
 
-  const ShowSimulationFunction showSimulation = LoadShowSimulation(error);
-  if (showSimulation == nullptr) return Fail(kCommand, kExitBadArguments, error);
+  // A converted program's rapids are checked on the library's own walk.
+  const bool checkRapids = !checked.origins.empty();
+  const ShowSimulationFunction showSimulation = checkRapids ? nullptr : LoadShowSimulation(error);
+  const ShowSimulationWithRapidsFunction showWithRapids =
+      checkRapids ? LoadShowSimulationWithRapids(error) : nullptr;
+  if (showSimulation == nullptr && showWithRapids == nullptr)
+    return Fail(kCommand, kExitBadArguments, error);
   const std::unique_ptr<OffscreenGl> gl =
       OffscreenGl::Create(arguments.width, arguments.height, &error);
   if (!gl) return Fail(kCommand, kExitBadArguments, error);
@@ -115,9 +122,22 @@ int RunRender(const SimulationArguments& given) {
   // depth scale, then drawn with the camera.
   const GLuint stockList = glGenLists(1);
   glNewList(stockList, GL_COMPILE);
+  std::vector<simulation::TRapidCut> rapidCuts;
   try {
-    showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2], box.max[0],
-                   box.max[1], box.max[2]);
+    if (showWithRapids != nullptr) {
+      const std::vector<bool> record = RapidRecord(checked.origins);
+      const std::vector<uint8_t> rapids(record.begin(), record.end());
+      showWithRapids(
+          request.CountX, request.CountY, box.min[0], box.min[1], box.min[2], box.max[0],
+          box.max[1], box.max[2], rapids.data(), int64_t(rapids.size()),
+          [](void* context, int64_t motion, double depth) {
+            static_cast<std::vector<simulation::TRapidCut>*>(context)->push_back({motion, depth});
+          },
+          &rapidCuts);
+    } else {
+      showSimulation(request.CountX, request.CountY, box.min[0], box.min[1], box.min[2],
+                     box.max[0], box.max[1], box.max[2]);
+    }
   } catch (const std::exception& failure) {
     glEndList();
     bar.Done();
@@ -126,6 +146,8 @@ int RunRender(const SimulationArguments& given) {
   }
   glEndList();
   bar.Done();
+  PrintRapidWarnings(checked.programPath, checked.origins, rapidCuts, checked.units,
+                     arguments.warnings);
   const DepthScale scale = MeasureDepthScale(box, [&] { glCallList(stockList); });
   Camera camera;
   camera.SetView(arguments.view);

@@ -14,16 +14,15 @@
 #include "exit_status.h"
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
-#include "mapped_program.h"
 #include "geometry/objects/stream_writer.h"
+#include "mapped_program.h"
 #include "output_file.h"
 #include "program_units.h"
-#include "rapid_warnings.h"
 #include "report.h"
 #include "shared/number_text.h"
+#include "shared/numerics.h"
 #include "stock_warning.h"
 #include "subroutine_folder.h"
-#include "terminal_progress.h"
 
 namespace simhost {
 
@@ -156,8 +155,9 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request) {
   const double extX = std::fabs(request.StockMax.x - request.StockMin.x);
   const double extY = std::fabs(request.StockMax.y - request.StockMin.y);
   const double longer = std::max(extX, extY);
-  const double wanted = std::nearbyint(2 * longer / cell);
-  const int32_t count = int32_t(std::clamp(wanted, 1.0, 2147483647.0));
+  // A stock beyond the range of a double once in millimetres has no extent
+  // that is a number: one cell, which the grid's own check then refuses.
+  const int32_t count = std::max(shared::RoundToInt32(2 * longer / cell), 1);
   if (extX > extY) {
     request.CountX = count;
     request.CountY = count - 1;  // smaller, so that X governs
@@ -206,21 +206,18 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
     Warn(command, *warning);
   }
   if (arguments.cell > 0) CountsForCell(arguments.cell, arguments.request);
-  // The library's own cut cannot be watched: these commands cut once more
-  // for the rapids, drawing nothing.
-  if (command == Command::Render || command == Command::View) {
-    TerminalProgress bar;
-    BarProgress progress(bar, simulation::TDrawing::Skip);
-    const std::vector<simulation::TRapidCut> cuts =
-        FindRapidCuts(*program.Galaxy, program.Origins, arguments.request, progress);
-    bar.Done();
-    PrintRapidWarnings(path, program.Origins, cuts, units, arguments.warnings);
-  }
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
-  temporary.SetProgram(path, program.Origins, units);
-  if (keep != nullptr) *keep = std::move(program);
+  // The stream now holds the galaxy; what is kept of the program is its
+  // motions and their lines.
+  program.Galaxy.reset();
+  if (keep == nullptr) {
+    temporary.SetProgram(path, std::move(program.Origins), units);
+  } else {
+    temporary.SetProgram(path, program.Origins, units);
+    *keep = std::move(program);
+  }
   return kExitDone;
 }
 

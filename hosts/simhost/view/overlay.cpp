@@ -77,7 +77,11 @@ void PaintLegend(QPainter& painter, const DepthScale& scale, int width, int heig
   painter.drawRect(x, barTop, kLegendWidth, barHeight);
   painter.drawText(x + kLegendWidth + 6, y + swatch - metrics.descent(), QStringLiteral("uncut"));
   const double step = NiceStep(scale.range, 5);
-  for (double d = 0; d <= scale.range * (1 + 1e-9); d += step) {
+  // Counted, not summed: a range beyond a double's (a stock of endless
+  // height) has a step that no longer moves the sum.
+  constexpr int kMostMarks = 20;
+  for (int mark = 0; mark <= kMostMarks && mark * step <= scale.range * (1 + 1e-9); ++mark) {
+    const double d = mark * step;
     const int ty = barTop + int(std::lround(d / scale.range * barHeight));
     painter.drawLine(x + kLegendWidth, ty, x + kLegendWidth + 4, ty);
     painter.drawText(x + kLegendWidth + 6, ty + metrics.ascent() / 2 - 1, FormatLength(d));

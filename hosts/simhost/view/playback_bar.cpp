@@ -52,7 +52,11 @@ class MarkStrip : public QWidget {
 
 QString RunTimeText(double seconds) {
   if (!(seconds > 0)) seconds = 0;
-  const int64_t tenths = int64_t(std::floor(seconds * 10));
+  // A program may run for longer than any clock counts (a tiny feed over a
+  // long motion): the text stops at a billion hours, so that the tenths
+  // stay within their integer.
+  constexpr double kLongestShown = 3.6e12;
+  const int64_t tenths = int64_t(std::floor(std::min(seconds, kLongestShown) * 10));
   const int64_t whole = tenths / 10, hours = whole / 3600, minutes = whole / 60 % 60;
   if (hours > 0)
     return QStringLiteral("%1:%2:%3")
@@ -158,7 +162,10 @@ void PlaybackBar::SetRun(double seconds) { seconds_ = seconds; }
 
 void PlaybackBar::ShowMoment(double seconds, int64_t motion, int64_t motions) {
   const QSignalBlocker quiet(timeline_);
-  timeline_->setValue(seconds_ > 0 ? int(std::lround(seconds / seconds_ * kTimelineSteps)) : 0);
+  // Written as acceptance, so that a share that is not a number (an
+  // endless run) puts the handle at the start.
+  const double share = seconds_ > 0 ? seconds / seconds_ : 0;
+  timeline_->setValue(share > 0 ? int(std::lround(std::min(share, 1.0) * kTimelineSteps)) : 0);
   time_->setText(QStringLiteral("%1 / %2  motion %3 of %4")
                      .arg(RunTimeText(seconds), RunTimeText(seconds_))
                      .arg(motion + 1)

@@ -12,6 +12,8 @@
 #include "height_grid.h"
 #include "playback_bar.h"
 #include "program_input.h"
+#include "gcode/gcode_reader.h"
+#include "program_operations.h"
 #include "simulation/rapid_check.h"
 #include "simulation_arguments.h"
 #include "surface_drawing.h"
@@ -75,6 +77,9 @@ class ViewerWindow : public QMainWindow {
   int64_t MomentMotion() const;
   int32_t MomentLine() const;
   const PlaybackProgram* Playback() const { return playback_.get(); }
+  // The program's operations (program_operations.h) and the one under way.
+  const ProgramOperations& Operations() const { return operations_; }
+  int32_t MomentOperation() const;
   // Selects the program line that last cut that sample (the earliest
   // motion that reached its final height) and scrolls to it; that line,
   // or 0 when the sample is uncut or not yet at that depth at the moment.
@@ -126,6 +131,7 @@ class ViewerWindow : public QMainWindow {
   QDoubleSpinBox* cellEdit_;
   QAction* perspective_;
   QAction* toolPathOnly_;
+  QAction* operationPathOnly_;
   // The warning above the view, with its offer of --stock auto.
   QFrame* stockWarning_;
   QLabel* stockWarningText_;
@@ -135,6 +141,7 @@ class ViewerWindow : public QMainWindow {
   PlaybackBar* bar_;
   QTimer* clock_;
   std::unique_ptr<PlaybackProgram> playback_;
+  ProgramOperations operations_;
   std::unique_ptr<PlaybackCut> cut_;
   // The heights the playback shows, the size of the stock's grid.
   HeightGrid played_;
@@ -143,6 +150,11 @@ class ViewerWindow : public QMainWindow {
   std::vector<uint32_t> lastCut_;
   // Each motion's line, tool and time, for the watch of the cut.
   std::vector<verify::TMotionFacts> facts_;
+  // The program's entities and units, for the warnings of its rapids, which
+  // the first run prints.
+  std::vector<gcode::TEntityOrigin> origins_;
+  gcode::TLengthUnits units_ = gcode::TLengthUnits::Millimetre;
+  bool rapidsPrinted_ = false;
   // --part: the model, the cell it was read for, its surface on the grid,
   // and the colours of the heights shown.
   verify::TPartMesh part_;
