@@ -14,17 +14,6 @@
 #include "shared/geometry_defaults.h"
 #include "simulation/driver.h"
 
-namespace {
-
-class QuietProgress : public simulation::TSimulationProgress {
- public:
-  void Start() override {}
-  void SetFraction(float) override {}
-  void Finish() override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   shared::InitGeometryDefaults();
   return 0;
@@ -51,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Require(height <= top, "cut: a height above the raw stock's top");
     }
   };
-  QuietProgress progress;
+  simulation::TNoProgress progress;
   const simulation::TSimulationOutcome outcome =
       simulation::RunSimulation(*galaxy, request, progress, options);
   fuzz::Require(outcome != simulation::TSimulationOutcome::NoGrid, "cut: the grid was refused");
