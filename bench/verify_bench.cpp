@@ -96,6 +96,35 @@ void BM_CameoHeights(benchmark::State& state) {
 }
 BENCHMARK(BM_CameoHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The cut of BM_CameoVerify alone: the line record and every motion
+// measured, without the part.
+void BM_CameoWatchedCut(benchmark::State& state) {
+  shared::SetEpsilon(1e-6);
+  TSilent progress;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto galaxy = CameoGalaxy();
+    std::vector<verify::TMotionFacts> facts;
+    bench::ForEachCameoPoint([&](int, int point, double, double, double) {
+      if (point > 0)
+        facts.push_back(
+            {int32_t(facts.size() + 1), 1, 160.0 / bench::kCameoPointsPerRow / kFeed, 0});
+    });
+    state.ResumeTiming();
+    verify::TCutWatch watch(std::move(facts), {});
+    simulation::TLineRecord record;
+    simulation::TRunOptions options;
+    options.Drawing = simulation::TDrawing::Skip;
+    options.Observer = &watch;
+    options.LineRecord = &record;
+    simulation::RunSimulation(std::move(galaxy), CameoRequest(), progress, options);
+    verify::TVerifyFindings findings;
+    watch.Report(findings);
+    benchmark::DoNotOptimize(findings.Air.Moves);
+  }
+}
+BENCHMARK(BM_CameoWatchedCut)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_CameoVerify(benchmark::State& state) {
   shared::SetEpsilon(1e-6);
   const verify::TPartMesh& part = CameoPart();

@@ -90,6 +90,8 @@ TFlowLine& TControlFlow::Innermost(int32_t index, const TOStatement& statement, 
 }
 
 void TControlFlow::Add(int32_t index, std::string code, size_t offset, size_t nextOffset) {
+  if (lines_.size() >= kMaxOWordLines)
+    FailOn(index, "the program has more than " + std::to_string(kMaxOWordLines) + " O-word lines");
   TFlowLine flow;
   flow.Statement = ReadOStatement(code, index + 1);
   flow.Code = std::move(code);

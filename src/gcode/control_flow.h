@@ -16,6 +16,11 @@
 
 namespace gcode {
 
+// The O-word lines a program may have. Each is kept while the program
+// runs; real programs have hundreds, so this bounds the memory of a program
+// of nothing else (some 200 MB) without refusing one that is meant.
+inline constexpr size_t kMaxOWordLines = 1'000'000;
+
 struct TFlowLine {
   TOStatement Statement;
   std::string Code;       // the line's lexed code, for the expressions of its statement
@@ -37,7 +42,8 @@ class TControlFlow {
  public:
   // Adds the O-word line index (line number - 1), given in line order with
   // its lexed code and where it and the line after it begin in the text.
-  // Raises EGcodeError for a structure error.
+  // Raises EGcodeError for a structure error, or for a line beyond
+  // kMaxOWordLines.
   void Add(int32_t index, std::string code, size_t offset, size_t nextOffset);
   // Raises EGcodeError for a construct that is still open at the end.
   void Finish() const;

@@ -29,6 +29,7 @@ shared::TPoint3F Single(const TPoint3D& p) { return {float(p.x), float(p.y), flo
 
 void BuildGalaxy(TGcodeProgram& program) {
   objects::TToolpathBuilder builder;
+  program.Origins.reserve(program.Motions.size());
   for (size_t g = 0; g < program.Tools.size(); ++g) {
     const TResolvedTool& tool = program.Tools[g];
     const std::string label = ToolLabel(tool);
@@ -39,6 +40,11 @@ void BuildGalaxy(TGcodeProgram& program) {
     const std::string groupName = "T" + std::to_string(tool.Number);
     builder.BeginGroup(groupName.c_str(), int16_t(g % kColours + 1), record);
     builder.BeginChain();
+    // The lists are as long as the motions: sized once, never doubled.
+    int32_t count = 0;
+    for (size_t m = 0; m < program.Motions.size(); ++m)
+      count += program.Motions.Record(m).Tool == tool.Number;
+    builder.CurrentChain().Entities.SetCapacity(count);
     for (size_t m = 0; m < program.Motions.size(); ++m) {
       const TMotion& motion = program.Motions[m];
       if (motion.Tool != tool.Number) continue;

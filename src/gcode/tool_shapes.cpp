@@ -31,8 +31,8 @@ std::string ShapeText(const TToolShape& shape) {
 
 // The tool of the first motion after the line, or -1.
 int32_t ToolAfter(const TMotionList& motions, int32_t line) {
-  for (const TMotion& motion : motions) {
-    if (motion.Line > line) return motion.Tool;
+  for (size_t i = 0; i < motions.size(); ++i) {
+    if (const TMotionRecord& motion = motions.Record(i); motion.Line > line) return motion.Tool;
   }
   return -1;
 }
@@ -154,14 +154,14 @@ bool ParseToolText(std::string_view text, int32_t& number, TToolShape& shape, st
   return CheckShape(shape, error);
 }
 
-std::vector<TResolvedTool> ResolveTools(const TMotionList& motions,
-                                        const TToolChoices& choices, const TToolComments& comments,
-                                        TLengthUnits programUnits,
+std::vector<TResolvedTool> ResolveTools(const TMotionList& motions, const TToolChoices& choices,
+                                        const TToolComments& comments, TLengthUnits programUnits,
                                         std::vector<TGcodeDiagnostic>& notes) {
   const std::map<int32_t, TToolComment> byTool = CommentsByTool(motions, comments);
   std::vector<TResolvedTool> tools;
   std::set<int32_t> seen;
-  for (const TMotion& motion : motions) {
+  for (size_t i = 0; i < motions.size(); ++i) {
+    const TMotionRecord& motion = motions.Record(i);
     if (!seen.insert(motion.Tool).second) continue;
     TResolvedTool tool;
     tool.Number = motion.Tool;

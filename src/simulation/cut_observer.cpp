@@ -13,6 +13,37 @@ void TCutObservers::Add(TCutObserver* observer) {
   watching_.push_back(false);
 }
 
+bool TCutObservers::Measures(const TCutMotion& motion, const TCutSetting& setting,
+                             std::vector<TClearanceProbe>& probes) {
+  std::vector<int32_t> given(observers_.size(), -1);
+  bool any = false;
+  for (size_t n = 0; n < observers_.size(); ++n) {
+    const size_t before = probes.size();
+    if (observers_[n]->Measures(motion, setting, probes)) {
+      given[n] = int32_t(probes.size() - before);
+      any = true;
+    } else {
+      probes.resize(before);
+    }
+  }
+  if (any) measuring_.push_back(std::move(given));
+  return any;
+}
+
+void TCutObservers::Measured(const TCutMotion& motion, const TMotionFigures& figures) {
+  const std::vector<int32_t> given = std::move(measuring_.front());
+  measuring_.pop_front();
+  TMotionFigures own = figures;
+  size_t next = 0;
+  for (size_t n = 0; n < observers_.size(); ++n) {
+    if (given[n] < 0) continue;
+    own.Clearances.assign(figures.Clearances.begin() + std::ptrdiff_t(next),
+                          figures.Clearances.begin() + std::ptrdiff_t(next + size_t(given[n])));
+    next += size_t(given[n]);
+    observers_[n]->Measured(motion, own);
+  }
+}
+
 bool TCutObservers::Watches(const TCutMotion& motion) {
   bool any = false;
   for (size_t n = 0; n < observers_.size(); ++n) {

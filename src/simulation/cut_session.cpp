@@ -78,12 +78,30 @@ bool TCutSession::RepeatsRecentStamp(float x, float y, float z) {
   return false;
 }
 
+void TCutSession::SetMotion(uint32_t motion) {
+  if (measuring_) {
+    measured_.back().End = batch_.size();
+    measuring_ = false;
+    FlushWhenFull();
+  }
+  motion_ = motion;
+}
+
+void TCutSession::Measure(std::vector<TClearanceProbe> probes) {
+  TMeasuredMotion measured;
+  measured.Motion = motion_;
+  measured.First = measured.End = batch_.size();
+  measured.Probes = std::move(probes);
+  measured_.push_back(std::move(measured));
+  measuring_ = true;
+}
+
 void TCutSession::Stamp(float x, float y, float z) {
   const size_t before = batch_.size();
   stock_.PlanStamp(x, y, z, batch_);
   if (batch_.size() > before && RepeatsRecentStamp(x, y, z)) batch_.pop_back();
   for (size_t i = before; i < batch_.size(); ++i) batch_[i].Motion = motion_;
-  if (batch_.size() >= kBatchSize) Flush();
+  FlushWhenFull();
 }
 
 void TCutSession::MoveTo(float x, float y, float z) {
@@ -94,7 +112,7 @@ void TCutSession::MoveTo(float x, float y, float z) {
     batch_.pop_back();
   }
   for (size_t i = before; i < batch_.size(); ++i) batch_[i].Motion = motion_;
-  if (batch_.size() >= kBatchSize) Flush();
+  FlushWhenFull();
 }
 
 void TCutSession::ReportProgress(float fraction) {
@@ -102,7 +120,7 @@ void TCutSession::ReportProgress(float fraction) {
   report.Kind = TCutOperation::TKind::Progress;
   report.Fraction = fraction;
   batch_.push_back(report);
-  if (batch_.size() >= kBatchSize) Flush();
+  FlushWhenFull();
 }
 
 void TCutSession::Finish() {
@@ -110,25 +128,58 @@ void TCutSession::Finish() {
   Land();
 }
 
-void TCutSession::Flush() {
-  if (batch_.empty()) return;
+double TCutSession::BatchWork() const {
   const TCutKernel* kernel = stock_.GetKernel();
   double work = 0;
-  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros()) {
-    for (const TCutOperation& operation : batch_) {
-      if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
-      if (operation.Kind == TCutOperation::TKind::Sweep)
-        work += kernel->SweepWork(operation.Length);
-      if (work >= parallelWork_) break;
-    }
+  if (kernel == nullptr) return work;
+  for (const TCutOperation& operation : batch_) {
+    if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
+    if (operation.Kind == TCutOperation::TKind::Sweep) work += kernel->SweepWork(operation.Length);
+    if (work >= parallelWork_) break;
   }
-  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() && work >= parallelWork_) {
+  return work;
+}
+
+void TCutSession::Flush() {
+  if (!measured_.empty()) {
+    FlushMeasured();
+    return;
+  }
+  if (batch_.empty()) return;
+  const TCutKernel* kernel = stock_.GetKernel();
+  if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() &&
+      BatchWork() >= parallelWork_) {
     RunParallel(threads_);
   } else {
     Land();
     RunHere();
   }
   batch_.clear();
+}
+
+// The tiles keep the walk's order in every sample, so that neither the
+// line record nor a table's signed zeros need the keys or this thread.
+void TCutSession::FlushMeasured() {
+  if (measuring_) measured_.back().End = batch_.size();
+  measuring_ = false;
+  Land();
+  TCutPool* pool = nullptr;
+  if (threads_ > 1 && BatchWork() >= parallelWork_) {
+    if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads_) - 1);
+    pool = pool_.get();
+  }
+  std::vector<TMotionFigures> figures;
+  CutMeasured(stock_, batch_, measured_, record_ != nullptr ? record_->MutableMotions() : nullptr,
+              pool, scratches_, figures);
+  for (const TCutOperation& operation : batch_) {
+    if (operation.Kind == TCutOperation::TKind::Progress && report_) report_(operation.Fraction);
+  }
+  batch_.clear();
+  const std::vector<TMeasuredMotion> motions = std::move(measured_);
+  measured_.clear();
+  for (size_t k = 0; k < motions.size(); ++k) {
+    if (measureReport_) measureReport_(motions[k].Motion, figures[k]);
+  }
 }
 
 void TCutSession::ReportLanded() {

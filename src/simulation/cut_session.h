@@ -22,6 +22,7 @@
 #include "simulation/cut_operation.h"
 #include "simulation/cut_pool.h"
 #include "simulation/line_record.h"
+#include "simulation/measured_cut.h"
 #include "simulation/stock.h"
 
 namespace simulation {
@@ -53,7 +54,13 @@ class TCutSession {
   // null keeps none, and the cut runs exactly as it would without.
   void RecordLines(TLineRecord* record);
   // The walk's index of the motion that the next stamps and motions cut.
-  void SetMotion(uint32_t motion) { motion_ = motion; }
+  void SetMotion(uint32_t motion);
+  // The motion set last is measured (cut_observer.h) with the probes: its
+  // cuts stay in one batch, which is cut as measured_cut.h says, and its
+  // figures go to the report set here once the batch is cut, in walk order.
+  using TMeasureReport = std::function<void(uint32_t motion, const TMotionFigures& figures)>;
+  void ReportMeasures(TMeasureReport report) { measureReport_ = std::move(report); }
+  void Measure(std::vector<TClearanceProbe> probes);
   void Stamp(float x, float y, float z);
   void MoveTo(float x, float y, float z);
   // Moves the tool to (x, y, z) without cutting, as a MoveTo there would.
@@ -85,6 +92,14 @@ class TCutSession {
   // Hands the recorded batch over to be cut: to the workers without
   // waiting, or cut here once the batch in flight is done.
   void Flush();
+  // Estimated sample visits of the batch, up to parallelWork_.
+  double BatchWork() const;
+  void FlushMeasured();
+  // The batch is full: cut it, unless a measured motion is still adding
+  // to it.
+  void FlushWhenFull() {
+    if (batch_.size() >= kBatchSize && !measuring_) Flush();
+  }
   // Waits for the batch in flight, passing its progress on in order.
   void Land();
   void ReportLanded();
@@ -102,6 +117,11 @@ class TCutSession {
   TCutBatch batch_;
   TLineRecord* record_ = nullptr;
   uint32_t motion_ = 0;
+  // The batch's measured motions; the last is still adding to the batch
+  // while measuring_.
+  std::vector<TMeasuredMotion> measured_;
+  bool measuring_ = false;
+  TMeasureReport measureReport_;
   // The record's keys while a batch runs on many threads.
   std::vector<uint64_t> keys_;
   // Started with the first batch that is spread over threads.

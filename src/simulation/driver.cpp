@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <typeinfo>
 #include <utility>
@@ -54,7 +55,14 @@ class Cutter {
  public:
   Cutter(TCutSession& cuts, const TStock& stock, double cell, float progressStep,
          const TRunOptions& options)
-      : cuts_(cuts), stock_(stock), cell_(cell), progressStep_(progressStep), options_(options) {}
+      : cuts_(cuts), stock_(stock), cell_(cell), progressStep_(progressStep), options_(options) {
+    // A measured motion's figures come once its batch is cut, in walk order.
+    cuts_.ReportMeasures([this](uint32_t, const TMotionFigures& figures) {
+      const TCutMotion motion = measuring_.front();
+      measuring_.pop_front();
+      options_.Observer->Measured(motion, figures);
+    });
+  }
 
   // False once an observer has stopped the walk.
   bool SimulateGroup(const objects::TCommonGroup& group) {
@@ -117,9 +125,16 @@ class Cutter {
     placing_ = motion.Index < options_.FirstCut;
     TCutObserver* observer = placing_ ? nullptr : options_.Observer;
     const bool watched = observer != nullptr && observer->Watches(motion);
+    probes_.clear();
+    const bool measured =
+        observer != nullptr && motion.Cut && observer->Measures(motion, Setting(), probes_);
     if (watched) {
       cuts_.Finish();
       observer->Before(motion, stock_);
+    }
+    if (measured) {
+      measuring_.push_back(motion);
+      cuts_.Measure(std::move(probes_));
     }
     if (line) {
       CutLine(motion.Start, motion.End);
@@ -132,6 +147,10 @@ class Cutter {
       cuts_.Finish();
       stopped_ = observer->After(motion, stock_) == TCutContinuation::Stop;
     }
+  }
+
+  TCutSetting Setting() const {
+    return {stock_.GetCurrentTool(), cell_, stock_.GetStockMin(), stock_.GetStockMax()};
   }
 
   // A line is cut from its end back to its start. Every line advances the
@@ -161,6 +180,9 @@ class Cutter {
   bool placing_ = false;  // the motion lies before TRunOptions::FirstCut
   bool stopped_ = false;
   ChordList chords_;
+  std::vector<TClearanceProbe> probes_;
+  // The motions measured and not yet handed their figures.
+  std::deque<TCutMotion> measuring_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "shared/numerics.h"
-#include "simulation/stock.h"
 
 namespace simulation {
 namespace {
@@ -23,24 +22,17 @@ bool StraightUp(const TCutMotion& motion) {
 
 double RapidDepthThreshold(double cell) { return std::max(kLeastRapidDepth, cell / 4); }
 
-bool TRapidCheck::Watches(const TCutMotion& motion) {
+bool TRapidCheck::Measures(const TCutMotion& motion, const TCutSetting& setting,
+                           std::vector<TClearanceProbe>&) {
+  threshold_ = RapidDepthThreshold(setting.Cell);
   // The tool's surface lies at or above its tip: a tip that stays at or
   // above the top lowers nothing.
   return motion.Rapid && motion.Cut && double(motion.Low.z) < top_ && !StraightUp(motion);
 }
 
-void TRapidCheck::Before(const TCutMotion& motion, const TStock& stock) {
-  window_ = MotionReach(stock, motion);
-  before_ = WindowHeights(stock, window_);
-}
-
-TCutContinuation TRapidCheck::After(const TCutMotion& motion, const TStock& stock) {
-  const std::vector<float> after = WindowHeights(stock, window_);
-  double deepest = 0;
-  for (size_t n = 0; n < after.size(); ++n)
-    deepest = std::max(deepest, double(before_[n]) - double(after[n]));
-  if (deepest > RapidDepthThreshold(stock.GetCell())) cuts_.push_back({motion.Index, deepest});
-  return TCutContinuation::Continue;
+void TRapidCheck::Measured(const TCutMotion& motion, const TMotionFigures& figures) {
+  if (figures.Deepest > threshold_)
+    cuts_.push_back({motion.Index, figures.Deepest, figures.DeepestX, figures.DeepestY});
 }
 
 }  // namespace simulation

@@ -1,6 +1,8 @@
 // Rapids through material, found on the cut's own walk: an observer that
-// watches the caller's rapids, keeps the heights their reach holds before
-// each is cut, and measures how deep it cut from the heights after it.
+// measures the caller's rapids as they are cut (cut_observer.h), so that
+// they stay in the walk's batches on all threads, and keeps those that cut
+// deeper into the stock as the previous motions left it than the grid's
+// own error.
 //
 // A rapid counts only where it removes material: more than
 // RapidDepthThreshold(cell) below the stock's surface as the previous
@@ -23,6 +25,7 @@ namespace simulation {
 struct TRapidCut {
   int64_t Motion = 0;  // index in the walk (TCutMotion::Index)
   double Depth = 0;    // mm of material the rapid removed at its deepest
+  double X = 0, Y = 0;  // the sample where it did
 };
 
 // max(0.01 mm, a quarter of the cell).
@@ -33,17 +36,16 @@ class TRapidCheck final : public TCutObserver {
   // top: the stock's top (StockMax.z).
   explicit TRapidCheck(double top) : top_(top) {}
 
-  bool Watches(const TCutMotion& motion) override;
-  void Before(const TCutMotion& motion, const TStock& stock) override;
-  TCutContinuation After(const TCutMotion& motion, const TStock& stock) override;
+  bool Measures(const TCutMotion& motion, const TCutSetting& setting,
+                std::vector<TClearanceProbe>& probes) override;
+  void Measured(const TCutMotion& motion, const TMotionFigures& figures) override;
 
   // The rapids that cut, in walk order.
   const std::vector<TRapidCut>& Cuts() const { return cuts_; }
 
  private:
   double top_;
-  TSampleWindow window_;
-  std::vector<float> before_;
+  double threshold_ = 0;
   std::vector<TRapidCut> cuts_;
 };
 

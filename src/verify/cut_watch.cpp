@@ -20,37 +20,6 @@ double Distance(const TPoint3D& a, const TPoint3D& b) {
   return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
 }
 
-// The range of sample indices whose positions lie within [lo, hi].
-bool SampleRange(double lo, double hi, double origin, double cell, int32_t cells, int32_t& first,
-                 int32_t& last) {
-  const double f = std::ceil((lo - origin) / cell), l = std::floor((hi - origin) / cell);
-  if (!(f <= l) || l < 0 || f > cells) return false;
-  first = int32_t(std::max(f, 0.0));
-  last = int32_t(std::min(l, double(cells)));
-  return true;
-}
-
-// The part [t0, t1] of the segment a -> b (t from 0 to 1) whose point lies
-// within radius of (x, y) in the plane; false when none does.
-bool WithinRadius(const TPoint3D& a, const TPoint3D& b, double x, double y, double radius,
-                  double& t0, double& t1) {
-  const double dx = b.x - a.x, dy = b.y - a.y, ox = a.x - x, oy = a.y - y;
-  const double qa = dx * dx + dy * dy, qb = 2 * (dx * ox + dy * oy),
-               qc = ox * ox + oy * oy - radius * radius;
-  if (qa < 1e-18) {
-    if (qc > 0) return false;
-    t0 = 0;
-    t1 = 1;
-    return true;
-  }
-  const double discriminant = qb * qb - 4 * qa * qc;
-  if (discriminant < 0) return false;
-  const double root = std::sqrt(discriminant);
-  t0 = std::max(0.0, (-qb - root) / (2 * qa));
-  t1 = std::min(1.0, (-qb + root) / (2 * qa));
-  return t0 <= t1;
-}
-
 }  // namespace
 
 double TCutWatch::CollisionDepth(double cell) { return std::max(0.01, cell / 4); }
@@ -65,8 +34,6 @@ TMotionFacts TCutWatch::FactsOf(const simulation::TCutMotion& motion) const {
   facts.Line = int32_t(std::min<int64_t>(motion.Index + 1, INT32_MAX));
   return facts;
 }
-
-bool TCutWatch::Watches(const simulation::TCutMotion& motion) { return motion.Cut; }
 
 std::vector<TPoint3D> TCutWatch::Path(const simulation::TCutMotion& motion, double cell) const {
   const TPoint3D start = ToDouble(motion.Start), end = ToDouble(motion.End);
@@ -95,51 +62,15 @@ std::vector<TPoint3D> TCutWatch::Path(const simulation::TCutMotion& motion, doub
   return path;
 }
 
-void TCutWatch::AddCollision(int32_t line, TCollisionKind kind, double depth, double x, double y) {
+void TCutWatch::AddCollision(
+    int32_t line, TCollisionKind kind, double depth, double x, double y,
+    std::map<std::pair<int32_t, TCollisionKind>, TCollisionFinding>& into) const {
   TCollisionFinding& found =
-      collisions_.try_emplace({line, kind}, TCollisionFinding{line, kind, 0, x, y}).first->second;
+      into.try_emplace({line, kind}, TCollisionFinding{line, kind, 0, x, y}).first->second;
   if (depth > found.Depth) {
     found.Depth = depth;
     found.X = x;
     found.Y = y;
-  }
-}
-
-void TCutWatch::CheckStock(const std::vector<TPoint3D>& path, const simulation::TStock& stock,
-                           double radius, double lift, TCollisionKind kind, int32_t line) {
-  const double cell = stock.GetCell(), threshold = CollisionDepth(cell);
-  const TPoint3D& origin = stock.GetStockMin();
-  for (size_t n = 0; n + 1 < path.size(); ++n) {
-    const TPoint3D& a = path[n];
-    const TPoint3D& b = path[n + 1];
-    const double lowest = std::min(a.z, b.z) + lift;
-    // Nothing stands above the stock's top.
-    if (lowest + threshold >= stock.GetStockMax().z) continue;
-    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    if (!SampleRange(std::min(a.x, b.x) - radius, std::max(a.x, b.x) + radius, origin.x, cell,
-                     stock.GetCellsX(), firstColumn, lastColumn) ||
-        !SampleRange(std::min(a.y, b.y) - radius, std::max(a.y, b.y) + radius, origin.y, cell,
-                     stock.GetCellsY(), firstRow, lastRow))
-      continue;
-    double deepest = threshold, deepestX = 0, deepestY = 0;
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
-      const double y = origin.y + row * cell;
-      for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-        const double height = stock.HeightAt(column, row);
-        if (height - lowest <= deepest) continue;
-        const double x = origin.x + column * cell;
-        double t0 = 0, t1 = 0;
-        if (!WithinRadius(a, b, x, y, radius, t0, t1)) continue;
-        const double depth =
-            height - (std::min(a.z + t0 * (b.z - a.z), a.z + t1 * (b.z - a.z)) + lift);
-        if (depth > deepest) {
-          deepest = depth;
-          deepestX = x;
-          deepestY = y;
-        }
-      }
-    }
-    if (deepest > threshold) AddCollision(line, kind, deepest, deepestX, deepestY);
   }
 }
 
@@ -170,62 +101,70 @@ void TCutWatch::CheckFixtures(const std::vector<TPoint3D>& path, double cell, do
         }
       }
     }
-    if (deepest > 0) AddCollision(line, TCollisionKind::Fixture, deepest, deepestX, deepestY);
+    if (deepest > 0)
+      AddCollision(line, TCollisionKind::Fixture, deepest, deepestX, deepestY, collisions_);
   }
 }
 
-void TCutWatch::Before(const simulation::TCutMotion& motion, const simulation::TStock& stock) {
-  if (stock.GetCurrentTool() != tool_) {
-    tool_ = stock.GetCurrentTool();
+bool TCutWatch::Measures(const simulation::TCutMotion& motion,
+                         const simulation::TCutSetting& setting,
+                         std::vector<simulation::TClearanceProbe>& probes) {
+  cell_ = setting.Cell;
+  if (setting.Tool != tool_) {
+    tool_ = setting.Tool;
     ++toolOrdinal_;
   }
-  window_ = simulation::MotionReach(stock, motion);
-  before_ = simulation::WindowHeights(stock, window_);
-  if (tool_ == nullptr) return;
-  const int32_t line = FactsOf(motion).Line;
-  const std::vector<TPoint3D> path = Path(motion, stock.GetCell());
-  const double radius = tool_->MaxRadius();
-  if (radius > 0) {
-    CheckStock(path, stock, radius, tool_->Height, TCollisionKind::Shank, line);
-    CheckFixtures(path, stock.GetCell(), radius, 0, line);
+  TPending pending{toolOrdinal_, false};
+  if (tool_ != nullptr) {
+    const int32_t line = FactsOf(motion).Line;
+    simulation::TClearanceProbe probe;
+    probe.Path = Path(motion, cell_);
+    probe.Threshold = CollisionDepth(cell_);
+    const double radius = tool_->MaxRadius();
+    if (radius > 0) {
+      pending.Shank = true;
+      probe.Cylinders.push_back({radius, tool_->Height});
+      CheckFixtures(probe.Path, cell_, radius, 0, line);
+    }
+    for (const THolderRing& ring : setup_.Holder) {
+      probe.Cylinders.push_back({ring.Diameter / 2, ring.Lift});
+      CheckFixtures(probe.Path, cell_, ring.Diameter / 2, ring.Lift, line);
+    }
+    if (!probe.Cylinders.empty()) probes.push_back(std::move(probe));
   }
-  for (const THolderRing& ring : setup_.Holder) {
-    CheckStock(path, stock, ring.Diameter / 2, ring.Lift, TCollisionKind::Holder, line);
-    CheckFixtures(path, stock.GetCell(), ring.Diameter / 2, ring.Lift, line);
-  }
+  pending_.push_back(pending);
+  return true;
 }
 
-simulation::TCutContinuation TCutWatch::After(const simulation::TCutMotion& motion,
-                                              const simulation::TStock& stock) {
+void TCutWatch::Measured(const simulation::TCutMotion& motion,
+                         const simulation::TMotionFigures& figures) {
+  const TPending pending = pending_.front();
+  pending_.pop_front();
   const TMotionFacts facts = FactsOf(motion);
-  double removed = 0, deepest = 0, deepestX = 0, deepestY = 0;
-  size_t i = 0;
-  const double cell = stock.GetCell();
-  for (int32_t row = window_.FirstRow; row <= window_.LastRow; ++row) {
-    for (int32_t column = window_.FirstColumn; column <= window_.LastColumn; ++column, ++i) {
-      const double lowered = double(before_[i]) - double(stock.HeightAt(column, row));
-      if (lowered <= 0) continue;
-      removed += lowered;
-      if (lowered > deepest) {
-        deepest = lowered;
-        deepestX = stock.GetStockMin().x + column * cell;
-        deepestY = stock.GetStockMin().y + row * cell;
+  for (const std::vector<simulation::TClearanceDepth>& depths : figures.Clearances) {
+    const size_t cylinders = setup_.Holder.size() + (pending.Shank ? 1 : 0);
+    const size_t pieces = cylinders == 0 ? 0 : depths.size() / cylinders;
+    for (size_t c = 0; c < cylinders; ++c) {
+      const TCollisionKind kind =
+          pending.Shank && c == 0 ? TCollisionKind::Shank : TCollisionKind::Holder;
+      for (size_t n = 0; n < pieces; ++n) {
+        const simulation::TClearanceDepth& depth = depths[c * pieces + n];
+        if (depth.Depth > 0)
+          AddCollision(facts.Line, kind, depth.Depth, depth.X, depth.Y, collisions_);
       }
     }
   }
-  const double volume = removed * cell * cell;
-  if (motion.Rapid && deepest > CollisionDepth(cell))
-    AddCollision(facts.Line, TCollisionKind::Rapid, deepest, deepestX, deepestY);
+  const double volume = figures.Removed * cell_ * cell_;
   if (!motion.Rapid) {
     feedMinutes_ += facts.Minutes;
-    if (deepest <= kAirDepth) {
-      const std::vector<TPoint3D> path = Path(motion, cell);
+    if (figures.Deepest <= kAirDepth) {
+      const std::vector<TPoint3D> path = Path(motion, cell_);
       ++air_.Moves;
       for (size_t n = 0; n + 1 < path.size(); ++n) air_.Length += Distance(path[n], path[n + 1]);
       air_.Minutes += facts.Minutes;
     }
   }
-  const int32_t number = facts.Tool > 0 ? facts.Tool : toolOrdinal_;
+  const int32_t number = facts.Tool > 0 ? facts.Tool : pending.ToolOrdinal;
   auto tool = std::find_if(tools_.begin(), tools_.end(),
                            [&](const TToolRemoval& t) { return t.Tool == number; });
   if (tool == tools_.end()) tool = tools_.insert(tools_.end(), TToolRemoval{number, 0, 0, 0});
@@ -234,12 +173,18 @@ simulation::TCutContinuation TCutWatch::After(const simulation::TCutMotion& moti
     tool->MaxRate = volume / facts.Minutes;
     tool->MaxRateLine = facts.Line;
   }
-  return simulation::TCutContinuation::Continue;
 }
 
-void TCutWatch::Report(TVerifyFindings& findings) const {
+void TCutWatch::Report(TVerifyFindings& findings,
+                       const std::vector<simulation::TRapidCut>& rapidCuts) const {
+  std::map<std::pair<int32_t, TCollisionKind>, TCollisionFinding> collisions = collisions_;
+  for (const simulation::TRapidCut& cut : rapidCuts) {
+    simulation::TCutMotion motion;
+    motion.Index = cut.Motion;
+    AddCollision(FactsOf(motion).Line, TCollisionKind::Rapid, cut.Depth, cut.X, cut.Y, collisions);
+  }
   findings.Collisions.clear();
-  for (const auto& [key, collision] : collisions_) findings.Collisions.push_back(collision);
+  for (const auto& [key, collision] : collisions) findings.Collisions.push_back(collision);
   std::stable_sort(
       findings.Collisions.begin(), findings.Collisions.end(),
       [](const TCollisionFinding& a, const TCollisionFinding& b) { return a.Depth > b.Depth; });

@@ -1,13 +1,17 @@
-// What the cut does besides its final heights, measured by watching the
-// driver's walk motion by motion (simulation/cut_observer.h): collisions of
-// the shank above the flutes, of the holder's rings and with the fixtures,
-// rapids that remove material, feed moves through air, and the material
-// each tool removes with its largest removal rate.
+// What the cut does besides its final heights, measured motion by motion on
+// the driver's walk (simulation/cut_observer.h), in its batches on all
+// threads: collisions of the shank above the flutes, of the holder's rings
+// and with the fixtures, feed moves through air, and the material each tool
+// removes with its largest removal rate. Rapids that remove material are
+// the simulation's rapid check's (simulation/rapid_check.h), handed to
+// Report, so that one rule finds them and each is reported once.
 //
 // The stock before a motion is what it collides with: the flutes cut what
 // lies below the tip plus the cutting height H, but material higher than
 // that within the tool's radius rubs the shank, and material higher than a
-// holder ring's lift within the ring's radius is inside the holder.
+// holder ring's lift within the ring's radius is inside the holder. These
+// are the clearances of cylinders along the motion's path that the cut
+// measures.
 // Fixtures are boxes that the tool's column (its radius, from the tip up)
 // and the holder's rings must never reach, whether or not they cut.
 //
@@ -16,10 +20,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
 #include "simulation/cut_observer.h"
+#include "simulation/rapid_check.h"
 #include "simulation/stock.h"
 #include "verify/findings.h"
 #include "verify/machine_setup.h"
@@ -40,14 +46,15 @@ class TCutWatch : public simulation::TCutObserver {
   // i + 1 and no time.
   TCutWatch(std::vector<TMotionFacts> facts, TMachineSetup setup);
 
-  bool Watches(const simulation::TCutMotion& motion) override;
-  void Before(const simulation::TCutMotion& motion, const simulation::TStock& stock) override;
-  simulation::TCutContinuation After(const simulation::TCutMotion& motion,
-                                     const simulation::TStock& stock) override;
+  bool Measures(const simulation::TCutMotion& motion, const simulation::TCutSetting& setting,
+                std::vector<simulation::TClearanceProbe>& probes) override;
+  void Measured(const simulation::TCutMotion& motion,
+                const simulation::TMotionFigures& figures) override;
 
-  // Fills findings' collisions (deepest first, one per line and kind), air
-  // cutting and tools.
-  void Report(TVerifyFindings& findings) const;
+  // Fills findings' collisions (deepest first, one per line and kind, the
+  // rapid cuts of the same walk among them), air cutting and tools.
+  void Report(TVerifyFindings& findings,
+              const std::vector<simulation::TRapidCut>& rapidCuts = {}) const;
 
   // Depths at or below this are not collisions: max(0.01 mm, a quarter cell).
   static double CollisionDepth(double cell);
@@ -58,18 +65,22 @@ class TCutWatch : public simulation::TCutObserver {
   TMotionFacts FactsOf(const simulation::TCutMotion& motion) const;
   // The tip's path of the motion as a polyline (an arc's chords).
   std::vector<shared::TPoint3D> Path(const simulation::TCutMotion& motion, double cell) const;
-  void CheckStock(const std::vector<shared::TPoint3D>& path, const simulation::TStock& stock,
-                  double radius, double lift, TCollisionKind kind, int32_t line);
   void CheckFixtures(const std::vector<shared::TPoint3D>& path, double cell, double radius,
                      double lift, int32_t line);
-  void AddCollision(int32_t line, TCollisionKind kind, double depth, double x, double y);
+  void AddCollision(int32_t line, TCollisionKind kind, double depth, double x, double y,
+                    std::map<std::pair<int32_t, TCollisionKind>, TCollisionFinding>& into) const;
 
   std::vector<TMotionFacts> facts_;
   TMachineSetup setup_;
-  // Before the watched motion.
-  simulation::TSampleWindow window_;
-  std::vector<float> before_;
+  double cell_ = 0;
   const simulation::TToolGeometry* tool_ = nullptr;
+  // Per motion measured and not yet handed its figures, in walk order:
+  // its tool's number, and whether its first cylinder is the shank.
+  struct TPending {
+    int32_t ToolOrdinal = 0;
+    bool Shank = false;
+  };
+  std::deque<TPending> pending_;
   int32_t toolOrdinal_ = 0;
   std::map<std::pair<int32_t, TCollisionKind>, TCollisionFinding> collisions_;
   TAirCutting air_;

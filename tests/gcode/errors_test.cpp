@@ -127,6 +127,18 @@ TEST(Limits, AByteOrderMarkIsSkipped) {
   EXPECT_EQ(program.Motions.size(), 2u);
 }
 
+// Every O-word line is kept while the program runs: a program of nothing
+// else is bounded by their number, not by the memory it would take.
+TEST(Limits, AMillionOWordLinesAndNoMore) {
+  std::string branches;
+  for (int i = 0; i < 500'000; ++i) branches += "o1 if [0]\no1 endif\n";
+  const gcode::TGcodeProgram most = gcode_test::Run(branches + "G0 X1\n");
+  EXPECT_FALSE(most.Failed) << gcode_test::ErrorOf(most);
+  const gcode::TGcodeProgram more = gcode_test::Run(branches + "o2 if [0]\no2 endif\nG0 X1\n");
+  EXPECT_EQ(gcode_test::ErrorOf(more),
+            "p.ngc:1000001: the program has more than 1000000 O-word lines");
+}
+
 // Bad input is quoted, not echoed: control bytes and stray bytes as \xNN,
 // a long token cut after 40 characters with "…".
 TEST(Limits, MessagesQuoteBadInput) {

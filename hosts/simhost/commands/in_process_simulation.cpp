@@ -56,8 +56,12 @@ int CutPrepared(Command command, const SimulationArguments& arguments,
     return Fail(command, kExitReadError, std::string(failure.what()) + " in " + arguments.toolpath);
   }
   bar.Done();
-  PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), checked.units,
-                     arguments.warnings);
+  if (requests.rapidCuts != nullptr) {
+    *requests.rapidCuts = rapidCheck.Cuts();
+  } else {
+    PrintRapidWarnings(checked.programPath, checked.origins, rapidCheck.Cuts(), checked.units,
+                       arguments.warnings);
+  }
   // The checks above found a grid and something to cut; only memory can fail here.
   if (outcome == simulation::TSimulationOutcome::NoGrid)
     return Fail(command, kExitNoGrid, "no memory for the stock's grid; use a smaller --count");

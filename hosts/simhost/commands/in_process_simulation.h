@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "output_file.h"
 #include "simulation/driver.h"
+#include "simulation/rapid_check.h"
 #include "simulation/stock.h"
 #include "simulation_arguments.h"
 #include "simulation_check.h"
@@ -31,14 +32,17 @@ int SimulateInProcess(Command command, const SimulationArguments& arguments,
 // before it prepares (so that an unwritable one is found first); without
 // one (null) the writer gets an empty path and nothing is committed.
 // What a command asks of the cut beyond the stock: the line record, an
-// observer of the walk with the rapids of the program, and whether the run's
-// summary is printed (a command that prints one of its own skips it).
+// observer of the walk with the rapids of the program, whether the run's
+// summary is printed (a command that prints one of its own skips it), and
+// where the rapids that cut go: printed as warnings, or (rapidCuts not
+// null) handed to a command that reports them among its own findings.
 enum class SummaryLine { Print, Skip };
 struct CutRequests {
   simulation::TLineRecord* lineRecord = nullptr;
   simulation::TCutObserver* observer = nullptr;
   std::vector<bool> rapids;
   SummaryLine summary = SummaryLine::Print;
+  std::vector<simulation::TRapidCut>* rapidCuts = nullptr;
 };
 int CutPrepared(Command command, const SimulationArguments& prepared,
                 const CheckedSimulation& checked, OutputFile* output, const StockWriter& write,

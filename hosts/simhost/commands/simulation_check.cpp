@@ -134,7 +134,7 @@ int PrepareSimulation(Command command, SimulationArguments& arguments, Temporary
   if (const int status = CheckSimulation(command, arguments, checked); status != kExitDone)
     return status;
   checked.programPath = converted.ProgramPath();
-  checked.origins = converted.Origins();
+  checked.origins = converted.TakeOrigins();
   checked.units = converted.Units();
   WarnAboutSimulation(command, arguments.request, checked);
   return kExitDone;

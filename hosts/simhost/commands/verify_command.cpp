@@ -143,6 +143,9 @@ int RunVerify(const SimulationArguments& given) {
   if (!part.Empty()) requests.lineRecord = &record;
   requests.observer = &watch;
   requests.rapids = lines.Rapids();
+  // The rapids that cut are reported once, as rapid collisions.
+  std::vector<simulation::TRapidCut> rapidCuts;
+  requests.rapidCuts = &rapidCuts;
   const int status = CutPrepared(
       kCommand, arguments, checked, nullptr,
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
@@ -153,7 +156,7 @@ int RunVerify(const SimulationArguments& given) {
       },
       requests);
   if (status != kExitDone) return status;
-  watch.Report(findings);
+  watch.Report(findings, rapidCuts);
   PrintFindings(given.toolpath, findings);
   std::string error;
   if (report && !WriteReport(*report, options.report, findings, error))

@@ -203,8 +203,15 @@ int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryTo
   std::string error;
   if (!temporary.Write(*program.Galaxy, error)) return Fail(command, kExitBadArguments, error);
   arguments.toolpath = temporary.Path();
-  temporary.SetProgram(path, program.Origins, units);
-  if (keep != nullptr) *keep = std::move(program);
+  // The stream now holds the galaxy; what is kept of the program is its
+  // motions and their lines.
+  program.Galaxy.reset();
+  if (keep == nullptr) {
+    temporary.SetProgram(path, std::move(program.Origins), units);
+  } else {
+    temporary.SetProgram(path, program.Origins, units);
+    *keep = std::move(program);
+  }
   return kExitDone;
 }
 

@@ -52,6 +52,7 @@ class TemporaryToolpath {
   }
   const std::string& ProgramPath() const { return programPath_; }
   const std::vector<gcode::TEntityOrigin>& Origins() const { return origins_; }
+  std::vector<gcode::TEntityOrigin> TakeOrigins() { return std::move(origins_); }
   // The units its lengths are printed in.
   gcode::TLengthUnits Units() const { return units_; }
 
@@ -76,7 +77,7 @@ void CountsForCell(double cell, simulation::TSimulationRequest& request);
 // own cut for them. A stream input passes unchanged
 // (program options on it are an error). Returns the exit status, kExitDone
 // to go on. keep, when given, receives the program read (its motions and
-// their lines); it stays empty for a stream.
+// their lines, not its galaxy); it stays empty for a stream.
 int PrepareToolpath(Command command, SimulationArguments& arguments, TemporaryToolpath& temporary,
                     gcode::TGcodeProgram* keep = nullptr);
 

@@ -351,32 +351,42 @@ int32_t CountContaining(TCommonChain& chain, const TPoint3F& p) {
 bool TCommonChain::IsInsideRegion(const TPoint3F& P) { return CountContaining(*this, P) % 2 != 0; }
 
 void TCommonChain::ComputeOrientation() {
-  std::vector<TCommonGraphObj*> entities;
-  ForEachEntity(Entities, [&](TCommonGraphObj& e) { entities.push_back(&e); });
-  if (entities.empty()) {
+  // Walked twice rather than copied: a chain may hold millions of entities.
+  TCommonGraphObj* first = nullptr;
+  TCommonGraphObj* last = nullptr;
+  ForEachEntity(Entities, [&](TCommonGraphObj& e) {
+    if (first == nullptr) first = &e;
+    last = &e;
+  });
+  if (first == nullptr) {
     Orientation = 0;
     return;
   }
   TPoint3F a, b;
-  entities.front()->GetStartPoint(a);
-  entities.back()->GetEndPoint(b);
+  first->GetStartPoint(a);
+  last->GetEndPoint(b);
   if (!kernel::SamePoint3F(a, b, kClosedTol)) {
     Orientation = 0;
     return;
   }
-  if (auto* circle = dynamic_cast<TCommonCircle*>(entities.front())) {
+  if (auto* circle = dynamic_cast<TCommonCircle*>(first)) {
     Orientation = circle->Radius > 0 ? 1 : -1;
     return;
   }
+  // The turning from chord direction to chord direction, round from the
+  // last one to the first.
   std::vector<double> directions;
-  directions.reserve(2 * entities.size());
-  for (TCommonGraphObj* e : entities) AppendChordDirections(*e, directions);
+  AppendChordDirections(*last, directions);
   double previous = directions.back();
   double turning = 0;
-  for (const double current : directions) {
-    turning += kernel::AngleDiff(previous, current);
-    previous = current;
-  }
+  ForEachEntity(Entities, [&](TCommonGraphObj& e) {
+    directions.clear();
+    AppendChordDirections(e, directions);
+    for (const double current : directions) {
+      turning += kernel::AngleDiff(previous, current);
+      previous = current;
+    }
+  });
   Orientation = turning >= 0 ? 1 : -1;
 }
 

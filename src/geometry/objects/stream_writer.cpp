@@ -67,16 +67,22 @@ void WriteEntity(TValueWriter& out, int16_t tag, const TCommonGraphObj& entity) 
   }
 }
 
-// Empty slots and objects without an entity record are left out.
+int16_t EntityTagAt(const shared::TExList& list, int32_t i, const TCommonGraphObj*& entity) {
+  entity = TCommonChain::EntityAt(list, i);
+  return entity ? EntityTag(*entity) : 0;
+}
+
+// Empty slots and objects without an entity record are left out. The list
+// is counted first and written in a second pass, so that a list of millions
+// of entities costs no copy of it.
 void WriteEntityList(TValueWriter& out, const shared::TExList& list) {
-  std::vector<std::pair<int16_t, const TCommonGraphObj*>> entities;
+  const TCommonGraphObj* entity = nullptr;
+  int32_t count = 0;
+  for (int32_t i = 0; i < list.Count(); ++i) count += EntityTagAt(list, i, entity) != 0;
+  out.ListHead(count);
   for (int32_t i = 0; i < list.Count(); ++i) {
-    const TCommonGraphObj* entity = TCommonChain::EntityAt(list, i);
-    const int16_t tag = entity ? EntityTag(*entity) : 0;
-    if (tag != 0) entities.emplace_back(tag, entity);
+    if (const int16_t tag = EntityTagAt(list, i, entity); tag != 0) WriteEntity(out, tag, *entity);
   }
-  out.ListHead(static_cast<int32_t>(entities.size()));
-  for (const auto& [tag, entity] : entities) WriteEntity(out, tag, *entity);
 }
 
 std::vector<const TCommonChain*> SubChainsOf(const TCommonChain& chain) {
