@@ -39,6 +39,7 @@
 #include "playback_cut.h"
 #include "playback_program.h"
 #include "program_input.h"
+#include "program_operations.h"
 #include "program_pane.h"
 #include "scene.h"
 #include "simulation/cut_observer.h"
@@ -416,6 +417,80 @@ TEST(PlaybackCut, HeightsAtAMomentAreThoseOfARunThatStopsThere) {
   EXPECT_EQ(cut.Failure(), "");
 }
 
+TEST(ProgramOperations, CommentsThatNameAnOperation) {
+  const struct {
+    const char* line;
+    const char* name;  // null: no operation starts there
+  } cases[] = {
+      {"(Operation: Pocket 1)", "Pocket 1"},
+      {"  (OPERATION: Face)  ", "Face"},
+      {"N120 (OP2: Face)", "OP2: Face"},
+      {"(begin operation: Profile)", "Profile"},
+      {"; Toolpath - Adaptive", "Adaptive"},
+      {"(Op 3)", "Op 3"},
+      {"(finish operation: Profile)", nullptr},
+      {"(Operations list)", nullptr},
+      {"(Open pocket)", nullptr},
+      {"G0 X1 (Operation: moved)", nullptr},
+      {"(Operation: a) (b)", nullptr},
+      {"(T1 D=6 CR=0 - flat end mill)", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    EXPECT_EQ(simhost::IsOperationComment(c.line, name), c.name != nullptr) << c.line;
+    if (c.name != nullptr) EXPECT_EQ(name, c.name) << c.line;
+  }
+}
+
+// Two operations named by comments for T1, a tool change without one (an
+// operation named after the tool), and T1 again under a comment. The walk
+// takes T1's motions first, then T2's.
+constexpr const char* kOperationsProgram =
+    "(T1 D=6 CR=0 - flat end mill)\n"  // 1
+    "(T2 D=3 CR=0 - flat end mill)\n"  // 2
+    "(Operation: Face)\n"              // 3
+    "T1 M6\n"                          // 4
+    "G0 X0 Y0 Z5\n"                    // 5
+    "G1 F600 Z-1\n"                    // 6
+    "G1 X20\n"                         // 7
+    "(Operation: Pocket)\n"            // 8
+    "G1 Y10\n"                         // 9
+    "G0 Z5\n"                          // 10
+    "T2 M6\n"                          // 11
+    "G0 X5 Y5\n"                       // 12
+    "G1 F300 Z-2\n"                    // 13
+    "(Operation: Finish)\n"            // 14
+    "T1 M6\n"                          // 15
+    "G1 F600 X0 Y10 Z-1\n"             // 16
+    "M30\n";                           // 17
+
+TEST(ProgramOperations, StartAtTheirCommentsAndAtToolChanges) {
+  const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(kOperationsProgram);
+  ASSERT_FALSE(program.Failed);
+  const simhost::PlaybackProgram playback(program, 3000);
+  std::vector<int32_t> lines;
+  for (const simhost::PlaybackMotion& motion : playback.Motions()) lines.push_back(motion.line);
+  ASSERT_EQ(lines, (std::vector<int32_t>{5, 6, 7, 9, 10, 16, 12, 13}));
+  const simhost::ProgramOperations found =
+      simhost::FindOperations(kOperationsProgram, playback.Motions());
+  ASSERT_EQ(found.operations.size(), 4u);
+  const struct {
+    const char* name;
+    int32_t first, last;
+  } expected[] = {{"Face", 3, 7}, {"Pocket", 8, 10}, {"T2", 12, 13}, {"Finish", 14, 16}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(found.operations[i].name, expected[i].name) << i;
+    EXPECT_EQ(found.operations[i].firstLine, expected[i].first) << i;
+    EXPECT_EQ(found.operations[i].lastLine, expected[i].last) << i;
+  }
+  EXPECT_EQ(found.ofMotion, (std::vector<int32_t>{0, 0, 0, 1, 1, 3, 2, 2}));
+  // Without comments, every tool's stretch is one.
+  const simhost::ProgramOperations byTool = simhost::FindOperations("", playback.Motions());
+  ASSERT_EQ(byTool.operations.size(), 3u);
+  EXPECT_EQ(byTool.ofMotion, (std::vector<int32_t>{0, 0, 0, 0, 0, 2, 1, 1}));
+}
+
 TEST(PlaybackProgram, MomentsFollowTheRunTime) {
   // Two feeds of 60 mm at 600 mm/min (6 s each) around a rapid of 50 mm
   // at 3000 mm/min (1 s), on lines 3, 4 and 5.
@@ -731,6 +806,58 @@ TEST(ViewerWindow, HolderCollisionsAreMarksOnTheTimeline) {
       window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()[1].line;
   EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(chosen));
   EXPECT_EQ(window.MomentLine(), chosen + 1);
+}
+
+// Whether a feed of tool 1 (blue) is drawn within two pixels of the point,
+// seen from the top.
+bool BluePathNear(simhost::StockView* view, double x, double y, double z) {
+  view->SetView(simhost::View::Top);
+  const QImage picture = view->grabFramebuffer();
+  double px = 0, py = 0;
+  EXPECT_TRUE(view->ViewCamera().Project({x, y, z}, picture.width(), picture.height(), px, py));
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QColor c = picture.pixelColor(int(px) + dx, int(py) + dy);
+      if (c.blue() > c.red() + 60 && c.blue() > c.green() + 30) return true;
+    }
+  }
+  return false;
+}
+
+// operations.ngc: Face (lines 4..8) and Pocket (9..11) of T1, T2's stretch
+// without a comment (13..14), Finish (15..17) of T1 again; the stock lies
+// below every cut, so the path shows over it.
+TEST(ViewerWindow, ThePathIsLimitedToTheOperationUnderWay) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  App();
+  ShownProgram shown(ViewArguments("'" + std::string(TORVIX_FIXTURES_DIR) +
+                                   "/viewer/operations.ngc' --stock 0,0,-10,25,15,-3 --cell 0.25"));
+  ASSERT_TRUE(shown.Ready()) << shown.error;
+  simhost::ViewerWindow& window = *shown.window;
+  ASSERT_EQ(window.Operations().operations.size(), 4u);
+  EXPECT_EQ(window.Operations().operations[1].name, "Pocket");
+  QAction* only = window.findChild<QAction*>(QStringLiteral("OperationPathOnlyAction"));
+  ASSERT_NE(only, nullptr);
+  simhost::StockView* view = window.StockViewWidget();
+  // In Face (line 8 under way): the Pocket's feed along x 20 shows until
+  // the path is limited to Face.
+  window.SeekToLine(7);
+  EXPECT_EQ(window.MomentLine(), 8);
+  EXPECT_EQ(window.MomentOperation(), 0);
+  EXPECT_TRUE(BluePathNear(view, 20, 5, -1));
+  only->trigger();
+  EXPECT_EQ(view->PathOperation(), 0);
+  EXPECT_FALSE(BluePathNear(view, 20, 5, -1));
+  EXPECT_TRUE(BluePathNear(view, 10, 0, -1));  // Face's own feed along y 0
+  // The limit follows the moment: in T2's stretch, then in Finish.
+  window.SeekToLine(13);
+  EXPECT_EQ(window.MomentOperation(), 2);
+  EXPECT_EQ(view->PathOperation(), 2);
+  window.SeekToLine(16);
+  EXPECT_EQ(window.MomentOperation(), 3);
+  EXPECT_EQ(view->PathOperation(), 3);
+  only->trigger();
+  EXPECT_EQ(view->PathOperation(), -1);
 }
 
 TEST(ViewerWindow, RunAgainSimulatesWithTheCellSizeGiven) {

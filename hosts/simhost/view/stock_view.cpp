@@ -159,6 +159,11 @@ void StockView::LimitPathToTool(int32_t tool) {
   update();
 }
 
+void StockView::LimitPathToOperation(int32_t operation) {
+  pathOperation_ = operation;
+  update();
+}
+
 void StockView::DrawPath() const {
   // The opacity a done motion keeps, and a stretch behind the stock: over
   // the stock they tint it rather than hide it.
@@ -181,7 +186,9 @@ void StockView::DrawPath() const {
       }
       glBegin(GL_LINES);
       for (const PathSegment& segment : path_) {
-        if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_)) continue;
+        if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_) ||
+            (pathOperation_ >= 0 && segment.operation != pathOperation_))
+          continue;
         const std::array<float, 3> colour =
             rapids ? std::array<float, 3>{0.3f, 0.32f, 0.36f} : ToolColour(segment.tool);
         const float opacity =

@@ -51,6 +51,7 @@ class StockView : public QOpenGLWidget {
     int64_t motion;
     int32_t tool;
     bool rapid;
+    int32_t operation = 0;  // program_operations.h
   };
   void SetPath(std::vector<PathSegment> path);
   // Motions up to done are drawn dimmed.
@@ -59,6 +60,9 @@ class StockView : public QOpenGLWidget {
   bool PathShown() const { return pathShown_; }
   // Only the motions of that tool (-1: of every tool).
   void LimitPathToTool(int32_t tool);
+  // Only the motions of that operation (-1: of every operation).
+  void LimitPathToOperation(int32_t operation);
+  int32_t PathOperation() const { return pathOperation_; }
   // Called with the sample under a left click that did not drag.
   std::function<void(int32_t column, int32_t row)> sampleClicked;
   // Colours the samples by colours of their own (RGB per sample: the
@@ -109,6 +113,7 @@ class StockView : public QOpenGLWidget {
   int64_t pathDone_ = -1;
   bool pathShown_ = true;
   int32_t pathTool_ = -1;
+  int32_t pathOperation_ = -1;
   ShownTool tool_;
   bool toolShown_ = false;
   Legend legend_;

@@ -204,6 +204,13 @@ ViewerWindow::ViewerWindow(SimulationArguments given, std::optional<SimulationAr
   toolPathOnly_->setToolTip(
       QStringLiteral("Show only the path of the tool in the spindle at this moment"));
   connect(toolPathOnly_, &QAction::toggled, this, [this] { ShowMoment(); });
+  operationPathOnly_ = bar->addAction(QStringLiteral("This operation only"));
+  operationPathOnly_->setObjectName(QStringLiteral("OperationPathOnlyAction"));
+  operationPathOnly_->setCheckable(true);
+  operationPathOnly_->setToolTip(QStringLiteral(
+      "Show only the path of the operation under way: from an operation's comment, such as "
+      "(Operation: Pocket 1), or a tool change, to the next"));
+  connect(operationPathOnly_, &QAction::toggled, this, [this] { ShowMoment(); });
   bar->addSeparator();
   QAction* open = bar->addAction(QStringLiteral("Open..."));
   open->setShortcut(QKeySequence::Open);
@@ -447,6 +454,7 @@ void ViewerWindow::LoadPlayback() {
   bar_->SetPlaying(false);
   cut_.reset();
   playback_.reset();
+  operations_ = {};
   facts_.clear();
   view_->HideTool();
   view_->SetPath({});
@@ -466,6 +474,10 @@ void ViewerWindow::LoadPlayback() {
     playback_.reset();
     return;
   }
+  QFile text(QString::fromStdString(shownName_));
+  const QByteArray programText = text.open(QIODevice::ReadOnly) ? text.readAll() : QByteArray();
+  operations_ = FindOperations(std::string_view(programText.constData(), size_t(programText.size())),
+                               playback_->Motions());
   std::vector<StockView::PathSegment> path;
   for (int64_t i = 0; i < playback_->Count(); ++i) {
     const PlaybackMotion& motion = playback_->Motions()[size_t(i)];
@@ -475,12 +487,12 @@ void ViewerWindow::LoadPlayback() {
                       {float(points[k + 1].x), float(points[k + 1].y), float(points[k + 1].z)},
                       i,
                       motion.tool,
-                      motion.rapid});
+                      motion.rapid,
+                      operations_.ofMotion[size_t(i)]});
     }
   }
   view_->SetPath(std::move(path));
-  QFile text(QString::fromStdString(shownName_));
-  if (text.open(QIODevice::ReadOnly)) pane_->setPlainText(QString::fromUtf8(text.readAll()));
+  pane_->setPlainText(QString::fromUtf8(programText));
   pane_->show();
   bar_->SetRun(playback_->Seconds());
   bar_->show();
@@ -565,6 +577,13 @@ void ViewerWindow::ColourByDeviation(int32_t firstRow, int32_t lastRow) {
 
 bool ViewerWindow::CanPlay() const { return playback_ != nullptr; }
 
+int32_t ViewerWindow::MomentOperation() const {
+  if (!playback_ || operations_.ofMotion.empty()) return -1;
+  // The operation of the motion under way, or of the last one at the end.
+  const int64_t next = std::min(MomentMotion() + 1, playback_->Count() - 1);
+  return operations_.ofMotion[size_t(next)];
+}
+
 int64_t ViewerWindow::MomentMotion() const {
   return playback_ ? playback_->LastDoneAt(moment_) : -1;
 }
@@ -646,6 +665,17 @@ void ViewerWindow::ShowMoment() {
   view_->ShowTool(shown);
   view_->SetPathDone(MomentMotion());
   view_->LimitPathToTool(toolPathOnly_->isChecked() ? tool.number : -1);
+  const int32_t operation = MomentOperation();
+  view_->LimitPathToOperation(operationPathOnly_->isChecked() ? operation : -1);
+  if (operation >= 0 && size_t(operation) < operations_.operations.size()) {
+    const ProgramOperation& shown = operations_.operations[size_t(operation)];
+    operationPathOnly_->setStatusTip(QStringLiteral("Operation %1 of %2: %3, lines %4 to %5")
+                                         .arg(operation + 1)
+                                         .arg(operations_.operations.size())
+                                         .arg(QString::fromStdString(shown.name))
+                                         .arg(shown.firstLine)
+                                         .arg(shown.lastLine));
+  }
 }
 
 void ViewerWindow::Tick() {

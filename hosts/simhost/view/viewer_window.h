@@ -13,6 +13,7 @@
 #include "playback_bar.h"
 #include "program_input.h"
 #include "gcode/gcode_reader.h"
+#include "program_operations.h"
 #include "simulation/rapid_check.h"
 #include "simulation_arguments.h"
 #include "surface_drawing.h"
@@ -76,6 +77,9 @@ class ViewerWindow : public QMainWindow {
   int64_t MomentMotion() const;
   int32_t MomentLine() const;
   const PlaybackProgram* Playback() const { return playback_.get(); }
+  // The program's operations (program_operations.h) and the one under way.
+  const ProgramOperations& Operations() const { return operations_; }
+  int32_t MomentOperation() const;
   // Selects the program line that last cut that sample (the earliest
   // motion that reached its final height) and scrolls to it; that line,
   // or 0 when the sample is uncut or not yet at that depth at the moment.
@@ -127,6 +131,7 @@ class ViewerWindow : public QMainWindow {
   QDoubleSpinBox* cellEdit_;
   QAction* perspective_;
   QAction* toolPathOnly_;
+  QAction* operationPathOnly_;
   // The warning above the view, with its offer of --stock auto.
   QFrame* stockWarning_;
   QLabel* stockWarningText_;
@@ -136,6 +141,7 @@ class ViewerWindow : public QMainWindow {
   PlaybackBar* bar_;
   QTimer* clock_;
   std::unique_ptr<PlaybackProgram> playback_;
+  ProgramOperations operations_;
   std::unique_ptr<PlaybackCut> cut_;
   // The heights the playback shows, the size of the stock's grid.
   HeightGrid played_;
