@@ -6,8 +6,10 @@
 //   without drawing, on T threads (0: all cores), with the rapid check
 //   watching the cut (C = 1) or not (C = 0). "plain_ms" is the
 //   straightforward cutter cutting the converted galaxy on one core,
-//   "vs_plain" that time over this run, "peak_MB" the process's peak
-//   resident memory (run one benchmark at a time for it to mean one run).
+//   "vs_plain" that time over this run, "read_ms" and "cut_ms" its two
+//   halves (reading the program; cutting the galaxy), "peak_MB" the
+//   process's peak resident memory (run one benchmark at a time for it to
+//   mean one run). T = 2, 4 and 8 show how the cut scales.
 // - BM_LargeGridTinyToolpath/D: a 3.5M-sample grid and one plunge, cut and
 //   then drawn (D = 1, into no context) or not (D = 0, as heights and stl
 //   run); "plain_ms" is the straightforward cutter making the same grid and
@@ -80,8 +82,12 @@ void BM_CameoHeights(benchmark::State& state) {
     return PlainSeconds(*program.Galaxy, kCameo);
   }();
   size_t flagged = 0;
+  double readSeconds = 0, cutSeconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
+    const auto read = std::chrono::steady_clock::now();
+    readSeconds += std::chrono::duration<double>(read - start).count();
     simulation::TRapidCheck rapids(kCameo.StockMax.z);
     TRunOptions options;
     options.Drawing = simulation::TDrawing::Skip;
@@ -94,9 +100,13 @@ void BM_CameoHeights(benchmark::State& state) {
     options.Finished = [&](const simulation::TStock& stock) { lowest = stock.GetHeights()[0]; };
     QuietProgress progress;
     simulation::RunSimulation(std::move(program.Galaxy), kCameo, progress, options);
+    cutSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
     benchmark::DoNotOptimize(lowest);
     flagged = rapids.Cuts().size();
   }
+  const double iterations = double(state.iterations());
+  state.counters["read_ms"] = readSeconds / iterations * 1e3;
+  state.counters["cut_ms"] = cutSeconds / iterations * 1e3;
   state.counters["plain_ms"] = plainSeconds * 1e3;
   state.counters["vs_plain"] =
       benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
@@ -104,7 +114,7 @@ void BM_CameoHeights(benchmark::State& state) {
   state.counters["flagged"] = double(flagged);
 }
 BENCHMARK(BM_CameoHeights)
-    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);
