@@ -16,7 +16,10 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +50,8 @@ constexpr int kWidth = 1024, kHeight = 768;
 // Frames from the middle of the raster, where the relief is cut.
 constexpr int64_t kFirstFrameMotion = 18000;
 constexpr int kFrames = 90;
+// The cameo's ball nose (D 4).
+constexpr double kToolRadius = 2;
 
 class QuietProgress : public simulation::TSimulationProgress {
  public:
@@ -83,6 +88,12 @@ class Frames : public simulation::TCutObserver {
   Frames(int64_t step, const simhost::PathDrawing* path) : step_(step), path_(path) {}
 
   bool Watches(const simulation::TCutMotion& motion) override {
+    // The rows the motions since the last frame can reach, as the walk's
+    // publishing finds them: the tool's reach about their travel.
+    if (motion.Cut) {
+      lowY_ = std::min(lowY_, double(motion.Low.y) - kToolRadius);
+      highY_ = std::max(highY_, double(motion.High.y) + kToolRadius);
+    }
     return motion.Index >= kFirstFrameMotion && (motion.Index - kFirstFrameMotion) % step_ == 0;
   }
   void Before(const simulation::TCutMotion&, const simulation::TStock&) override {}
@@ -92,10 +103,18 @@ class Frames : public simulation::TCutObserver {
     if (!loaded_) {
       Load(stock);
     } else {
+      // The rows the walk publishes, then what the view does with them.
+      const int32_t firstRow = std::max(0, int32_t(std::floor((lowY_ - shown_.minY) / shown_.cell)));
+      const int32_t lastRow =
+          std::min(shown_.Rows() - 1, int32_t(std::ceil((highY_ - shown_.minY) / shown_.cell)));
       const auto heights = stock.GetHeights();
-      published_.heights.assign(heights.begin(), heights.end());
+      const size_t columns = size_t(shown_.Columns());
+      if (firstRow <= lastRow)
+        std::copy(heights.begin() + std::ptrdiff_t(size_t(firstRow) * columns),
+                  heights.begin() + std::ptrdiff_t(size_t(lastRow + 1) * columns),
+                  published_.heights.begin() + std::ptrdiff_t(size_t(firstRow) * columns));
       const simhost::GridRegion changed =
-          simhost::CopyChangedRows(published_, 0, shown_.Rows() - 1, shown_);
+          simhost::CopyChangedRows(published_, firstRow, lastRow, shown_);
       if (!changed.Empty()) {
         surface_.Update(shown_, changed.firstColumn, changed.lastColumn, changed.firstRow,
                         changed.lastRow);
@@ -109,6 +128,8 @@ class Frames : public simulation::TCutObserver {
       lastFrame_ = end;
       ++frames;
     }
+    lowY_ = std::numeric_limits<double>::infinity();
+    highY_ = -lowY_;
     return frames < kFrames ? simulation::TCutContinuation::Continue
                             : simulation::TCutContinuation::Stop;
   }
@@ -150,6 +171,8 @@ class Frames : public simulation::TCutObserver {
   simhost::DepthScale scale_;
   simhost::Camera camera_;
   Clock::time_point firstFrame_, lastFrame_;
+  double lowY_ = -std::numeric_limits<double>::infinity();
+  double highY_ = std::numeric_limits<double>::infinity();
 };
 
 void Run(std::unique_ptr<objects::TCommonGalaxy> galaxy, const std::vector<bool>& rapids,
