@@ -201,6 +201,47 @@ TEST_F(StockViewTest, TheToolIsDrawnByItsProfile) {
   }
 }
 
+// With a holder, its rings stand around the tool in dark grey: a ring of 20
+// from 3 above the tip is 20 wide from there up, and the shank (as wide as
+// the 6 mm flutes' top) reaches up to it.
+TEST_F(StockViewTest, TheHolderIsDrawnAroundTheTool) {
+  view->resize(600, 600);
+  QApplication::processEvents();
+  simhost::StockView::ShownTool tool;
+  tool.tip[0] = 20;
+  tool.tip[1] = 15;
+  tool.tip[2] = 2;
+  tool.diameter = 6;
+  tool.cuttingHeight = 1.5;
+  tool.number = 1;
+  tool.holder = {{20, 3}};
+  view->ShowTool(tool);
+  view->SetView(simhost::View::Front);
+  const QImage picture = view->grabFramebuffer();
+  // Width in mm of the pixels of a row (at z) whose colour passes.
+  auto widthAt = [&](double z, auto passes) {
+    double x0 = 0, y = 0, x1 = 0, y1 = 0;
+    EXPECT_TRUE(view->ViewCamera().Project({10, 15, z}, picture.width(), picture.height(), x0, y));
+    EXPECT_TRUE(view->ViewCamera().Project({30, 15, z}, picture.width(), picture.height(), x1, y1));
+    int count = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      if (passes(picture.pixelColor(x, int(std::lround(y))))) ++count;
+    }
+    return count / ((x1 - x0) / 20);
+  };
+  const auto grey = [](const QColor& c) {
+    return std::abs(c.red() - c.blue()) < 40 && std::abs(c.green() - c.blue()) < 40 &&
+           c.blue() < 170 && c.blue() > 20;
+  };
+  const auto blue = [](const QColor& c) {
+    return c.blue() > 2 * c.red() + 20 && c.blue() > c.green() + 30;
+  };
+  EXPECT_NEAR(widthAt(2 + 0.7, blue), 6, 0.6);   // the flutes
+  EXPECT_NEAR(widthAt(2 + 2.2, grey), 6, 0.6);   // the shank
+  EXPECT_NEAR(widthAt(2 + 4.5, grey), 20, 0.8);  // the ring
+  EXPECT_NEAR(widthAt(2 + 4.5, blue), 0, 0.3);
+}
+
 TEST_F(StockViewTest, LargeStockIsDrawnExactlyWhileTheViewMoves) {
   // 801 × 601 samples: ray cast, so the view never falls back to a coarser
   // lattice while it moves.
