@@ -16,7 +16,7 @@ constexpr CommandInfo kCommands[] = {
     {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
      "simulate FILE and save the machined stock as a closed STL mesh"},
     {Command::View, "view",
-     "FILE --stock ... --count ... [--size WxH] [--screenshot DIR] [--at P%|line:N] "
+     "FILE --stock ... --count ... [--size WxH] [--screenshot DIR] [--at P%|line:N|finding:N] "
      "[--part MODEL [--part-offset X,Y,Z]] [--tolerance MM] [--holder ..] [--fixture ..]...",
      "the interactive viewer of the machined stock (needs a display, e.g. xvfb-run)"},
     {Command::Describe, "describe", "FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]",

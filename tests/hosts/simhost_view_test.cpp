@@ -813,6 +813,16 @@ TEST(ViewerWindow, APartColoursTheCutAndItsGougeSeeksToItsLine) {
   // The plunge's disc, seen in front of the tool that stands in it: red.
   const QColor gouge = SeenFromTop(window, 20, 15 - 2.6, -4.5, simhost::View::Iso);
   EXPECT_GT(gouge.red(), gouge.green() + 60) << gouge.name().toStdString();
+  // By its number, as --at finding:N opens it: the excess at the end.
+  std::string error;
+  EXPECT_FALSE(window.ChooseFinding(3, error));
+  EXPECT_EQ(error, "--at finding:3: the run has 2 findings");
+  window.SeekTo(0);
+  window.StockViewWidget()->ClearPlace();
+  ASSERT_TRUE(window.ChooseFinding(2, error)) << error;
+  EXPECT_EQ(window.Moment(), window.Playback()->Seconds());
+  EXPECT_TRUE(window.StockViewWidget()->PlaceMarked());
+  EXPECT_EQ(findings->currentIndex(), 2);
 }
 
 // The holder of holder-wall.ngc dips 2 mm into the pocket's walls on lines
@@ -1041,6 +1051,29 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
       "--at",         "50%",
       "--screenshot", "no"};
   EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
+}
+
+// --at finding:N opens at that finding of the list; a number beyond it is
+// an argument error that says how many there are.
+TEST(SimhostView, AtAFindingOpensThere) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const host_test::ScratchFolder folder;
+  const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
+  std::vector<std::string> words{"view",    fixtures + "pocket-gouge.ngc",
+                                 "--tool",  "1:D=6,C=0,H=20",
+                                 "--stock", "0,0,-10,40,30,0",
+                                 "--cell",  "0.25",
+                                 "--part",  fixtures + "pocket-part.stl",
+                                 "--at",    "finding:1",
+                                 "--screenshot", "shots"};
+  const auto run = folder.Run(SIMHOST_PATH, words);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(QImage((folder.Work() / "shots" / "top.png").string().c_str()).isNull());
+  words[words.size() - 3] = "finding:3";
+  const auto beyond = folder.Run(SIMHOST_PATH, words);
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_NE(beyond.err.find("--at finding:3: the run has 2 findings"), std::string::npos)
+      << beyond.err;
 }
 
 // The view's cut is its only walk: the rapids are checked on it, and its
