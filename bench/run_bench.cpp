@@ -8,6 +8,9 @@
 //   straightforward cutter cutting the converted galaxy on one core,
 //   "vs_plain" that time over this run, "peak_MB" the process's peak
 //   resident memory (run one benchmark at a time for it to mean one run).
+// - BM_CameoRapidsIntoStock/T/C: the same with a rapid down into the stock
+//   at the start of every row (the rapid check's share when it measures a
+//   rapid in every row).
 // - BM_LargeGridTinyToolpath/D: a 3.5M-sample grid and one plunge, cut and
 //   then drawn (D = 1, into no context) or not (D = 0, as heights and stl
 //   run); "plain_ms" is the straightforward cutter making the same grid and
@@ -69,16 +72,11 @@ double PlainSeconds(const objects::TCommonGalaxy& galaxy, const TSimulationReque
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_CameoHeights(benchmark::State& state) {
-  shared::InitGeometryDefaults();
-  shared::SetEpsilon(1e-6);
+// The cameo from text to heights on range(0) threads, with the rapid check
+// when range(1) is 1; the rapid moves that cut, in "flagged".
+size_t CutCameo(benchmark::State& state, const std::string& text) {
   SetThreads(state.range(0));
   const bool check = state.range(1) != 0;
-  const std::string text = bench::CameoProgram();
-  static const double plainSeconds = [&] {
-    const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
-    return PlainSeconds(*program.Galaxy, kCameo);
-  }();
   size_t flagged = 0;
   for (auto _ : state) {
     gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
@@ -97,6 +95,18 @@ void BM_CameoHeights(benchmark::State& state) {
     benchmark::DoNotOptimize(lowest);
     flagged = rapids.Cuts().size();
   }
+  return flagged;
+}
+
+void BM_CameoHeights(benchmark::State& state) {
+  shared::InitGeometryDefaults();
+  shared::SetEpsilon(1e-6);
+  const std::string text = bench::CameoProgram();
+  static const double plainSeconds = [&] {
+    const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
+    return PlainSeconds(*program.Galaxy, kCameo);
+  }();
+  const size_t flagged = CutCameo(state, text);
   state.counters["plain_ms"] = plainSeconds * 1e3;
   state.counters["vs_plain"] =
       benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
@@ -104,6 +114,28 @@ void BM_CameoHeights(benchmark::State& state) {
   state.counters["flagged"] = double(flagged);
 }
 BENCHMARK(BM_CameoHeights)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+
+// The same program with every row started by a rapid straight down into
+// the stock instead of a rapid to 1 mm above it and a plunge at feed: the
+// rapid check then measures, and flags, a rapid in every row.
+void BM_CameoRapidsIntoStock(benchmark::State& state) {
+  shared::InitGeometryDefaults();
+  shared::SetEpsilon(1e-6);
+  std::string text = bench::CameoProgram();
+  const std::string plunge = "G0 Z1\nG1 F2000 Z";
+  for (size_t at = text.find(plunge); at != std::string::npos; at = text.find(plunge, at)) {
+    text.replace(at, plunge.size(), "G0 Z");
+    // The row's feeds after it stay feeds.
+    at = text.find('\n', at);
+    text.insert(at, "\nG1 F2000");
+  }
+  state.counters["flagged"] = double(CutCameo(state, text));
+}
+BENCHMARK(BM_CameoRapidsIntoStock)
     ->ArgsProduct({{1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
