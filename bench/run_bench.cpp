@@ -6,8 +6,10 @@
 //   without drawing, on T threads (0: all cores), with the rapid check
 //   watching the cut (C = 1) or not (C = 0). "plain_ms" is the
 //   straightforward cutter cutting the converted galaxy on one core,
-//   "vs_plain" that time over this run, "peak_MB" the process's peak
-//   resident memory (run one benchmark at a time for it to mean one run).
+//   "vs_plain" that time over this run, "read_ms" and "cut_ms" its two
+//   halves (reading the program; cutting the galaxy), "peak_MB" the
+//   process's peak resident memory (run one benchmark at a time for it to
+//   mean one run). T = 2, 4 and 8 show how the cut scales.
 // - BM_CameoRapidsIntoStock/T/C: the same with a rapid down into the stock
 //   at the start of every row (the rapid check's share when it measures a
 //   rapid in every row).
@@ -72,14 +74,17 @@ double PlainSeconds(const objects::TCommonGalaxy& galaxy, const TSimulationReque
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The cameo from text to heights on range(0) threads, with the rapid check
-// when range(1) is 1; the rapid moves that cut, in "flagged".
-size_t CutCameo(benchmark::State& state, const std::string& text) {
+// The program from text to heights; plainSeconds 0: no comparison.
+void CameoHeights(benchmark::State& state, const std::string& text, double plainSeconds) {
   SetThreads(state.range(0));
   const bool check = state.range(1) != 0;
   size_t flagged = 0;
+  double readSeconds = 0, cutSeconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
+    const auto read = std::chrono::steady_clock::now();
+    readSeconds += std::chrono::duration<double>(read - start).count();
     simulation::TRapidCheck rapids(kCameo.StockMax.z);
     TRunOptions options;
     options.Drawing = simulation::TDrawing::Skip;
@@ -92,10 +97,20 @@ size_t CutCameo(benchmark::State& state, const std::string& text) {
     options.Finished = [&](const simulation::TStock& stock) { lowest = stock.GetHeights()[0]; };
     QuietProgress progress;
     simulation::RunSimulation(std::move(program.Galaxy), kCameo, progress, options);
+    cutSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
     benchmark::DoNotOptimize(lowest);
     flagged = rapids.Cuts().size();
   }
-  return flagged;
+  const double iterations = double(state.iterations());
+  state.counters["read_ms"] = readSeconds / iterations * 1e3;
+  state.counters["cut_ms"] = cutSeconds / iterations * 1e3;
+  if (plainSeconds > 0) {
+    state.counters["plain_ms"] = plainSeconds * 1e3;
+    state.counters["vs_plain"] =
+        benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["flagged"] = double(flagged);
 }
 
 void BM_CameoHeights(benchmark::State& state) {
@@ -106,15 +121,10 @@ void BM_CameoHeights(benchmark::State& state) {
     const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
     return PlainSeconds(*program.Galaxy, kCameo);
   }();
-  const size_t flagged = CutCameo(state, text);
-  state.counters["plain_ms"] = plainSeconds * 1e3;
-  state.counters["vs_plain"] =
-      benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["peak_MB"] = PeakMegabytes();
-  state.counters["flagged"] = double(flagged);
+  CameoHeights(state, text, plainSeconds);
 }
 BENCHMARK(BM_CameoHeights)
-    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);
@@ -133,7 +143,7 @@ void BM_CameoRapidsIntoStock(benchmark::State& state) {
     at = text.find('\n', at);
     text.insert(at, "\nG1 F2000");
   }
-  state.counters["flagged"] = double(CutCameo(state, text));
+  CameoHeights(state, text, 0);
 }
 BENCHMARK(BM_CameoRapidsIntoStock)
     ->ArgsProduct({{1, 0}, {0, 1}})

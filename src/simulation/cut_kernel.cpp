@@ -298,38 +298,54 @@ namespace {
 
 }  // namespace
 
-// One step as the plain rounding makes it: by the multiplication, by the
-// division near a half-integer, and both neighbours of a tie.
-inline size_t TCutKernel::CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
-                                      float* height) const {
+// A step's two points and their cells rounded by the multiplication, with
+// the mask of the lanes that lie within kTieMargin of a half-integer.
+inline TCutKernel::TStepCells TCutKernel::MultipliedCells(const TSweepVectors& v,
+                                                          int32_t k) const {
   const __m128d f = _mm_loadu_pd(signedFraction_.data() + 2 * k);
-  const __m128d x = _mm_add_pd(v.centreX, _mm_mul_pd(f, v.alongX));
-  const __m128d y = _mm_add_pd(v.centreY, _mm_mul_pd(f, v.alongY));
-  const __m128d u = _mm_mul_pd(_mm_sub_pd(x, v.minX), v.inverse);
-  const __m128d w = _mm_mul_pd(_mm_sub_pd(y, v.minY), v.inverse);
-  __m128d c = _mm_sub_pd(_mm_add_pd(u, v.shift), v.shift);
-  __m128d r = _mm_sub_pd(_mm_add_pd(w, v.shift), v.shift);
-  const __m128d nearU = _mm_cmplt_pd(OffHalf(u, c, v.magnitude, v.half), v.margin);
-  const __m128d nearW = _mm_cmplt_pd(OffHalf(w, r, v.magnitude, v.half), v.margin);
-  if (_mm_movemask_pd(_mm_or_pd(nearU, nearW)) != 0) {
-    // The division decides, as in NearestSamples: q rounded half to even
-    // is one of floor(q) and floor(q) + 1, and |q - c| - 0.5 is the very
-    // q - floor(q) - 0.5 (up to sign) that marks a tie there.
-    const __m128d qx = _mm_div_pd(_mm_sub_pd(x, v.minX), v.cell);
-    const __m128d qy = _mm_div_pd(_mm_sub_pd(y, v.minY), v.cell);
-    c = _mm_sub_pd(_mm_add_pd(qx, v.shift), v.shift);
-    r = _mm_sub_pd(_mm_add_pd(qy, v.shift), v.shift);
-    const __m128d tieX = _mm_cmplt_pd(OffHalf(qx, c, v.magnitude, v.half), v.tieCells);
-    const __m128d tieY = _mm_cmplt_pd(OffHalf(qy, r, v.magnitude, v.half), v.tieCells);
-    if (_mm_movemask_pd(_mm_or_pd(tieX, tieY)) != 0)
-      return TiedSamples(qx, c, tieX, qy, r, tieY, k, cz, index, height);
-  }
+  TStepCells cells;
+  cells.x = _mm_add_pd(v.centreX, _mm_mul_pd(f, v.alongX));
+  cells.y = _mm_add_pd(v.centreY, _mm_mul_pd(f, v.alongY));
+  const __m128d u = _mm_mul_pd(_mm_sub_pd(cells.x, v.minX), v.inverse);
+  const __m128d w = _mm_mul_pd(_mm_sub_pd(cells.y, v.minY), v.inverse);
+  cells.c = _mm_sub_pd(_mm_add_pd(u, v.shift), v.shift);
+  cells.r = _mm_sub_pd(_mm_add_pd(w, v.shift), v.shift);
+  const __m128d nearU = _mm_cmplt_pd(OffHalf(u, cells.c, v.magnitude, v.half), v.margin);
+  const __m128d nearW = _mm_cmplt_pd(OffHalf(w, cells.r, v.magnitude, v.half), v.margin);
+  cells.nearHalf = _mm_movemask_pd(_mm_or_pd(nearU, nearW));
+  return cells;
+}
+
+// The step's two pairs at cells (c, r), the sink for a cell outside the grid.
+inline void TCutKernel::StorePairs(const TSweepVectors& v, __m128d c, __m128d r, int32_t k,
+                                   double cz, int32_t* index, float* height) const {
   __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, v.zero), _mm_cmple_pd(c, v.cellsX));
   accepted = _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, v.zero), _mm_cmple_pd(r, v.cellsY)));
   const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, v.width), c)),
                                    _mm_andnot_pd(accepted, v.sink));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(index), _mm_cvttpd_epi32(chosen));
   height[0] = height[1] = static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+}
+
+// One step as the plain rounding makes it: by the multiplication, by the
+// division near a half-integer, and both neighbours of a tie.
+inline size_t TCutKernel::CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
+                                      float* height) const {
+  TStepCells cells = MultipliedCells(v, k);
+  if (cells.nearHalf != 0) {
+    // The division decides, as in NearestSamples: q rounded half to even
+    // is one of floor(q) and floor(q) + 1, and |q - c| - 0.5 is the very
+    // q - floor(q) - 0.5 (up to sign) that marks a tie there.
+    const __m128d qx = _mm_div_pd(_mm_sub_pd(cells.x, v.minX), v.cell);
+    const __m128d qy = _mm_div_pd(_mm_sub_pd(cells.y, v.minY), v.cell);
+    cells.c = _mm_sub_pd(_mm_add_pd(qx, v.shift), v.shift);
+    cells.r = _mm_sub_pd(_mm_add_pd(qy, v.shift), v.shift);
+    const __m128d tieX = _mm_cmplt_pd(OffHalf(qx, cells.c, v.magnitude, v.half), v.tieCells);
+    const __m128d tieY = _mm_cmplt_pd(OffHalf(qy, cells.r, v.magnitude, v.half), v.tieCells);
+    if (_mm_movemask_pd(_mm_or_pd(tieX, tieY)) != 0)
+      return TiedSamples(qx, cells.c, tieX, qy, cells.r, tieY, k, cz, index, height);
+  }
+  StorePairs(v, cells.c, cells.r, k, cz, index, height);
   return 2;
 }
 
@@ -338,29 +354,12 @@ inline size_t TCutKernel::CarefulStep(const TSweepVectors& v, int32_t k, double 
 // within kTieMargin of a half-integer. True when any does.
 bool TCutKernel::NarrowSteps(const TSweepVectors& v, double cz, int32_t first, int32_t end,
                              int32_t* index, float* height, uint8_t* nearHalf) const {
-  const double* fraction = signedFraction_.data();
   int any = 0;
   for (int32_t k = first; k < end; ++k) {
-    const __m128d f = _mm_loadu_pd(fraction + 2 * k);
-    const __m128d x = _mm_add_pd(v.centreX, _mm_mul_pd(f, v.alongX));
-    const __m128d y = _mm_add_pd(v.centreY, _mm_mul_pd(f, v.alongY));
-    const __m128d u = _mm_mul_pd(_mm_sub_pd(x, v.minX), v.inverse);
-    const __m128d w = _mm_mul_pd(_mm_sub_pd(y, v.minY), v.inverse);
-    const __m128d c = _mm_sub_pd(_mm_add_pd(u, v.shift), v.shift);
-    const __m128d r = _mm_sub_pd(_mm_add_pd(w, v.shift), v.shift);
-    const __m128d nearU = _mm_cmplt_pd(OffHalf(u, c, v.magnitude, v.half), v.margin);
-    const __m128d nearW = _mm_cmplt_pd(OffHalf(w, r, v.magnitude, v.half), v.margin);
-    const int mask = _mm_movemask_pd(_mm_or_pd(nearU, nearW));
-    nearHalf[k] = static_cast<uint8_t>(mask);
-    any |= mask;
-    __m128d accepted = _mm_and_pd(_mm_cmpge_pd(c, v.zero), _mm_cmple_pd(c, v.cellsX));
-    accepted =
-        _mm_and_pd(accepted, _mm_and_pd(_mm_cmpge_pd(r, v.zero), _mm_cmple_pd(r, v.cellsY)));
-    const __m128d chosen = _mm_or_pd(_mm_and_pd(accepted, _mm_add_pd(_mm_mul_pd(r, v.width), c)),
-                                     _mm_andnot_pd(accepted, v.sink));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(index + 2 * k), _mm_cvttpd_epi32(chosen));
-    height[2 * k] = height[2 * k + 1] =
-        static_cast<float>(static_cast<double>(acrossHeight_[k]) + cz);
+    const TStepCells cells = MultipliedCells(v, k);
+    nearHalf[k] = static_cast<uint8_t>(cells.nearHalf);
+    any |= cells.nearHalf;
+    StorePairs(v, cells.c, cells.r, k, cz, index + 2 * k, height + 2 * k);
   }
   return any != 0;
 }

@@ -127,6 +127,13 @@ class TCutKernel {
     __m128d zero, minX, minY, cellsX, cellsY, width, sink, inverse, shift, half, margin, magnitude;
     __m128d centreX, centreY, alongX, alongY, cell, tieCells;
   };
+  struct TStepCells {
+    __m128d x, y, c, r;
+    int nearHalf;
+  };
+  TStepCells MultipliedCells(const TSweepVectors& v, int32_t k) const;
+  void StorePairs(const TSweepVectors& v, __m128d c, __m128d r, int32_t k, double cz,
+                  int32_t* index, float* height) const;
   size_t CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
                      float* height) const;
   bool NarrowSteps(const TSweepVectors& v, double cz, int32_t first, int32_t end, int32_t* index,

@@ -166,20 +166,28 @@ std::vector<TStepsCase> AllStepsCases() {
   return cases;
 }
 
+// The case's tool, its random steps and the reference's cut of them.
 class RandomStepsTest : public testing::TestWithParam<TStepsCase> {
  protected:
-  void SetUp() override { shared::SetEpsilon(1e-6); }
+  RandomStepsTest()
+      : s(*GetParam().stock),
+        tool(1, GetParam().tool->H, GetParam().tool->A, GetParam().tool->C, GetParam().tool->D, 2,
+             "", ""),
+        oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY) {}
+  void SetUp() override {
+    shared::SetEpsilon(1e-6);
+    steps = RandomSteps(s, GetParam().seed, 60);
+    oracle.SetTool(tool);
+    CutSteps(oracle, steps);
+  }
+
+  const TStockShape& s;
+  const TToolGeometry tool;
+  std::vector<TStep> steps;
+  TReferenceCutter oracle;
 };
 
 TEST_P(RandomStepsTest, EveryWayOfCuttingGivesTheReferenceHeights) {
-  const TStepsCase& c = GetParam();
-  const TStockShape& s = *c.stock;
-  const TToolGeometry tool(1, c.tool->H, c.tool->A, c.tool->C, c.tool->D, 2, "", "");
-  const std::vector<TStep> steps = RandomSteps(s, c.seed, 60);
-
-  TReferenceCutter oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY);
-  oracle.SetTool(tool);
-  CutSteps(oracle, steps);
   // Direct calls on the stock, then a session on 1, 2, 3, 7 and 16 threads
   // with every batch spread over them.
   auto direct = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
@@ -195,14 +203,6 @@ TEST_P(RandomStepsTest, EveryWayOfCuttingGivesTheReferenceHeights) {
 // reference, on the stock's own plan of the steps. (On a processor without
 // AVX2 both kernels are two lanes wide.)
 TEST_P(RandomStepsTest, BothVectorWidthsGiveTheReferenceHeights) {
-  const TStepsCase& c = GetParam();
-  const TStockShape& s = *c.stock;
-  const TToolGeometry tool(1, c.tool->H, c.tool->A, c.tool->C, c.tool->D, 2, "", "");
-  const std::vector<TStep> steps = RandomSteps(s, c.seed, 60);
-  TReferenceCutter oracle(s.min, s.max, s.cell, s.cellsX, s.cellsY);
-  oracle.SetTool(tool);
-  CutSteps(oracle, steps);
-
   auto planner = TStock::Create(s.min, s.max, s.cell, s.cellsX, s.cellsY);
   ASSERT_NE(planner, nullptr);
   planner->SetTool(tool);
