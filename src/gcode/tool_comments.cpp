@@ -213,13 +213,14 @@ void CollectToolComment(std::string_view comment, int32_t line, TToolComments& c
   TToolComment tool;
   if (!ParseToolComment(comment, tool)) return;
   tool.Line = line;
+  const bool full = comments.ByNumber.size() + comments.Unnumbered.size() >= kMaxToolComments;
   if (tool.Number < 0) {
-    comments.Unnumbered.push_back(std::move(tool));
+    if (!full) comments.Unnumbered.push_back(std::move(tool));
     return;
   }
   const auto it = comments.ByNumber.find(tool.Number);
   if (it == comments.ByNumber.end()) {
-    comments.ByNumber.emplace(tool.Number, std::move(tool));
+    if (!full) comments.ByNumber.emplace(tool.Number, std::move(tool));
   } else if (!it->second.Guess.empty() && tool.Guess.empty()) {
     it->second = std::move(tool);  // a comment that states the shape beats one that suggests it
   }

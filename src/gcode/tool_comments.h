@@ -13,6 +13,7 @@
 // and the reader notes it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "gcode/tool_shapes.h"
@@ -22,8 +23,13 @@ namespace gcode {
 // The tool the comment describes; false when it describes none.
 bool ParseToolComment(std::string_view comment, TToolComment& tool);
 
+// The tool comments a program's reading keeps, so that their memory stays
+// bounded whatever the program's length; a post writes one per tool.
+inline constexpr size_t kMaxToolComments = 10'000;
+
 // Reads one comment of the program's line and keeps the tool it describes,
-// if any, under the rules of TToolComments.
+// if any, under the rules of TToolComments. Once kMaxToolComments are kept,
+// a comment of a tool not yet described is passed over.
 void CollectToolComment(std::string_view comment, int32_t line, TToolComments& comments);
 
 }  // namespace gcode

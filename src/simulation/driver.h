@@ -65,6 +65,14 @@ class TSimulationProgress {
   virtual void Finish() = 0;
 };
 
+// The progress of a run that shows none (a command that prints no bar).
+class TNoProgress : public TSimulationProgress {
+ public:
+  void Start() override {}
+  void SetFraction(float) override {}
+  void Finish() override {}
+};
+
 // How a simulation call ended (read errors propagate as an exception).
 enum class TSimulationOutcome {
   Simulated,          // the stock was cut and drawn

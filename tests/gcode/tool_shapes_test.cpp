@@ -311,4 +311,23 @@ TEST(ToolShape, WidestRadius) {
   EXPECT_EQ((gcode::TToolShape{6, 3, 0, 30, "", {}}).WidestRadius(), 3);
 }
 
+// A program of nothing but tool comments keeps a bounded number of them;
+// a tool already kept still takes a comment that states what another only
+// suggested.
+TEST(ToolComments, AreKeptUpToTheirBound) {
+  gcode::TToolComments comments;
+  for (int32_t n = 1; n <= int32_t(gcode::kMaxToolComments) + 5; ++n) {
+    gcode::CollectToolComment("TOOL/MILL,6,0,10,0", n, comments);
+    if (n == 1) gcode::CollectToolComment("T1 - 6MM FLAT ENDMILL", n, comments);
+  }
+  EXPECT_EQ(comments.ByNumber.size() + comments.Unnumbered.size(), gcode::kMaxToolComments);
+  ASSERT_EQ(comments.ByNumber.count(1), 1u);
+  EXPECT_FALSE(comments.ByNumber.at(1).Guess.empty());
+  gcode::CollectToolComment("T2 D=3. CR=0. - flat end mill", 20'000, comments);
+  EXPECT_EQ(comments.ByNumber.count(2), 0u);
+  gcode::CollectToolComment("T1 D=6. CR=3. - ball end mill", 20'001, comments);
+  EXPECT_TRUE(comments.ByNumber.at(1).Guess.empty());
+  EXPECT_EQ(comments.ByNumber.at(1).Shape.C, 3);
+}
+
 }  // namespace

@@ -15,9 +15,14 @@ namespace simhost {
 
 class MappedProgram final : public gcode::TProgramText {
  public:
+  // How Open treats a name that is not a plain file: the program named on
+  // the command line may be a link; a subroutine file beside it may not,
+  // and a FIFO there fails at once instead of waiting for a writer.
+  enum class Links { Follow, Refuse };
+
   // The mapped file, or null with the reason in error.
   static std::unique_ptr<MappedProgram> Open(const std::string& path, size_t maxBytes,
-                                             std::string& error);
+                                             std::string& error, Links links = Links::Follow);
   ~MappedProgram() override;
 
   void ReadTo(size_t offset) override;

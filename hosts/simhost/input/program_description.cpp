@@ -14,14 +14,6 @@ namespace simhost {
 
 namespace {
 
-// Describe prints no progress.
-class QuietProgress : public simulation::TSimulationProgress {
- public:
-  void Start() override {}
-  void SetFraction(float) override {}
-  void Finish() override {}
-};
-
 std::string SourceName(gcode::TToolSource source) {
   switch (source) {
     case gcode::TToolSource::CommandLine:
@@ -56,7 +48,8 @@ std::vector<std::string> DescribedRapids(const std::string& path,
   request.StockMax = {stock.Max.x, stock.Max.y, stock.Max.z};
   const double longer = std::max(stock.Max.x - stock.Min.x, stock.Max.y - stock.Min.y);
   CountsForCell(2 * longer / kDescribeSamples, request);
-  QuietProgress progress;
+  // Describe prints no progress.
+  simulation::TNoProgress progress;
   return RapidWarnings(path, program.Origins,
                        FindRapidCuts(*program.Galaxy, program.Origins, request, progress), units);
 }

@@ -106,18 +106,22 @@ void DrawToolPicture(const ToolPicture& tool) {
   Disc(tool.tip, outline.front()[0], outline.front()[1], colour);
   for (size_t i = 0; i + 1 < outline.size(); ++i)
     Band(tool.tip, outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1], colour);
-  // The shank: as wide as the flutes' top, from there up.
+  // The shank: as wide as the flutes' top, from there up, into the holder
+  // when there is one.
   const double top = outline.back()[0], radius = std::max(outline.back()[1], 0.05);
-  const double shankTop = top + ShankLength(tool);
-  Band(tool.tip, top, radius, shankTop, radius, kShankColour);
-  Disc(tool.tip, shankTop, radius, kShankColour);
+  const double shankTop = tool.holder.empty() ? top + ShankLength(tool) : tool.holder.front().Lift;
+  if (shankTop > top) {
+    Band(tool.tip, top, radius, shankTop, radius, kShankColour);
+    Disc(tool.tip, shankTop, radius, kShankColour);
+  }
   // The holder's rings, each up to the next one's lift, the last a little
-  // above its own.
+  // above its own (and over the tool it holds).
   for (size_t i = 0; i < tool.holder.size(); ++i) {
     const verify::THolderRing& ring = tool.holder[i];
     const double from = ring.Lift;
-    const double to =
-        i + 1 < tool.holder.size() ? tool.holder[i + 1].Lift : from + LastRingLength(ring);
+    const double to = i + 1 < tool.holder.size()
+                          ? tool.holder[i + 1].Lift
+                          : std::max(from + LastRingLength(ring), top);
     const double r = ring.Diameter / 2;
     Disc(tool.tip, from, r, kHolderColour);
     Band(tool.tip, from, r, to, r, kHolderColour);

@@ -2,7 +2,9 @@
 // profile (flat, ball, bull nose, taper or V: the simulation's tool
 // geometry, the shape that cuts) up to its cutting height H in the tool's
 // colour, the shank above them in grey as wide as the flutes' top, and the
-// holder's rings above that in a darker grey when a holder is given.
+// holder's rings in a darker grey when a holder is given (the shank then
+// reaches up to the lowest ring, and the last ring covers the flutes'
+// top).
 #pragma once
 
 #include <array>
