@@ -252,16 +252,16 @@ int ViewerWindow::Simulate(std::string& error) {
   CheckStockCovers(SurveyToolpath(*galaxy));
   const VerifyArguments& checks = arguments_.verify;
   const bool comparing = !checks.part.empty() && gridDefined;
-  // The machine's collisions are watched motion by motion, which cuts on
-  // one thread: only when verify's options ask for them.
-  const bool watching =
-      comparing || !checks.setup.Holder.empty() || !checks.setup.Fixtures.empty();
   if (comparing) {
     if (const int status = ReadPartFor(grid.Cell, error); status != kExitDone) return status;
   }
   QElapsedTimer clock;
   clock.start();
   LoadPlayback();
+  // A program's collisions (the shank's, and the holder's and fixtures'
+  // when given) are found on the same walk, as `simhost verify` finds them;
+  // a stream has no timeline to mark them on.
+  const bool watching = playback_ != nullptr;
   HeightGrid cut;
   std::vector<simulation::TRapidCut> rapidCuts;
   findings_ = {};
@@ -548,6 +548,20 @@ void ViewerWindow::ChooseFinding(const PlaybackBar::Mark& mark) {
 void ViewerWindow::UsePart(verify::TPartMesh part, double cell) {
   part_ = std::move(part);
   partCell_ = cell;
+}
+
+bool ViewerWindow::ChooseFinding(int32_t number, std::string& error) {
+  const std::vector<PlaybackBar::Mark>& marks = bar_->Marks();
+  if (number < 1 || size_t(number) > marks.size()) {
+    error = "--at finding:" + std::to_string(number) + ": the run has " +
+            (marks.empty() ? std::string("no findings")
+                           : std::to_string(marks.size()) +
+                                 (marks.size() == 1 ? " finding" : " findings"));
+    return false;
+  }
+  bar_->ShowChosen(number);
+  ChooseFinding(marks[size_t(number - 1)]);
+  return true;
 }
 
 int ViewerWindow::ReadPartFor(double cell, std::string& error) {
