@@ -104,7 +104,7 @@ TMachineStart FindStart(const TProgramLines& lines, const TReadLimits& limits,
 
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
                                const TReadLimits& limits, const TMachineSetup& machine) {
-  TProgramText programText(text);
+  TTextInMemory programText(text);
   return ReadGcodeProgram(programText, tools, limits, machine);
 }
 
