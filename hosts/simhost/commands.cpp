@@ -15,7 +15,9 @@ constexpr CommandInfo kCommands[] = {
      "heights)"},
     {Command::Stl, "stl", "FILE --stock ... --count ... -o OUT.stl [--ascii]",
      "simulate FILE and save the machined stock as a closed STL mesh"},
-    {Command::View, "view", "FILE --stock ... --count ... [--size WxH] [--screenshot DIR]",
+    {Command::View, "view",
+     "FILE --stock ... --count ... [--size WxH] [--screenshot DIR] [--at P%|line:N|finding:N] "
+     "[--part MODEL [--part-offset X,Y,Z]] [--tolerance MM] [--holder ..] [--fixture ..]...",
      "the interactive viewer of the machined stock (needs a display, e.g. xvfb-run)"},
     {Command::Describe, "describe", "FILE [--tool ..]... [--tools FILE] [--rapid-rate MM_PER_MIN]",
      "print FILE's extents, tools, counts by kind and its own text description; for a G-code "

@@ -208,7 +208,7 @@ bool ApplyScreenshot(std::string_view text, SimulationArguments& arguments, std:
 }
 
 bool ApplyAt(std::string_view text, SimulationArguments& arguments, std::string& error) {
-  constexpr std::string_view kLine = "line:";
+  constexpr std::string_view kLine = "line:", kFinding = "finding:";
   double percent = 0;
   int32_t line = 0;
   if (text.size() > kLine.size() &&
@@ -217,13 +217,20 @@ bool ApplyAt(std::string_view text, SimulationArguments& arguments, std::string&
     arguments.atLine = line;
     return true;
   }
+  if (text.size() > kFinding.size() &&
+      platform::SameNameIgnoringCase(text.substr(0, kFinding.size()), kFinding) &&
+      ParseInteger(text.substr(kFinding.size()), line) && line >= 1) {
+    arguments.atFinding = line;
+    return true;
+  }
   if (!text.empty() && text.back() == '%' &&
       ParseNumber(text.substr(0, text.size() - 1), percent) && percent >= 0 && percent <= 100) {
     arguments.atFraction = percent / 100;
     return true;
   }
   error =
-      "--at takes a share of the run time from 0% to 100% or line:N (a program line from 1), not "
+      "--at takes a share of the run time from 0% to 100%, line:N (a program line from 1) or "
+      "finding:N (the findings listed, from 1), not "
       "\"" +
       std::string(text) + "\"";
   return false;
@@ -446,8 +453,8 @@ constexpr OptionInfo kOptions[] = {
      {},
      ApplyFailOn},
     {"--at",
-     "P%|line:N",
-     "open at that share of the run time, or when that program line is done",
+     "P%|line:N|finding:N",
+     "open at that share of the run time, when that program line is done, or at that finding",
      {Command::View},
      {},
      ApplyAt},

@@ -35,6 +35,7 @@ struct SimulationArguments {
   std::string screenshotDir;  // view: save the four standard views there and exit
   double atFraction = -1;     // view: open at this share (0..1) of the run time; below 0 not given
   int32_t atLine = 0;         // view: open when this program line is done; 0 not given
+  int32_t atFinding = 0;      // view: open at this finding of its list (from 1); 0 not given
   double benchmarkSeconds = 0;  // view: orbit this long, print the frame rate and exit
   bool countGiven = false;
   // G-code programs: tool shapes "[N:]D=..,C=..[,A=..][,H=..]" in order,

@@ -198,6 +198,23 @@ const TFlowLine* TControlFlow::At(int32_t index) const {
   return found == lines_.end() ? nullptr : &found->second;
 }
 
+std::vector<std::pair<std::string, int32_t>> TControlFlow::UndefinedCalls() const {
+  std::vector<std::pair<std::string, int32_t>> calls;
+  std::map<std::string, bool> seen;
+  for (const auto& [index, line] : lines_) {
+    const std::string& label = line.Statement.Label;
+    if (line.Statement.Keyword != TOKeyword::Call || subs_.count(label) || seen[label]) continue;
+    seen[label] = true;
+    calls.emplace_back(label, index);
+  }
+  return calls;
+}
+
+std::string TControlFlow::MissingReason(const std::string& label) const {
+  const auto found = missing_.find(label);
+  return found == missing_.end() ? std::string() : found->second;
+}
+
 int32_t TControlFlow::FindSub(const std::string& label) const {
   const auto found = subs_.find(label);
   return found == subs_.end() ? -1 : found->second;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gcode/block.h"
@@ -55,6 +56,16 @@ class TControlFlow {
   // Where line index begins in the text, when it is an O-word line or the
   // line after one.
   std::optional<size_t> OffsetOf(int32_t index) const;
+  // True when every construct added so far is closed.
+  bool Closed() const { return open_.empty(); }
+
+  // The labels that are called but not defined, each with the line index
+  // of its first call.
+  std::vector<std::pair<std::string, int32_t>> UndefinedCalls() const;
+  // Why a subroutine that is not defined was not found elsewhere either
+  // ("" when nobody looked).
+  void NoteMissing(const std::string& label, std::string why) { missing_[label] = std::move(why); }
+  std::string MissingReason(const std::string& label) const;
 
  private:
   TFlowLine& Innermost(int32_t index, const TOStatement& statement, TOKeyword opener);
@@ -62,6 +73,7 @@ class TControlFlow {
   std::map<int32_t, TFlowLine> lines_;
   std::map<std::string, int32_t> subs_;
   std::vector<int32_t> open_;  // indexes of the lines of open constructs
+  std::map<std::string, std::string> missing_;
 };
 
 // "o100 while" as messages name a statement.

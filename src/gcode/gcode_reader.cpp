@@ -103,18 +103,20 @@ TMachineStart FindStart(const TProgramLines& lines, const TReadLimits& limits,
 }  // namespace
 
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
-                               const TReadLimits& limits, const TMachineSetup& machine) {
+                               const TReadLimits& limits, const TMachineSetup& machine,
+                               TSubroutineLibrary* subroutines) {
   TTextInMemory programText(text);
-  return ReadGcodeProgram(programText, tools, limits, machine);
+  return ReadGcodeProgram(programText, tools, limits, machine, subroutines);
 }
 
 TGcodeProgram ReadGcodeProgram(TProgramText& text, const TToolChoices& tools,
-                               const TReadLimits& limits, const TMachineSetup& machine) {
+                               const TReadLimits& limits, const TMachineSetup& machine,
+                               TSubroutineLibrary* subroutines) {
   TGcodeProgram program;
   std::vector<TGcodeDiagnostic> warnings;
   try {
     TToolComments toolComments;
-    const TProgramLines lines(text, toolComments);
+    const TProgramLines lines(text, toolComments, subroutines);
     const TMachineStart start = FindStart(lines, limits, machine, program.Units, warnings);
     TMotionRecorder recorder(start.Start);
     // Compensation takes a tool's diameter from the shape the simulation

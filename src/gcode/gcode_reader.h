@@ -16,6 +16,7 @@
 #include "gcode/motion.h"
 #include "gcode/program_lines.h"
 #include "gcode/read_limits.h"
+#include "gcode/subroutine_library.h"
 #include "gcode/tool_shapes.h"
 #include "geometry/objects/galaxy.h"
 
@@ -62,11 +63,15 @@ struct TMachineSetup {
 
 // Reads the program Text. Lines are counted from 1; "\r\n" and "\n" both
 // end a line. The lines are read from the text as they run, not kept.
+// Subroutines, when given, answer the calls of subroutines that the
+// program does not define (subroutine_library.h).
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {},
-                               const TReadLimits& limits = {}, const TMachineSetup& machine = {});
+                               const TReadLimits& limits = {}, const TMachineSetup& machine = {},
+                               TSubroutineLibrary* subroutines = nullptr);
 // The same, with the text read line by line from elsewhere (a file, of
 // which only a window need be in memory).
 TGcodeProgram ReadGcodeProgram(TProgramText& text, const TToolChoices& tools = {},
-                               const TReadLimits& limits = {}, const TMachineSetup& machine = {});
+                               const TReadLimits& limits = {}, const TMachineSetup& machine = {},
+                               TSubroutineLibrary* subroutines = nullptr);
 
 }  // namespace gcode

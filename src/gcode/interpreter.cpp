@@ -35,7 +35,22 @@ void TInterpreter::Warn(const std::string& message) {
            "more warnings follow; only the first " + std::to_string(kMaxWarnings) + " are shown"});
     return;
   }
-  warnings_.push_back({TSeverity::Warning, cursor_.Current + 1, message});
+  warnings_.push_back(
+      {TSeverity::Warning, ShownLine(), ShownMessage(cursor_.Current, message)});
+}
+
+int32_t TInterpreter::ShownLine() const {
+  if (cursor_.Current < lines_.Count()) return cursor_.Current + 1;
+  for (int32_t level = oWords_.CallLevel() - 1; level >= 0; --level) {
+    const int32_t call = oWords_.CallLine(level);
+    if (call < lines_.Count()) return call + 1;
+  }
+  return 0;
+}
+
+std::string TInterpreter::ShownMessage(int32_t index, const std::string& message) const {
+  const std::string place = lines_.FilePlace(index);
+  return place.empty() ? message : place + ": " + message;
 }
 
 void TInterpreter::CountBlock() {
@@ -49,12 +64,22 @@ void TInterpreter::CountBlock() {
 }
 
 void TInterpreter::Run() {
+  try {
+    RunLines();
+  } catch (const EGcodeError& error) {
+    if (error.Line <= lines_.Count()) throw;
+    // A line of a subroutine file.
+    throw EGcodeError{ShownLine(), ShownMessage(error.Line - 1, error.Message)};
+  }
+}
+
+void TInterpreter::RunLines() {
   // A program that opens with "%" ends at the next "%".
   bool seenOpening = false;
   TProgramLines::TPlace place = lines_.Beginning();
   TLexedLine line;
   cursor_.Next = 0;
-  while (!ended_ && cursor_.Next < lines_.Count()) {
+  while (!ended_ && lines_.Runs(cursor_.Next)) {
     cursor_.Current = cursor_.Next++;
     lines_.Read(cursor_.Current, place, line);
     if (line.Percent) {

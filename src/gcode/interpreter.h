@@ -72,8 +72,15 @@ class TInterpreter : public TValueContext {
 
  private:
   void CountBlock();
+  void RunLines();
   [[noreturn]] void Fail(const std::string& message) const;
   void Warn(const std::string& message);
+  // The program line that a line of a subroutine file is shown on: that of
+  // the call that led there from the program; the current line otherwise.
+  int32_t ShownLine() const;
+  // A message of the current line, with the file's place before it when
+  // the line is one of a subroutine file.
+  std::string ShownMessage(int32_t index, const std::string& message) const;
 
   // The steps of a block, in their order.
   void RunBlock(const TBlock& block);

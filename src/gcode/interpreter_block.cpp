@@ -312,7 +312,7 @@ void TInterpreter::StartCompensation(const TBlock& block, TGCode code) {
       diameterOf_ ? diameterOf_ : [](int32_t) { return std::optional<double>{}; };
   const TCompensationRequest request = ReadCompensation(code, block, state_, diameterOf, line);
   const TCompensationSide side = compensation_.Start(request.Side, request.Radius, Tip(), line);
-  compensationUses_.push_back({line, state_.Tool, side, std::fabs(request.Radius)});
+  compensationUses_.push_back({ShownLine(), state_.Tool, side, std::fabs(request.Radius)});
 }
 
 // The programmed positions are the tip's: a tool length moves the

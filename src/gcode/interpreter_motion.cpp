@@ -66,7 +66,7 @@ bool HasAxisWords(const TBlock& block) {
 }  // namespace
 
 TMoveSource TInterpreter::Source() const {
-  return {cursor_.Current + 1, state_.Tool, {state_.FeedMode, state_.Feed, state_.Spindle}};
+  return {ShownLine(), state_.Tool, {state_.FeedMode, state_.Feed, state_.Spindle}};
 }
 
 void TInterpreter::Traverse(const TPoint3D& to) {

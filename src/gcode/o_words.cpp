@@ -84,7 +84,11 @@ void TOWordRunner::RunReturn(const TFlowLine& flow) {
 void TOWordRunner::RunCall(const TFlowLine& flow) {
   const TOStatement& statement = flow.Statement;
   const int32_t sub = flow_.FindSub(statement.Label);
-  if (sub < 0) Fail("subroutine " + QuotedInput(statement.Label) + " is not defined");
+  if (sub < 0) {
+    const std::string why = flow_.MissingReason(statement.Label);
+    Fail("subroutine " + QuotedInput(statement.Label) + " is not defined" +
+         (why.empty() ? "" : " (" + why + ")"));
+  }
   const std::vector<double> values = Arguments(cursor_.Current, statement);
   if (values.size() > size_t(kCallArguments))
     Fail(StatementName(statement) + " has more than " + std::to_string(kCallArguments) +

@@ -39,6 +39,8 @@ class TOWordRunner {
   // The line index of the sub of the innermost call, or -1 outside calls.
   int32_t OpenSub() const { return calls_.empty() ? -1 : calls_.back().Sub; }
   int32_t CallLevel() const { return int32_t(calls_.size()); }
+  // The line index of the call that opened level (0 is the outermost call).
+  int32_t CallLine(int32_t level) const { return calls_[size_t(level)].ReturnTo - 1; }
   double LastValue() const { return lastValue_; }
   bool ValueReturned() const { return valueReturned_; }
 

@@ -3,8 +3,11 @@
 // stream they become, described, and reported with FILE:LINE messages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "support/heights_file.h"
@@ -149,6 +152,47 @@ TEST_F(SimhostGcode, ToolsFromTheCommandLineAndAFile) {
   const HostRun bad = Simhost("describe " + slot + " --tool D=6,C=9");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--tool D=6,C=9: C must lie from 0 to D/2"), std::string::npos) << bad.err;
+}
+
+// A subroutine the program calls without defining is NAME.ngc beside the
+// program (not in the folder simhost runs in), as LinuxCNC finds it.
+TEST_F(SimhostGcode, SubroutineFileBesideTheProgram) {
+  const std::filesystem::path parts = folder_.Work() / "parts";
+  std::filesystem::create_directories(parts);
+  host_test::WriteText(parts / "slot.ngc", "G21 G90 F100\nG0 X0 Y0 Z1\no<cut> call [12]\nM2\n");
+  host_test::WriteText(parts / "cut.ngc",
+                       "(not run)\nG0 X99\no<cut> sub\nG1 Z-1\nX#1\no<cut> endsub\nM2\n");
+  const HostRun run = Simhost("describe parts/slot.ngc");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("program extents: X 0 to 12, Y 0 to 0, Z -1 to 11 mm"), std::string::npos)
+      << run.out;
+}
+
+// Only a regular file is read: a link, a FIFO (which would block a reader
+// for ever) and a folder are refused with the reason, and so is a name that
+// is not a plain file name.
+TEST_F(SimhostGcode, SubroutineFilesMustBePlainFiles) {
+  const std::filesystem::path work = folder_.Work();
+  host_test::WriteText(work / "outside.txt", "o<linked> sub\no<linked> endsub\n");
+  std::filesystem::create_symlink(work / "outside.txt", work / "linked.ngc");
+  ASSERT_EQ(mkfifo((work / "piped.ngc").c_str(), 0600), 0);
+  std::filesystem::create_directory(work / "folder.ngc");
+  struct TCase {
+    const char* Name;
+    const char* Reason;
+  };
+  for (const TCase& c : {TCase{"linked", "linked.ngc beside the program cannot be read: "},
+                         TCase{"piped", "piped.ngc beside the program cannot be read: "},
+                         TCase{"folder", "folder.ngc beside the program cannot be read: "},
+                         TCase{"../outside", "its name cannot be looked up as a file"}}) {
+    host_test::WriteText(work / "p.ngc", std::string("G0 X1\no<") + c.Name + "> call\n");
+    const HostRun run = Simhost("describe p.ngc");
+    EXPECT_EQ(run.status, 6) << c.Name;
+    EXPECT_NE(run.err.find(std::string("p.ngc:2: subroutine o<") + c.Name +
+                           "> is not defined (" + c.Reason),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 }  // namespace

@@ -201,6 +201,47 @@ TEST_F(StockViewTest, TheToolIsDrawnByItsProfile) {
   }
 }
 
+// With a holder, its rings stand around the tool in dark grey: a ring of 20
+// from 3 above the tip is 20 wide from there up, and the shank (as wide as
+// the 6 mm flutes' top) reaches up to it.
+TEST_F(StockViewTest, TheHolderIsDrawnAroundTheTool) {
+  view->resize(600, 600);
+  QApplication::processEvents();
+  simhost::StockView::ShownTool tool;
+  tool.tip[0] = 20;
+  tool.tip[1] = 15;
+  tool.tip[2] = 2;
+  tool.diameter = 6;
+  tool.cuttingHeight = 1.5;
+  tool.number = 1;
+  tool.holder = {{20, 3}};
+  view->ShowTool(tool);
+  view->SetView(simhost::View::Front);
+  const QImage picture = view->grabFramebuffer();
+  // Width in mm of the pixels of a row (at z) whose colour passes.
+  auto widthAt = [&](double z, auto passes) {
+    double x0 = 0, y = 0, x1 = 0, y1 = 0;
+    EXPECT_TRUE(view->ViewCamera().Project({10, 15, z}, picture.width(), picture.height(), x0, y));
+    EXPECT_TRUE(view->ViewCamera().Project({30, 15, z}, picture.width(), picture.height(), x1, y1));
+    int count = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      if (passes(picture.pixelColor(x, int(std::lround(y))))) ++count;
+    }
+    return count / ((x1 - x0) / 20);
+  };
+  const auto grey = [](const QColor& c) {
+    return std::abs(c.red() - c.blue()) < 40 && std::abs(c.green() - c.blue()) < 40 &&
+           c.blue() < 170 && c.blue() > 20;
+  };
+  const auto blue = [](const QColor& c) {
+    return c.blue() > 2 * c.red() + 20 && c.blue() > c.green() + 30;
+  };
+  EXPECT_NEAR(widthAt(2 + 0.7, blue), 6, 0.6);   // the flutes
+  EXPECT_NEAR(widthAt(2 + 2.2, grey), 6, 0.6);   // the shank
+  EXPECT_NEAR(widthAt(2 + 4.5, grey), 20, 0.8);  // the ring
+  EXPECT_NEAR(widthAt(2 + 4.5, blue), 0, 0.3);
+}
+
 TEST_F(StockViewTest, LargeStockIsDrawnExactlyWhileTheViewMoves) {
   // 801 × 601 samples: ray cast, so the view never falls back to a coarser
   // lattice while it moves.
@@ -772,6 +813,16 @@ TEST(ViewerWindow, APartColoursTheCutAndItsGougeSeeksToItsLine) {
   // The plunge's disc, seen in front of the tool that stands in it: red.
   const QColor gouge = SeenFromTop(window, 20, 15 - 2.6, -4.5, simhost::View::Iso);
   EXPECT_GT(gouge.red(), gouge.green() + 60) << gouge.name().toStdString();
+  // By its number, as --at finding:N opens it: the excess at the end.
+  std::string error;
+  EXPECT_FALSE(window.ChooseFinding(3, error));
+  EXPECT_EQ(error, "--at finding:3: the run has 2 findings");
+  window.SeekTo(0);
+  window.StockViewWidget()->ClearPlace();
+  ASSERT_TRUE(window.ChooseFinding(2, error)) << error;
+  EXPECT_EQ(window.Moment(), window.Playback()->Seconds());
+  EXPECT_TRUE(window.StockViewWidget()->PlaceMarked());
+  EXPECT_EQ(findings->currentIndex(), 2);
 }
 
 // The holder of holder-wall.ngc dips 2 mm into the pocket's walls on lines
@@ -1000,6 +1051,29 @@ TEST(SimhostView, ScreenshotsAtMomentsOfTheRun) {
       "--at",         "50%",
       "--screenshot", "no"};
   EXPECT_EQ(folder.Run(SIMHOST_PATH, stream).status, 2);
+}
+
+// --at finding:N opens at that finding of the list; a number beyond it is
+// an argument error that says how many there are.
+TEST(SimhostView, AtAFindingOpensThere) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const host_test::ScratchFolder folder;
+  const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
+  std::vector<std::string> words{"view",    fixtures + "pocket-gouge.ngc",
+                                 "--tool",  "1:D=6,C=0,H=20",
+                                 "--stock", "0,0,-10,40,30,0",
+                                 "--cell",  "0.25",
+                                 "--part",  fixtures + "pocket-part.stl",
+                                 "--at",    "finding:1",
+                                 "--screenshot", "shots"};
+  const auto run = folder.Run(SIMHOST_PATH, words);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(QImage((folder.Work() / "shots" / "top.png").string().c_str()).isNull());
+  words[words.size() - 3] = "finding:3";
+  const auto beyond = folder.Run(SIMHOST_PATH, words);
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_NE(beyond.err.find("--at finding:3: the run has 2 findings"), std::string::npos)
+      << beyond.err;
 }
 
 // The view's cut is its only walk: the rapids are checked on it, and its

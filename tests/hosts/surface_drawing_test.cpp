@@ -3,7 +3,8 @@
 // triangles, matches the mesh of the same samples from every side, leaves
 // no pinholes where the mesh is closed, and an update of a region draws
 // what a fresh load of the changed grid draws; the pyramid of highest
-// points holds the highest corner under every node.
+// points holds the highest corner under every node, and the region a cut
+// changed is found and copied.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -330,6 +331,56 @@ TEST(MaxPyramid, EveryNodeHoldsTheHighestCornerUnderIt) {
     simhost::UpdateMaxPyramid(pyramid, grid, c0, c1, r0, r1);
     check(pyramid);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CopyChangedRows, FindsTheRegionACutChangedAndCopiesIt) {
+  HeightGrid shown;
+  shown.cellsX = 9;
+  shown.cellsY = 7;
+  shown.heights.assign(size_t(shown.Columns()) * size_t(shown.Rows()), 0.0f);
+  HeightGrid cut = shown;
+  At(cut, 3, 2) = -1;
+  At(cut, 7, 5) = -2;
+  At(cut, 0, 6) = -0.0f;  // the same height, another bit pattern: a change
+  const struct {
+    int32_t firstRow, lastRow;
+    simhost::GridRegion region;
+  } cases[] = {
+      {0, 4, {3, 3, 2, 2}},
+      {0, 7, {0, 7, 2, 6}},
+      {3, 5, {7, 7, 5, 5}},
+      {3, 4, {0, -1, 0, -1}},  // nothing changed there
+      {-5, 20, {0, 7, 2, 6}},  // clamped to the grid
+  };
+  for (const auto& c : cases) {
+    HeightGrid into = shown;
+    const simhost::GridRegion region = simhost::CopyChangedRows(cut, c.firstRow, c.lastRow, into);
+    EXPECT_EQ(region.Empty(), c.region.Empty()) << c.firstRow << ".." << c.lastRow;
+    if (!region.Empty()) {
+      EXPECT_EQ(region.firstColumn, c.region.firstColumn) << c.firstRow << ".." << c.lastRow;
+      EXPECT_EQ(region.lastColumn, c.region.lastColumn) << c.firstRow << ".." << c.lastRow;
+      EXPECT_EQ(region.firstRow, c.region.firstRow) << c.firstRow << ".." << c.lastRow;
+      EXPECT_EQ(region.lastRow, c.region.lastRow) << c.firstRow << ".." << c.lastRow;
+    }
+    // The rows asked for are copied, the others left.
+    for (int32_t r = 0; r < into.Rows(); ++r) {
+      const bool asked = r >= c.firstRow && r <= c.lastRow;
+      for (int32_t col = 0; col < into.Columns(); ++col) {
+        const float expected = asked ? At(cut, col, r) : At(shown, col, r);
+        EXPECT_EQ(std::signbit(At(into, col, r)), std::signbit(expected));
+        EXPECT_EQ(At(into, col, r), expected);
+      }
+    }
+  }
+  // Grids of different sizes: nothing.
+  HeightGrid other = shown;
+  other.cellsX = 4;
+  other.heights.assign(size_t(other.Columns()) * size_t(other.Rows()), -1.0f);
+  EXPECT_TRUE(simhost::CopyChangedRows(other, 0, 7, shown).Empty());
 }
 
 }  // namespace

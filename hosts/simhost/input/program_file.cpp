@@ -18,8 +18,9 @@ constexpr size_t kWindowBytes = size_t(1) << 20;
 }  // namespace
 
 std::unique_ptr<ProgramFile> ProgramFile::Open(const std::string& path, size_t maxBytes,
-                                               std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                                               std::string& error, Links links) {
+  const int flags = links == Links::Refuse ? O_NOFOLLOW | O_NONBLOCK : 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return nullptr;

@@ -16,14 +16,21 @@ namespace simhost {
 
 class ProgramFile final : public gcode::TProgramText {
  public:
+  // How Open treats a name that is not a plain file: the program named on
+  // the command line may be a link; a subroutine file beside it may not,
+  // and a FIFO there fails at once instead of waiting for a writer.
+  enum class Links { Follow, Refuse };
+
   // The open file, or null with the reason in error.
   static std::unique_ptr<ProgramFile> Open(const std::string& path, size_t maxBytes,
-                                           std::string& error);
+                                           std::string& error, Links links = Links::Follow);
   ~ProgramFile() override;
   ProgramFile(const ProgramFile&) = delete;
   ProgramFile& operator=(const ProgramFile&) = delete;
 
   bool LineAt(size_t offset, std::string_view& line, size_t& next) override;
+  // Bytes of the file as it was opened.
+  size_t Size() const { return size_; }
 
  private:
   ProgramFile(int fd, size_t size) : fd_(fd), size_(size) {}

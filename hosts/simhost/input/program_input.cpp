@@ -22,6 +22,7 @@
 #include "shared/number_text.h"
 #include "shared/numerics.h"
 #include "stock_warning.h"
+#include "subroutine_folder.h"
 
 namespace simhost {
 
@@ -120,7 +121,12 @@ int ReadProgram(Command command, const SimulationArguments& arguments,
   const std::string& path = arguments.toolpath;
   const std::unique_ptr<ProgramFile> text = ProgramFile::Open(path, kMaxProgramBytes, error);
   if (!text) return Fail(command, kExitNoFile, error);
-  program = gcode::ReadGcodeProgram(*text, choices);
+  // A subroutine the program calls without defining is looked for beside it.
+  std::error_code failure;
+  std::filesystem::path folder = std::filesystem::absolute(path, failure).parent_path();
+  if (failure) folder = std::filesystem::path(path).parent_path();
+  SubroutineFolder subroutines(folder, kMaxProgramBytes);
+  program = gcode::ReadGcodeProgram(*text, choices, {}, {}, &subroutines);
   for (const gcode::TGcodeDiagnostic& diagnostic : program.Diagnostics) {
     if (diagnostic.Severity != gcode::TSeverity::Error && warnings == ProgramWarnings::Keep)
       continue;

@@ -1,6 +1,7 @@
 #include "height_grid.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace simhost {
@@ -11,6 +12,28 @@ StockBox HeightGrid::Box() const {
 
 double HeightGrid::DrawnHeight(int32_t column, int32_t row) const {
   return std::max(floor, double(heights[size_t(row) * size_t(Columns()) + size_t(column)]));
+}
+
+GridRegion CopyChangedRows(const HeightGrid& from, int32_t firstRow, int32_t lastRow,
+                           HeightGrid& into) {
+  GridRegion changed{into.Columns(), -1, into.Rows(), -1};
+  const int32_t columns = into.Columns();
+  if (from.Columns() != columns || from.Rows() != into.Rows()) return {};
+  for (int32_t row = std::max(firstRow, 0); row <= std::min(lastRow, into.Rows() - 1); ++row) {
+    const size_t start = size_t(row) * size_t(columns);
+    const float* source = from.heights.data() + start;
+    float* target = into.heights.data() + start;
+    for (int32_t c = 0; c < columns; ++c) {
+      // Bit for bit, so that no change is missed (nor a NaN taken for one).
+      if (std::memcmp(&source[c], &target[c], sizeof(float)) == 0) continue;
+      changed.firstColumn = std::min(changed.firstColumn, c);
+      changed.lastColumn = std::max(changed.lastColumn, c);
+      changed.firstRow = std::min(changed.firstRow, row);
+      changed.lastRow = row;
+      target[c] = source[c];
+    }
+  }
+  return changed.Empty() ? GridRegion{} : changed;
 }
 
 HeightGrid GridOf(const simulation::TStock& stock) {

@@ -31,6 +31,18 @@ struct HeightGrid {
   double DrawnHeight(int32_t column, int32_t row) const;
 };
 
+// The samples of a grid that a cut changed: columns and rows, inclusive.
+struct GridRegion {
+  int32_t firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+  bool Empty() const { return lastColumn < firstColumn || lastRow < firstRow; }
+};
+
+// Copies rows firstRow..lastRow of `from` into `into`, a grid of the same
+// size, and returns the region within which they differed (empty when
+// nothing changed, or the sizes differ).
+GridRegion CopyChangedRows(const HeightGrid& from, int32_t firstRow, int32_t lastRow,
+                           HeightGrid& into);
+
 // A copy of the stock's grid and heights.
 HeightGrid GridOf(const simulation::TStock& stock);
 

@@ -17,7 +17,7 @@ void DrawPlaceMark(const HeightGrid& grid, double x, double y) {
   const StockBox box = grid.Box();
   const double extent = std::max(box.max[0] - box.min[0], box.max[1] - box.min[1]);
   // Large enough to find on the whole stock, and standing above its top.
-  const double radius = std::max(extent / 40, 2 * grid.cell);
+  const double radius = std::max(extent / 25, 2 * grid.cell);
   const double post = (grid.top - z) + std::max(extent / 10, grid.top - grid.floor);
   constexpr int kSides = 40;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
@@ -25,7 +25,7 @@ void DrawPlaceMark(const HeightGrid& grid, double x, double y) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_LINE_SMOOTH);
   glColor3f(0.85f, 0.05f, 0.1f);
-  glLineWidth(2.5f);
+  glLineWidth(3.0f);
   glBegin(GL_LINE_LOOP);
   for (int i = 0; i < kSides; ++i) {
     const double a = 2 * M_PI * i / kSides;

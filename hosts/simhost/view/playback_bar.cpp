@@ -158,6 +158,10 @@ void PlaybackBar::SetMarks(std::vector<Mark> marks) {
   markStrip_->update();
 }
 
+void PlaybackBar::ShowChosen(int32_t number) {
+  if (number >= 1 && number < findings_->count()) findings_->setCurrentIndex(number);
+}
+
 void PlaybackBar::SetRun(double seconds) { seconds_ = seconds; }
 
 void PlaybackBar::ShowMoment(double seconds, int64_t motion, int64_t motions) {

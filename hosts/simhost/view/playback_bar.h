@@ -41,6 +41,8 @@ class PlaybackBar : public QWidget {
   std::function<void(const Mark&)> markChosen;
   void SetMarks(std::vector<Mark> marks);
   const std::vector<Mark>& Marks() const { return marks_; }
+  // Shows the number-th mark (from 1) as the one chosen in the list.
+  void ShowChosen(int32_t number);
 
   // The run's length and the moment shown, in seconds.
   void SetRun(double seconds);

@@ -59,10 +59,13 @@ void StockView::Moved() {
 StockView::~StockView() {
   makeCurrent();
   surface_.reset();
+  pathLines_.reset();
   doneCurrent();
 }
 
 void StockView::initializeGL() {
+  pathLines_ = std::make_unique<PathDrawing>();
+  pathChanged_ = true;
   surface_ = std::make_unique<SurfaceDrawing>();
   std::string error;
   if (!surface_->Create(error)) {
@@ -85,27 +88,13 @@ bool StockView::Load(const HeightGrid& grid) {
 }
 
 void StockView::UpdateRows(const HeightGrid& grid, int32_t firstRow, int32_t lastRow) {
-  if (grid.Columns() != grid_.Columns() || grid.Rows() != grid_.Rows()) return;
-  firstRow = std::max(firstRow, 0);
-  lastRow = std::min(lastRow, grid_.Rows() - 1);
-  if (firstRow > lastRow) return;
-  // Only the columns that changed within those rows are uploaded.
-  const int32_t columns = grid_.Columns();
-  int32_t firstColumn = columns, lastColumn = -1;
-  for (int32_t row = firstRow; row <= lastRow; ++row) {
-    const size_t start = size_t(row) * size_t(columns);
-    const float* from = grid.heights.data() + start;
-    float* to = grid_.heights.data() + start;
-    for (int32_t c = 0; c < columns; ++c) {
-      if (from[c] == to[c]) continue;
-      firstColumn = std::min(firstColumn, c);
-      lastColumn = std::max(lastColumn, c);
-      to[c] = from[c];
-    }
-  }
-  if (firstColumn > lastColumn) return;
+  // Only the region that changed within those rows is uploaded.
+  const GridRegion changed = CopyChangedRows(grid, firstRow, lastRow, grid_);
+  if (changed.Empty()) return;
   makeCurrent();
-  if (surface_) surface_->Update(grid_, firstColumn, lastColumn, firstRow, lastRow);
+  if (surface_)
+    surface_->Update(grid_, changed.firstColumn, changed.lastColumn, changed.firstRow,
+                     changed.lastRow);
   doneCurrent();
   update();
 }
@@ -141,6 +130,7 @@ void StockView::ClearPlace() {
 
 void StockView::SetPath(std::vector<PathSegment> path) {
   path_ = std::move(path);
+  pathChanged_ = true;
   update();
 }
 
@@ -155,52 +145,17 @@ void StockView::ShowPath(bool shown) {
 }
 
 void StockView::LimitPathToTool(int32_t tool) {
+  if (tool == pathTool_) return;
   pathTool_ = tool;
+  pathChanged_ = true;
   update();
 }
 
 void StockView::LimitPathToOperation(int32_t operation) {
+  if (operation == pathOperation_) return;
   pathOperation_ = operation;
+  pathChanged_ = true;
   update();
-}
-
-void StockView::DrawPath() const {
-  // The opacity a done motion keeps, and a stretch behind the stock: over
-  // the stock they tint it rather than hide it.
-  constexpr float kDone = 0.22f, kHidden = 0.3f;
-  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
-               GL_COLOR_BUFFER_BIT);
-  glLineWidth(1.5f);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  // What the stock hides shows faintly first, then what is in sight.
-  for (const bool hidden : {true, false}) {
-    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
-    for (const bool rapids : {false, true}) {
-      if (rapids) {
-        glEnable(GL_LINE_STIPPLE);
-        glLineStipple(2, 0x3333);
-      } else {
-        glDisable(GL_LINE_STIPPLE);
-      }
-      glBegin(GL_LINES);
-      for (const PathSegment& segment : path_) {
-        if (segment.rapid != rapids || (pathTool_ >= 0 && segment.tool != pathTool_) ||
-            (pathOperation_ >= 0 && segment.operation != pathOperation_))
-          continue;
-        const std::array<float, 3> colour =
-            rapids ? std::array<float, 3>{0.3f, 0.32f, 0.36f} : ToolColour(segment.tool);
-        const float opacity =
-            (segment.motion <= pathDone_ ? kDone : 1.0f) * (hidden ? kHidden : 1.0f);
-        glColor4f(colour[0], colour[1], colour[2], opacity);
-        glVertex3fv(segment.from);
-        glVertex3fv(segment.to);
-      }
-      glEnd();
-    }
-  }
-  glPopAttrib();
 }
 
 void StockView::ShowTool(const ShownTool& tool) {
@@ -275,7 +230,11 @@ void StockView::paintGL() {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   DrawStockOutline(box);
-  if (pathShown_ && !path_.empty()) DrawPath();
+  if (pathShown_ && pathLines_) {
+    if (pathChanged_) pathLines_->Load(path_, pathTool_, pathOperation_);
+    pathChanged_ = false;
+    pathLines_->Draw(pathDone_);
+  }
   if (toolShown_) DrawToolPicture(tool_);
   if (placeMarked_) DrawPlaceMark(grid_, place_[0], place_[1]);
   DrawAxes(box);

@@ -15,6 +15,7 @@
 
 #include "camera.h"
 #include "height_grid.h"
+#include "path_drawing.h"
 #include "scene.h"
 #include "surface_drawing.h"
 #include "tool_drawing.h"
@@ -45,14 +46,7 @@ class StockView : public QOpenGLWidget {
   bool ToolShown() const { return toolShown_; }
   // The toolpath as lines: feeds in their tool's colour, rapids dashed;
   // what is done at the moment dimmed. A segment belongs to a motion.
-  struct PathSegment {
-    float from[3];
-    float to[3];
-    int64_t motion;
-    int32_t tool;
-    bool rapid;
-    int32_t operation = 0;  // program_operations.h
-  };
+  using PathSegment = simhost::PathSegment;
   void SetPath(std::vector<PathSegment> path);
   // Motions up to done are drawn dimmed.
   void SetPathDone(int64_t done);
@@ -104,7 +98,6 @@ class StockView : public QOpenGLWidget {
   // The view moved: a large stock is drawn coarser until it has been still
   // a moment.
   void Moved();
-  void DrawPath() const;
 
   Camera camera_;
   DepthScale scale_;
@@ -113,6 +106,9 @@ class StockView : public QOpenGLWidget {
   int64_t pathDone_ = -1;
   bool pathShown_ = true;
   int32_t pathTool_ = -1;
+  // The path or its tool changed since the lines were uploaded.
+  bool pathChanged_ = false;
+  std::unique_ptr<PathDrawing> pathLines_;
   int32_t pathOperation_ = -1;
   ShownTool tool_;
   bool toolShown_ = false;

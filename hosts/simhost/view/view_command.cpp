@@ -1,6 +1,6 @@
 // `simhost view`: the interactive viewer. The window cuts the toolpath and
 // draws the stock; --screenshot DIR saves the four standard views of the
-// window and exits, --at opens at a moment of the run, --benchmark SECONDS orbits the view that
+// window and exits, --at opens at a moment of the run (or a finding's), --benchmark SECONDS orbits the view that
 // long and prints its frame rate.
 #include <QApplication>
 #include <QTimer>
@@ -55,14 +55,20 @@ int RunView(const SimulationArguments& given) {
       application.exit(status);
       return;
     }
-    if (arguments.atFraction >= 0 || arguments.atLine > 0) {
+    if (arguments.atFraction >= 0 || arguments.atLine > 0 || arguments.atFinding > 0) {
       if (!window.CanPlay()) {
         status = Fail(kCommand, kExitBadArguments,
                       "--at needs a G-code program; " + given.toolpath + " has no lines to play");
         application.exit(status);
         return;
       }
-      if (arguments.atLine > 0) {
+      if (arguments.atFinding > 0) {
+        if (!window.ChooseFinding(arguments.atFinding, error)) {
+          status = Fail(kCommand, kExitBadArguments, error);
+          application.exit(status);
+          return;
+        }
+      } else if (arguments.atLine > 0) {
         window.SeekToLine(arguments.atLine);
       } else {
         window.SeekToFraction(arguments.atFraction);

@@ -550,6 +550,20 @@ void ViewerWindow::UsePart(verify::TPartMesh part, double cell) {
   partCell_ = cell;
 }
 
+bool ViewerWindow::ChooseFinding(int32_t number, std::string& error) {
+  const std::vector<PlaybackBar::Mark>& marks = bar_->Marks();
+  if (number < 1 || size_t(number) > marks.size()) {
+    error = "--at finding:" + std::to_string(number) + ": the run has " +
+            (marks.empty() ? std::string("no findings")
+                           : std::to_string(marks.size()) +
+                                 (marks.size() == 1 ? " finding" : " findings"));
+    return false;
+  }
+  bar_->ShowChosen(number);
+  ChooseFinding(marks[size_t(number - 1)]);
+  return true;
+}
+
 int ViewerWindow::ReadPartFor(double cell, std::string& error) {
   if (!part_.Empty() && partCell_ == cell) return kExitDone;
   part_ = {};

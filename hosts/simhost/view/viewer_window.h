@@ -92,6 +92,9 @@ class ViewerWindow : public QMainWindow {
   const verify::TVerifyFindings& Findings() const { return findings_; }
   // Seeks to a finding's moment, selects its line and marks its place.
   void ChooseFinding(const PlaybackBar::Mark& mark);
+  // The number-th finding of the list (from 1), as if chosen there; false
+  // with a message when the list is shorter.
+  bool ChooseFinding(int32_t number, std::string& error);
   // Saves top.png, front.png, right.png and iso.png of the window into dir.
   bool SaveScreenshots(const std::string& dir, std::string& error);
 
