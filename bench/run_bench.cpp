@@ -10,6 +10,9 @@
 //   halves (reading the program; cutting the galaxy), "peak_MB" the
 //   process's peak resident memory (run one benchmark at a time for it to
 //   mean one run). T = 2, 4 and 8 show how the cut scales.
+// - BM_CameoRapidsIntoStock/T/C: the same with a rapid down into the stock
+//   at the start of every row (the rapid check's share when it measures a
+//   rapid in every row).
 // - BM_LargeGridTinyToolpath/D: a 3.5M-sample grid and one plunge, cut and
 //   then drawn (D = 1, into no context) or not (D = 0, as heights and stl
 //   run); "plain_ms" is the straightforward cutter making the same grid and
@@ -71,16 +74,10 @@ double PlainSeconds(const objects::TCommonGalaxy& galaxy, const TSimulationReque
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_CameoHeights(benchmark::State& state) {
-  shared::InitGeometryDefaults();
-  shared::SetEpsilon(1e-6);
+// The program from text to heights; plainSeconds 0: no comparison.
+void CameoHeights(benchmark::State& state, const std::string& text, double plainSeconds) {
   SetThreads(state.range(0));
   const bool check = state.range(1) != 0;
-  const std::string text = bench::CameoProgram();
-  static const double plainSeconds = [&] {
-    const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
-    return PlainSeconds(*program.Galaxy, kCameo);
-  }();
   size_t flagged = 0;
   double readSeconds = 0, cutSeconds = 0;
   for (auto _ : state) {
@@ -107,14 +104,49 @@ void BM_CameoHeights(benchmark::State& state) {
   const double iterations = double(state.iterations());
   state.counters["read_ms"] = readSeconds / iterations * 1e3;
   state.counters["cut_ms"] = cutSeconds / iterations * 1e3;
-  state.counters["plain_ms"] = plainSeconds * 1e3;
-  state.counters["vs_plain"] =
-      benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  if (plainSeconds > 0) {
+    state.counters["plain_ms"] = plainSeconds * 1e3;
+    state.counters["vs_plain"] =
+        benchmark::Counter(plainSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  }
   state.counters["peak_MB"] = PeakMegabytes();
   state.counters["flagged"] = double(flagged);
 }
+
+void BM_CameoHeights(benchmark::State& state) {
+  shared::InitGeometryDefaults();
+  shared::SetEpsilon(1e-6);
+  const std::string text = bench::CameoProgram();
+  static const double plainSeconds = [&] {
+    const gcode::TGcodeProgram program = gcode::ReadGcodeProgram(text);
+    return PlainSeconds(*program.Galaxy, kCameo);
+  }();
+  CameoHeights(state, text, plainSeconds);
+}
 BENCHMARK(BM_CameoHeights)
     ->ArgsProduct({{1, 2, 4, 8, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+
+// The same program with every row started by a rapid straight down into
+// the stock instead of a rapid to 1 mm above it and a plunge at feed: the
+// rapid check then measures, and flags, a rapid in every row.
+void BM_CameoRapidsIntoStock(benchmark::State& state) {
+  shared::InitGeometryDefaults();
+  shared::SetEpsilon(1e-6);
+  std::string text = bench::CameoProgram();
+  const std::string plunge = "G0 Z1\nG1 F2000 Z";
+  for (size_t at = text.find(plunge); at != std::string::npos; at = text.find(plunge, at)) {
+    text.replace(at, plunge.size(), "G0 Z");
+    // The row's feeds after it stay feeds.
+    at = text.find('\n', at);
+    text.insert(at, "\nG1 F2000");
+  }
+  CameoHeights(state, text, 0);
+}
+BENCHMARK(BM_CameoRapidsIntoStock)
+    ->ArgsProduct({{1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

@@ -35,6 +35,9 @@ constexpr long double kRoundingSlack = 0x1p-48L;
 // rounded by the division instead (see NearestSamples).
 constexpr double kTieMargin = 0x1p-20;
 constexpr double kRoundingShift = 0x1.8p52;
+// A sweep position is cut step by step when the last one had at least one
+// step in this many near a half-integer (SweepSamples).
+constexpr int32_t kMendedShare = 8;
 
 }  // namespace
 
@@ -218,32 +221,38 @@ size_t TCutKernel::TiedSamples(__m128d qx, __m128d c, __m128d tieX, __m128d qy, 
 // does not change the heights (each lowering is a minimum), so the block is
 // made in two passes: a branch-free one that rounds every step by the
 // multiplication and notes the steps with a lane near a half-integer, and a
-// mend of the noted steps (rare, but no branch predictor learns where they
-// fall): their two pairs go to the sink and the careful step's pairs are
-// appended. A tool that writes signed zeros takes the careful step at every
-// step, in the plain order.
+// mend of the noted steps: their two pairs go to the sink and the careful
+// step's pairs are appended. Where the last position had many such steps,
+// the mend would redo much of the first pass, and the careful step is taken
+// at every step instead; so it is for a tool that writes signed zeros, in
+// the plain order.
 size_t TCutKernel::SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
-                                TCutScratch& scratch) const {
+                                TCutScratch& scratch, int32_t& nearHalfSteps) const {
   int32_t* index = scratch.index.data();
   float* height = scratch.height.data();
   size_t count = 0;
 #if defined(__SSE2__)
   const TSweepVectors vectors(*this, cx, cy, ex, ey);
-  if (signedZeros_) {
+  // A position like the last, many of whose steps lay near half-integers
+  // (a pass along a grid row: every other step), is cut step by step.
+  if (signedZeros_ || nearHalfSteps * kMendedShare >= end) {
+    nearHalfSteps = 0;
     for (int32_t k = 0; k < end; ++k)
-      count += CarefulStep(vectors, k, cz, index + count, height + count);
+      count += CarefulStep(vectors, k, cz, index + count, height + count, nearHalfSteps);
     return count;
   }
   uint8_t* nearHalf = scratch.nearHalf.data();
   const bool mend = wideVectors_ ? WideSteps(cx, cy, ex, ey, cz, end, index, height, nearHalf)
                                  : NarrowSteps(vectors, cz, 0, end, index, height, nearHalf);
   count = 2 * size_t(end);
+  nearHalfSteps = 0;
   if (!mend) return count;
   for (int32_t k = 0; k < end; ++k) {
     if (nearHalf[k] == 0) continue;
     index[2 * k] = index[2 * k + 1] = grid_.Sink;
-    count += CarefulStep(vectors, k, cz, index + count, height + count);
+    count += CarefulStep(vectors, k, cz, index + count, height + count, nearHalfSteps);
   }
+  return count;
 #else
   const double* fraction = signedFraction_.data();
   for (int32_t k = 0; k < end; ++k) {
@@ -330,9 +339,10 @@ inline void TCutKernel::StorePairs(const TSweepVectors& v, __m128d c, __m128d r,
 // One step as the plain rounding makes it: by the multiplication, by the
 // division near a half-integer, and both neighbours of a tie.
 inline size_t TCutKernel::CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
-                                      float* height) const {
+                                      float* height, int32_t& nearHalfSteps) const {
   TStepCells cells = MultipliedCells(v, k);
   if (cells.nearHalf != 0) {
+    ++nearHalfSteps;
     // The division decides, as in NearestSamples: q rounded half to even
     // is one of floor(q) and floor(q) + 1, and |q - c| - 0.5 is the very
     // q - floor(q) - 0.5 (up to sign) that marks a tie there.
@@ -625,6 +635,7 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
   scratch.height.resize(10 * size_t(steps));
   scratch.nearHalf.resize(size_t(steps));
   int32_t end = steps;
+  int32_t nearHalfSteps = 0;
   double t = AddRepeatedly(0, stepT, first);
   for (int64_t m = first; t <= 1 && m <= last; t += stepT, ++m) {
     const double cx = a.x + t * dx;
@@ -635,7 +646,7 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
     const double ex = ox - cx, ey = oy - cy;
     const double rz = tool_.RadiusAtHeight(grid_.Top - cz);
     end = SweepEnd(cx, cy, ex, ey, rz, end);
-    const size_t count = SweepSamples(cx, cy, ex, ey, cz, end, scratch);
+    const size_t count = SweepSamples(cx, cy, ex, ey, cz, end, scratch, nearHalfSteps);
     lower.Lower(scratch.index.data(), scratch.height.data(), count);
   }
 }

@@ -118,8 +118,10 @@ class TCutKernel {
   // The pairs of the sweep's across-steps k < end at (cx +- s_k * ex,
   // cy +- s_k * ey), each A point before its B point, all lowered to the
   // step's height above cz; returns how many (2 per step without ties).
+  // nearHalfSteps: the last position's steps with a lane near a
+  // half-integer on entry, this position's on return.
   size_t SweepSamples(double cx, double cy, double ex, double ey, double cz, int32_t end,
-                      TCutScratch& scratch) const;
+                      TCutScratch& scratch, int32_t& nearHalfSteps) const;
 #if defined(__SSE2__)
   // The constants of one sweep position, two lanes wide.
   struct TSweepVectors {
@@ -134,8 +136,9 @@ class TCutKernel {
   TStepCells MultipliedCells(const TSweepVectors& v, int32_t k) const;
   void StorePairs(const TSweepVectors& v, __m128d c, __m128d r, int32_t k, double cz,
                   int32_t* index, float* height) const;
-  size_t CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index,
-                     float* height) const;
+  // Counts the step in nearHalfSteps when a lane lies near a half-integer.
+  size_t CarefulStep(const TSweepVectors& v, int32_t k, double cz, int32_t* index, float* height,
+                     int32_t& nearHalfSteps) const;
   bool NarrowSteps(const TSweepVectors& v, double cz, int32_t first, int32_t end, int32_t* index,
                    float* height, uint8_t* nearHalf) const;
   bool WideSteps(double cx, double cy, double ex, double ey, double cz, int32_t end,

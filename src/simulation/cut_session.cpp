@@ -128,11 +128,11 @@ void TCutSession::Finish() {
   Land();
 }
 
-double TCutSession::BatchWork() const {
+double TCutSession::BatchWork(const TCutBatch& batch) const {
   const TCutKernel* kernel = stock_.GetKernel();
   double work = 0;
   if (kernel == nullptr) return work;
-  for (const TCutOperation& operation : batch_) {
+  for (const TCutOperation& operation : batch) {
     if (operation.Kind == TCutOperation::TKind::Stamp) work += kernel->StampWork();
     if (operation.Kind == TCutOperation::TKind::Sweep) work += kernel->SweepWork(operation.Length);
     if (work >= parallelWork_) break;
@@ -143,12 +143,16 @@ double TCutSession::BatchWork() const {
 void TCutSession::Flush() {
   if (!measured_.empty()) {
     FlushMeasured();
-    return;
+  } else {
+    FlushBatch();
   }
+}
+
+void TCutSession::FlushBatch() {
   if (batch_.empty()) return;
   const TCutKernel* kernel = stock_.GetKernel();
   if (kernel != nullptr && threads_ > 1 && !kernel->WritesSignedZeros() &&
-      BatchWork() >= parallelWork_) {
+      BatchWork(batch_) >= parallelWork_) {
     RunParallel(threads_);
   } else {
     Land();
@@ -157,26 +161,27 @@ void TCutSession::Flush() {
   batch_.clear();
 }
 
-// The tiles keep the walk's order in every sample, so that neither the
-// line record nor a table's signed zeros need the keys or this thread.
+// The cuts that reach no sample a measured motion reads are cut as any
+// batch; the others, with the measured motions, in tiles that keep the
+// walk's order in every sample (measured_cut.h).
 void TCutSession::FlushMeasured() {
   if (measuring_) measured_.back().End = batch_.size();
   measuring_ = false;
   Land();
+  std::vector<TMeasuredMotion> motions = std::move(measured_);
+  measured_.clear();
+  TCutBatch ordered;
+  SplitMeasured(stock_, batch_, motions, ordered);
+  FlushBatch();
+  Land();
   TCutPool* pool = nullptr;
-  if (threads_ > 1 && BatchWork() >= parallelWork_) {
+  if (threads_ > 1 && BatchWork(ordered) >= parallelWork_) {
     if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads_) - 1);
     pool = pool_.get();
   }
   std::vector<TMotionFigures> figures;
-  CutMeasured(stock_, batch_, measured_, record_ != nullptr ? record_->MutableMotions() : nullptr,
+  CutMeasured(stock_, ordered, motions, record_ != nullptr ? record_->MutableMotions() : nullptr,
               pool, scratches_, figures);
-  for (const TCutOperation& operation : batch_) {
-    if (operation.Kind == TCutOperation::TKind::Progress && report_) report_(operation.Fraction);
-  }
-  batch_.clear();
-  const std::vector<TMeasuredMotion> motions = std::move(measured_);
-  measured_.clear();
   for (size_t k = 0; k < motions.size(); ++k) {
     if (measureReport_) measureReport_(motions[k].Motion, figures[k]);
   }

@@ -74,6 +74,9 @@ class TCutSession {
   // Operations per batch: bounds the memory of a walk of any length (two
   // batches, the one in flight and the one being recorded).
   static constexpr size_t kBatchSize = 16384;
+  // A batch with measured motions may grow larger: the tiles it is cut in
+  // need it to spread over the stock to keep the threads busy.
+  static constexpr size_t kMeasuredBatchSize = 4 * kBatchSize;
 
  private:
   // The batch that the workers cut while the walk goes on.
@@ -92,13 +95,16 @@ class TCutSession {
   // Hands the recorded batch over to be cut: to the workers without
   // waiting, or cut here once the batch in flight is done.
   void Flush();
+  // The same for a batch without measured motions.
+  void FlushBatch();
   // Estimated sample visits of the batch, up to parallelWork_.
-  double BatchWork() const;
+  double BatchWork(const TCutBatch& batch) const;
   void FlushMeasured();
   // The batch is full: cut it, unless a measured motion is still adding
   // to it.
   void FlushWhenFull() {
-    if (batch_.size() >= kBatchSize && !measuring_) Flush();
+    if (batch_.size() >= (measured_.empty() ? kBatchSize : kMeasuredBatchSize) && !measuring_)
+      Flush();
   }
   // Waits for the batch in flight, passing its progress on in order.
   void Land();

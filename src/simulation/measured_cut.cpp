@@ -356,27 +356,82 @@ void Join(const TMeasuredBatch& batch, const std::vector<std::vector<TPart>>& ti
   }
 }
 
-}  // namespace
 
-void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasuredMotion>& motions,
-                 uint32_t* record, TCutPool* pool, std::vector<TCutScratch>& scratches,
-                 std::vector<TMotionFigures>& figures) {
-  TMeasuredBatch frame = Frame(stock, batch, motions);
-  const TGridFrame& grid = frame.Grid;
+// The samples each operation can lower, and the windows of the motions.
+std::vector<TSampleWindow> Reaches(const TStock& stock, TMeasuredBatch& frame) {
   const TCutKernel* kernel = stock.GetKernel();
-  const double radius = kernel != nullptr ? kernel->Radius() : 0;
   // Operations exist only while the stock can cut.
+  const double radius = kernel != nullptr ? kernel->Radius() : 0;
+  const TCutBatch& batch = frame.Batch;
+  const std::vector<TMeasuredMotion>& motions = frame.Motions;
   std::vector<TSampleWindow> reaches(batch.size());
   for (size_t i = 0; i < batch.size(); ++i) {
-    if (Cuts(batch[i])) reaches[i] = OperationReach(grid, batch[i], radius);
+    if (Cuts(batch[i])) reaches[i] = OperationReach(frame.Grid, batch[i], radius);
   }
   for (size_t k = 0; k < motions.size(); ++k) {
     for (size_t i = motions[k].First; i < motions[k].End; ++i)
       frame.Cuts[k] = Join(frame.Cuts[k], reaches[i]);
     frame.Reads[k] = frame.Cuts[k];
     for (const TClearanceProbe& probe : motions[k].Probes)
-      frame.Reads[k] = Join(frame.Reads[k], ProbeReach(grid, probe));
+      frame.Reads[k] = Join(frame.Reads[k], ProbeReach(frame.Grid, probe));
   }
+  return reaches;
+}
+
+}  // namespace
+
+void SplitMeasured(const TStock& stock, TCutBatch& batch, std::vector<TMeasuredMotion>& motions,
+                   TCutBatch& ordered) {
+  TMeasuredBatch frame = Frame(stock, batch, motions);
+  const TGridFrame& grid = frame.Grid;
+  const std::vector<TSampleWindow> reaches = Reaches(stock, frame);
+  const TCutKernel* kernel = stock.GetKernel();
+  const bool everyCut = kernel != nullptr && kernel->WritesSignedZeros();
+  // The tiles that a measured motion reads.
+  const int32_t tilesX = grid.CellsX / kMeasureTile + 1, tilesY = grid.CellsY / kMeasureTile + 1;
+  std::vector<uint8_t> read(size_t(tilesX) * size_t(tilesY), 0);
+  auto tiles = [&](const TSampleWindow& window, auto visit) {
+    if (window.Empty()) return;
+    for (int32_t ty = window.FirstRow / kMeasureTile; ty <= window.LastRow / kMeasureTile; ++ty) {
+      for (int32_t tx = window.FirstColumn / kMeasureTile; tx <= window.LastColumn / kMeasureTile;
+           ++tx) {
+        if (visit(size_t(ty) * size_t(tilesX) + size_t(tx))) return;
+      }
+    }
+  };
+  for (const TSampleWindow& window : frame.Reads) tiles(window, [&](size_t t) {
+      read[t] = 1;
+      return false;
+    });
+  TCutBatch free;
+  free.reserve(batch.size());
+  ordered.clear();
+  std::vector<std::pair<size_t, size_t>> ranges;
+  for (const TMeasuredMotion& motion : motions) ranges.emplace_back(motion.First, motion.End);
+  size_t k = 0;  // the first motion not wholly renumbered
+  for (size_t i = 0; i < batch.size(); ++i) {
+    for (; k < motions.size() && ranges[k].first == i && ranges[k].second == i; ++k)
+      motions[k].First = motions[k].End = ordered.size();
+    if (k < motions.size() && ranges[k].first == i) motions[k].First = ordered.size();
+    const bool own = k < motions.size() && ranges[k].first <= i && i < ranges[k].second;
+    bool needed = false;
+    if (Cuts(batch[i])) {
+      needed = everyCut || own;
+      if (!needed) tiles(reaches[i], [&](size_t t) { return needed = read[t] != 0; });
+    }
+    (needed ? ordered : free).push_back(batch[i]);
+    if (own && i + 1 == ranges[k].second) motions[k++].End = ordered.size();
+  }
+  for (; k < motions.size(); ++k) motions[k].First = motions[k].End = ordered.size();
+  batch = std::move(free);
+}
+
+void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasuredMotion>& motions,
+                 uint32_t* record, TCutPool* pool, std::vector<TCutScratch>& scratches,
+                 std::vector<TMotionFigures>& figures) {
+  TMeasuredBatch frame = Frame(stock, batch, motions);
+  const TGridFrame& grid = frame.Grid;
+  const std::vector<TSampleWindow> reaches = Reaches(stock, frame);
 
   const bool tiled = pool != nullptr && pool->size() > 0;
   const int32_t side = tiled ? kMeasureTile : std::max(grid.CellsX, grid.CellsY) + 1;
@@ -414,15 +469,19 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
                          std::min(grid.CellsY, ty * side + side - 1)};
   };
 
+  auto lowering = [&](const TSampleWindow& tile) {
+    return TTileLowering(heights, record, grid.Width, tile, grid.Origin, grid.Cell);
+  };
   if (!tiled) {
     if (scratches.empty()) scratches.resize(1);
     std::vector<float> before;
     TTileRun run(frame, stock, heights, scratches[0], before);
+    // One tile: without the record, no sample needs the tile's lowering.
     for (const size_t t : order) {
-      if (record != nullptr) {
-        run.Run(tileWindow(t), events[t], TRecordingLowering{heights, record}, parts[t]);
-      } else {
+      if (record == nullptr) {
         run.Run(tileWindow(t), events[t], TPlainLowering{heights}, parts[t]);
+      } else {
+        run.Run(tileWindow(t), events[t], lowering(tileWindow(t)), parts[t]);
       }
     }
     Join(frame, parts, figures);
@@ -442,7 +501,7 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
     for (size_t n = taken.fetch_add(1); n < order.size(); n = taken.fetch_add(1)) {
       const size_t t = order[n];
       const TSampleWindow tile = tileWindow(t);
-      run.Run(tile, events[t], TTileLowering(heights, record, grid.Width, tile), parts[t]);
+      run.Run(tile, events[t], lowering(tile), parts[t]);
     }
   };
   pool->Start(job);

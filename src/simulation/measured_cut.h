@@ -29,7 +29,7 @@
 namespace simulation {
 
 // Samples along each side of a tile.
-inline constexpr int32_t kMeasureTile = 128;
+inline constexpr int32_t kMeasureTile = 256;
 
 // A measured motion of a batch: its operations are those at First .. End - 1
 // (progress reports among them aside), and its probes those the observers
@@ -41,6 +41,15 @@ struct TMeasuredMotion {
   std::vector<TClearanceProbe> Probes;
 };
 
+// Moves out of batch, into ordered, the cuts that the measured motions need
+// in walk order: their own, and every other that can reach a sample one of
+// them reads (a tile's worth, roughly); renumbers the motions' operations
+// to ordered. The cuts left in batch, and its progress reports, touch no
+// such sample: they may be cut before, in any order. A tool whose table
+// writes signed zeros leaves nothing in batch but the reports.
+void SplitMeasured(const TStock& stock, TCutBatch& batch, std::vector<TMeasuredMotion>& motions,
+                   TCutBatch& ordered);
+
 // Cuts the batch's stamps and sweeps into the stock, keeping the line
 // record in record when it is not null (line_record.h), and fills figures
 // (one per measured motion, in their order). With a pool (idle) the tiles
@@ -50,12 +59,14 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
                  uint32_t* record, TCutPool* pool, std::vector<TCutScratch>& scratches,
                  std::vector<TMotionFigures>& figures);
 
-// A tile's lowering: the plain one (with the line record's rule when
-// motions is not null), for the samples of the tile only. Without a branch
+// A tile's lowering: the plain one (with the line record when motions is
+// not null), for the samples of the tile only. Without a branch
 // on the tile: a pair outside it (or at the spare sample) lowers a spare of
 // its own, since the pairs of a block often alternate in and out.
 struct TTileLowering {
-  TTileLowering(float* heights, uint32_t* motions, int32_t width, const TSampleWindow& tile)
+  // origin and cell: the grid's first sample and its spacing.
+  TTileLowering(float* heights, uint32_t* motions, int32_t width, const TSampleWindow& tile,
+                const shared::TPoint3D& origin, double cell)
       : heights(heights),
         motions(motions),
         width(uint32_t(width)),
@@ -65,7 +76,12 @@ struct TTileLowering {
         firstRow(uint32_t(tile.FirstRow)),
         rows(uint32_t(tile.LastRow - tile.FirstRow)),
         firstColumn(uint32_t(tile.FirstColumn)),
-        columns(uint32_t(tile.LastColumn - tile.FirstColumn)) {}
+        columns(uint32_t(tile.LastColumn - tile.FirstColumn)),
+        cell(cell),
+        tileLowX(origin.x + tile.FirstColumn * cell),
+        tileLowY(origin.y + tile.FirstRow * cell),
+        tileHighX(origin.x + tile.LastColumn * cell),
+        tileHighY(origin.y + tile.LastRow * cell) {}
 
   float* heights;
   uint32_t* motions;
@@ -73,6 +89,20 @@ struct TTileLowering {
   uint32_t width;
   uint64_t inverse;
   uint32_t firstRow, rows, firstColumn, columns;
+  double cell;
+  double tileLowX, tileLowY, tileHighX, tileHighY;
+
+  // The kernel skips what cannot reach the tile (cut_kernel.cpp): a sweep
+  // position whose pairs all lie in the box low .. high, whose nearest
+  // samples lie within a cell of it, and a stamp's rows of no tile sample.
+  bool Misses(double lowX, double lowY, double highX, double highY) const {
+    return highX + cell < tileLowX || lowX - cell > tileHighX || highY + cell < tileLowY ||
+           lowY - cell > tileHighY;
+  }
+  bool MissesRows(TAxisSamples a, TAxisSamples b) const {
+    auto in = [this](int64_t row) { return row >= 0 && uint64_t(row) - firstRow <= rows; };
+    return !in(a.First) && !in(a.Second) && !in(b.First) && !in(b.Second);
+  }
 
   void Lower(const int32_t* index, const float* height, size_t count) const {
     if (motions == nullptr) {
@@ -81,11 +111,15 @@ struct TTileLowering {
       });
     } else {
       const uint32_t by = motion;
+      // The key rule of TAtomicRecordingLowering, which in walk order is
+      // TRecordingLowering's: the lower height wins, and the earlier motion
+      // on a tie (kUncut is the latest), so that the cuts set aside by
+      // SplitMeasured may come first.
       LowerWith(index, height, count, [by](float& sample, uint32_t& owner, float h) {
         if (h < sample) {
           sample = h;
           owner = by;
-        } else if (h == sample && owner == TLineRecord::kUncut) {
+        } else if (h == sample && by < owner) {
           owner = by;
         }
       });

@@ -73,13 +73,17 @@ TRaster Raster() {
   return raster;
 }
 
-// Measures every motion that is cut, with the cylinders along its line.
+// Measures every motion that is cut (or, in the first twelve rows, every
+// seventh and the rapids), with the cylinders along its line.
 class Measurer : public TCutObserver {
  public:
+  explicit Measurer(bool every = true) : every_(every) {}
   bool Measures(const TCutMotion& motion, const TCutSetting& setting,
                 std::vector<TClearanceProbe>& probes) override {
     EXPECT_EQ(setting.Cell, kCell);
     EXPECT_NE(setting.Tool, nullptr);
+    if (!every_ && (motion.Index >= 12 * 13 || (!motion.Rapid && motion.Index % 7 != 0)))
+      return false;
     probes.push_back({{Point(motion.Start), Point(motion.End)}, kCylinders, kThreshold});
     asked.push_back(motion.Index);
     return true;
@@ -92,6 +96,9 @@ class Measurer : public TCutObserver {
 
   std::vector<int64_t> asked, handed;
   std::map<int64_t, TMotionFigures> figuresOf;
+
+ private:
+  bool every_;
 };
 
 // Copies the whole stock around the chosen motions.
@@ -161,14 +168,21 @@ bool SameBits(const TMotionFigures& a, const TMotionFigures& b) {
   return true;
 }
 
-TEST(MeasuredCut, FiguresHeightsAndRecordAreTheSameOnEveryThreadCount) {
-  Measurer one;
+// Every motion measured, or some: then the cuts that reach none of their
+// samples (the upper rows) are cut apart from the others.
+class MeasuredCutTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MeasuredCutTest, FiguresHeightsAndRecordAreTheSameOnEveryThreadCount) {
+  const bool every = GetParam();
+  Measurer one(every);
   const TRun single = Cut(&one, "1");
   const TRun plain = Cut(nullptr, "1");
   ASSERT_EQ(single.heights, plain.heights);
   ASSERT_EQ(single.record, plain.record);
   ASSERT_EQ(one.asked, one.handed);
-  ASSERT_EQ(one.handed.size(), 44u * 13u);
+  // Some: the 36 rapids and 18 feeds at a multiple of seven of the first
+  // twelve rows.
+  ASSERT_EQ(one.handed.size(), every ? 44u * 13u : 54u);
   size_t cutting = 0, shank = 0, ring = 0;
   for (const auto& [index, figures] : one.figuresOf) {
     cutting += figures.Deepest > 0 ? 1 : 0;
@@ -176,11 +190,11 @@ TEST(MeasuredCut, FiguresHeightsAndRecordAreTheSameOnEveryThreadCount) {
     ring += figures.Clearances.at(0).at(1).Depth > 0 ? 1 : 0;
   }
   // The raster cuts, and its shank and ring rub.
-  EXPECT_GT(cutting, 400u);
-  EXPECT_GT(shank, 100u);
-  EXPECT_GT(ring, 300u);
+  EXPECT_GT(cutting, one.handed.size() / 2);
+  EXPECT_GT(shank, one.handed.size() / 6);
+  EXPECT_GT(ring, one.handed.size() / 2);
   for (const char* threads : {"2", "3", "7", "16"}) {
-    Measurer many;
+    Measurer many(every);
     const TRun parallel = Cut(&many, threads);
     EXPECT_EQ(std::memcmp(parallel.heights.data(), single.heights.data(),
                           single.heights.size() * sizeof(float)),
@@ -208,11 +222,11 @@ double SteppedDepth(const TPoint3D& a, const TPoint3D& b, double x, double y, do
   return height - (lowest + cylinder.Lift);
 }
 
-TEST(MeasuredCut, FiguresAreThoseOfTheStockBeforeAndAfterTheMotion) {
-  Measurer measured;
+TEST_P(MeasuredCutTest, FiguresAreThoseOfTheStockBeforeAndAfterTheMotion) {
+  Measurer measured(GetParam());
   Cut(&measured, "7");
-  // A rapid down, feeds of several rows, a rapid up.
-  const std::vector<int64_t> chosen = {1, 2, 7, 14, 15, 120, 121, 300, 451, 571};
+  // Rapids down, feeds of several rows, a rapid up: all measured either way.
+  const std::vector<int64_t> chosen = {1, 7, 12, 14, 53, 119, 126, 143, 144, 155};
   Framer framer(chosen);
   Cut(&framer, "1");
   const int32_t width = 601;
@@ -257,6 +271,8 @@ TEST(MeasuredCut, FiguresAreThoseOfTheStockBeforeAndAfterTheMotion) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryOrSome, MeasuredCutTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace simulation
