@@ -138,6 +138,17 @@ void TInterpreter::RunProbe(const TBlock& block) {
   if (!HasAxisWords(block)) return;
   RequireFeed(state_.MotionMode);
   Warn("probing " + GCodeName(state_.MotionMode) + " is not simulated: the tool does not move");
+  // The results read as LinuxCNC's interpreter gives them without a
+  // machine: the probe touched nothing and ended at its target (program
+  // coordinates), so that a loop that probes until #5070 is 0 ends.
+  for (int axis = 0; axis < 3; ++axis) {
+    const double now = ProgramPosition(axis) / state_.UnitFactor;
+    const auto& word = block.Word(kAxisLetters[axis]);
+    const double end =
+        !word ? now : state_.Distance == TDistanceMode::Incremental ? now + *word : *word;
+    parameters_.SetNumbered(kProbePosition + axis, end);
+  }
+  parameters_.SetNumbered(kProbeTripped, 0);
 }
 
 void TInterpreter::RunLine(const TBlock& block, bool machineCoordinates) {
@@ -301,6 +312,12 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   cycle.Distance = state_.Distance;
   if (const auto& w = block.Word(kAxisLetters[cycle.Axes.First])) cycle.First = Length(*w);
   if (const auto& w = block.Word(kAxisLetters[cycle.Axes.Second])) cycle.Second = Length(*w);
+  // Incremental polar words step about the origin again at each repeat (a
+  // bolt circle as G91 G81 ... ^60 L6), as LinuxCNC's interpreter reads them:
+  // the cycle then runs once per repeat, its heights those of the first.
+  const bool polarRepeats = incremental && block.HasPolar() && cycle.Repeats > 1;
+  const int64_t passes = polarRepeats ? cycle.Repeats : 1;
+  if (polarRepeats) cycle.Repeats = 1;
 
   const int normal = cycle.Axes.Normal;
   NoteReach(normal, cycle.R + cycle.WorkOffset[size_t(normal)]);
@@ -311,9 +328,21 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
       NoteReach(axis, incremental ? state_.Position[size_t(axis)] + *word
                                   : *word + cycle.WorkOffset[size_t(axis)]);
   }
-  TPoint3D tip = Tip();
-  MoveCannedCycle(cycle, tip, compensation_, Source());
-  state_.Position = {tip.x, tip.y, tip.z};
+  for (int64_t pass = 0; pass < passes; ++pass) {
+    if (pass > 0) {
+      TBlock again = block;
+      again.Words[size_t('x' - 'a')].reset();
+      again.Words[size_t('y' - 'a')].reset();
+      const TBlock next = WithPolarEnd(again);
+      cycle.First.reset();
+      cycle.Second.reset();
+      if (const auto& w = next.Word(kAxisLetters[cycle.Axes.First])) cycle.First = Length(*w);
+      if (const auto& w = next.Word(kAxisLetters[cycle.Axes.Second])) cycle.Second = Length(*w);
+    }
+    TPoint3D tip = Tip();
+    MoveCannedCycle(cycle, tip, compensation_, Source());
+    state_.Position = {tip.x, tip.y, tip.z};
+  }
 }
 
 }  // namespace gcode

@@ -1,6 +1,8 @@
 #include "gcode_test_support.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace gcode_test {
 
@@ -45,6 +47,24 @@ double ValueOf(const std::string& program) {
   EXPECT_FALSE(result.Failed) << ErrorOf(result);
   if (result.Failed || result.Motions.empty()) return std::nan("");
   return result.Motions.back().To.x - 1000;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<gcode::TSubroutineFile> TFolderSubroutines::Find(std::string_view name,
+                                                               std::string& why) {
+  const std::string fileName = gcode::SubroutineFileName(name);
+  if (!std::filesystem::is_regular_file(folder_ / fileName)) {
+    why = fileName + " is not in " + folder_.filename().string();
+    return std::nullopt;
+  }
+  texts_.push_back(std::make_unique<std::string>(FileText(folder_ / fileName)));
+  return gcode::TSubroutineFile{fileName, std::make_unique<gcode::TTextInMemory>(*texts_.back())};
 }
 
 }  // namespace gcode_test

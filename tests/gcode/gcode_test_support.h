@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gcode/gcode_reader.h"
+#include "gcode/subroutine_library.h"
 
 namespace gcode_test {
 
@@ -33,5 +36,19 @@ std::string ErrorOf(const gcode::TGcodeProgram& program);
 
 // Value of #1 after the program ran, read back through a motion to X#1.
 double ValueOf(const std::string& programSettingHash1);
+
+// Subroutine files NAME.ngc in a folder of the tests, read whole.
+class TFolderSubroutines final : public gcode::TSubroutineLibrary {
+ public:
+  explicit TFolderSubroutines(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  std::optional<gcode::TSubroutineFile> Find(std::string_view name, std::string& why) override;
+
+ private:
+  std::filesystem::path folder_;
+  std::vector<std::unique_ptr<std::string>> texts_;
+};
+
+// The text of a file ("" when it cannot be read).
+std::string FileText(const std::filesystem::path& path);
 
 }  // namespace gcode_test

@@ -11,10 +11,16 @@ namespace {
 using gcode::TMotion;
 using host_test::Rs274Motion;
 
-constexpr double kTolerance = 0.001;  // mm
-
 double Distance(const shared::TPoint3D& a, const host_test::Rs274Point& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+// The distance of p from the arc's centre in the arc's own plane.
+double RadiusInPlane(double x, double y, double z, const Rs274Motion& arc) {
+  const double dx = x - arc.centre.x, dy = y - arc.centre.y, dz = z - arc.centre.z;
+  if (arc.plane == 18) return std::hypot(dz, dx);
+  if (arc.plane == 19) return std::hypot(dy, dz);
+  return std::hypot(dx, dy);
 }
 
 }  // namespace
@@ -32,7 +38,8 @@ std::string Describe(const gcode::TMotionList& motions) {
   return text;
 }
 
-void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Motion>& theirs) {
+void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Motion>& theirs,
+                       double tolerance) {
   size_t next = 0;
   host_test::Rs274Point at{};
   for (size_t k = 0; k < theirs.size(); ++k) {
@@ -42,27 +49,30 @@ void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Mo
     if (motion.kind == Rs274Motion::Kind::Dwell) continue;
     const double length = std::hypot(motion.end.x - at.x, motion.end.y - at.y, motion.end.z - at.z);
     at = motion.end;
-    if (length <= kTolerance / 2 && motion.kind != Rs274Motion::Kind::Arc)
+    if (length <= tolerance / 2 && motion.kind != Rs274Motion::Kind::Arc)
       continue;  // a move we need not make
-    const double radius =
-        std::hypot(motion.end.x - motion.centre.x, motion.end.y - motion.centre.y);
+    const double radius = RadiusInPlane(motion.end.x, motion.end.y, motion.end.z, motion);
     for (;; ++next) {
       ASSERT_LT(next, ours.size()) << "our motions end before rs274's";
       const TMotion mine = ours[next];
       const bool isArc = mine.Kind == TMotion::TKind::Arc;
+      // A move of ours that goes nowhere stands for one that rs274 also made
+      // or left out; it is passed over like theirs.
+      if (!isArc && std::hypot(mine.To.x - mine.From.x, mine.To.y - mine.From.y,
+                               mine.To.z - mine.From.z) <= tolerance / 2)
+        continue;
       if (motion.kind == Rs274Motion::Kind::Arc) {
         // A flat arc is ours in pieces, turning the same way; a helix is lines.
         if (isArc) {
           EXPECT_EQ(mine.Bulge > 0, motion.turns > 0) << "arc turns the other way";
         }
-        EXPECT_NEAR(std::hypot(mine.To.x - motion.centre.x, mine.To.y - motion.centre.y), radius,
-                    kTolerance)
+        EXPECT_NEAR(RadiusInPlane(mine.To.x, mine.To.y, mine.To.z, motion), radius, tolerance)
             << "a piece off rs274's arc";
       } else {
         EXPECT_FALSE(isArc) << "ours is an arc where rs274 has a line";
         EXPECT_EQ(mine.Rapid, motion.kind == Rs274Motion::Kind::Traverse);
       }
-      if (Distance(mine.To, motion.end) <= kTolerance) break;
+      if (Distance(mine.To, motion.end) <= tolerance) break;
       if (motion.kind != Rs274Motion::Kind::Arc) {
         ADD_FAILURE() << "ours ends at " << mine.To.x << " " << mine.To.y << " " << mine.To.z
                       << ", rs274's at " << motion.end.x << " " << motion.end.y << " "

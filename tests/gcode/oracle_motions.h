@@ -10,12 +10,17 @@
 
 namespace gcode_test {
 
-// Each of rs274's motions must end where one of ours ends, within
-// 0.001 mm and in order; an arc of theirs may be several of ours, each on
-// its circle and turning the same way; a move of theirs shorter than the
-// tolerance may be missing from ours.
+// Each of rs274's motions must end where one of ours ends, within the
+// tolerance and in order; an arc of theirs may be several of ours, each on
+// its circle (in the arc's plane) and turning the same way; a move of
+// either side shorter than half the tolerance may be missing on the other.
+inline constexpr double kOracleTolerance = 0.001;  // mm
+// rs274 prints four decimals of an inch in a program in G20: up to
+// 0.00127 mm off on each axis.
+inline constexpr double kOracleInchTolerance = 0.0025;  // mm
 void ExpectSameMotions(const gcode::TMotionList& ours,
-                       const std::vector<host_test::Rs274Motion>& theirs);
+                       const std::vector<host_test::Rs274Motion>& theirs,
+                       double tolerance = kOracleTolerance);
 
 // Our motions, one a line, for failure messages.
 std::string Describe(const gcode::TMotionList& motions);

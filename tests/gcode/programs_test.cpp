@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "gcode/gcode_reader.h"
+#include "gcode_test_support.h"
 #include "shared/number_text.h"
 
 namespace {
@@ -62,7 +63,11 @@ class ProgramsTest : public testing::TestWithParam<std::string> {};
 TEST_P(ProgramsTest, MotionsMatchTheReviewedLog) {
   const fs::path program = kPrograms / (GetParam() + ".ngc");
   const fs::path expected = kPrograms / (GetParam() + ".expected");
-  const std::string log = MotionLog(gcode::ReadGcodeProgram(Text(program)));
+  // A subroutine the program does not define is a file of the corpus, as
+  // simhost finds it beside the program.
+  gcode_test::TFolderSubroutines subroutines(kPrograms);
+  const std::string log =
+      MotionLog(gcode::ReadGcodeProgram(Text(program), {}, {}, {}, &subroutines));
   if (std::getenv("GCODE_CORPUS_UPDATE")) {
     std::ofstream(expected, std::ios::binary) << log;
     return;

@@ -825,38 +825,52 @@ TEST(ViewerWindow, APartColoursTheCutAndItsGougeSeeksToItsLine) {
   EXPECT_EQ(findings->currentIndex(), 2);
 }
 
-// The holder of holder-wall.ngc dips 2 mm into the pocket's walls on lines
-// 7, 8 and 9 (as `simhost verify` finds); the viewer lists and marks them.
-TEST(ViewerWindow, HolderCollisionsAreMarksOnTheTimeline) {
+// The machine's collisions, as `simhost verify` finds them, are listed and
+// marked on the timeline at the moment their line is done: the holder of
+// holder-wall.ngc dips 2 mm into the pocket's walls on lines 7, 8 and 9;
+// in deep-slot.ngc, without any option of verify's, stock stands 3 mm above
+// the short flutes on lines 7 and 8 and rubs the shank.
+TEST(ViewerWindow, CollisionsAreMarksOnTheTimeline) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   App();
   const std::string fixtures = std::string(TORVIX_FIXTURES_DIR) + "/verify/";
-  ShownProgram shown(ViewArguments("'" + fixtures +
-                                   "holder-wall.ngc' --tool 1:D=6,C=0,H=25 --stock "
-                                   "0,0,-20,40,30,0 --cell 0.25 --holder D=30,L=8"));
-  ASSERT_TRUE(shown.Ready()) << shown.error;
-  simhost::ViewerWindow& window = *shown.window;
-  auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
-  ASSERT_NE(findings, nullptr);
-  std::vector<int32_t> lines;
-  for (const simhost::PlaybackBar::Mark& mark :
-       window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()) {
-    EXPECT_TRUE(mark.text.contains(QStringLiteral(": holder collision 2 mm deep")))
-        << mark.text.toStdString();
-    lines.push_back(mark.line);
-    // Each at the moment its line is done.
-    EXPECT_EQ(mark.seconds,
-              window.Playback()->Motions()[size_t(window.Playback()->LastOfLine(mark.line))].end);
+  const struct {
+    const char* arguments;
+    const char* text;
+    std::vector<int32_t> lines;
+  } cases[] = {
+      {"holder-wall.ngc' --tool 1:D=6,C=0,H=25 --stock 0,0,-20,40,30,0 --cell 0.25 "
+       "--holder D=30,L=8",
+       ": holder collision 2 mm deep",
+       {7, 8, 9}},
+      {"deep-slot.ngc' --tool 1:D=6,C=0,H=5 --stock 0,0,-20,40,20,0 --cell 0.25",
+       ": shank collision 3 mm deep",
+       {7, 8}},
+  };
+  for (const auto& c : cases) {
+    ShownProgram shown(ViewArguments("'" + fixtures + c.arguments));
+    ASSERT_TRUE(shown.Ready()) << shown.error;
+    simhost::ViewerWindow& window = *shown.window;
+    auto* findings = window.findChild<QComboBox*>(QStringLiteral("FindingsBox"));
+    auto* bar = window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"));
+    ASSERT_TRUE(findings && bar);
+    std::vector<int32_t> lines;
+    for (const simhost::PlaybackBar::Mark& mark : bar->Marks()) {
+      EXPECT_TRUE(mark.text.contains(QString::fromLatin1(c.text))) << mark.text.toStdString();
+      lines.push_back(mark.line);
+      // Each at the moment its line is done.
+      EXPECT_EQ(mark.seconds,
+                window.Playback()->Motions()[size_t(window.Playback()->LastOfLine(mark.line))].end);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, c.lines) << c.arguments;
+    ASSERT_EQ(findings->count(), int(c.lines.size()) + 1);
+    findings->setCurrentIndex(2);
+    emit findings->activated(2);
+    const int32_t chosen = bar->Marks()[1].line;
+    EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(chosen));
+    EXPECT_EQ(window.MomentLine(), chosen + 1);
   }
-  std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, (std::vector<int32_t>{7, 8, 9}));
-  ASSERT_EQ(findings->count(), 4);
-  findings->setCurrentIndex(2);
-  emit findings->activated(2);
-  const int32_t chosen =
-      window.findChild<simhost::PlaybackBar*>(QStringLiteral("PlaybackBar"))->Marks()[1].line;
-  EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(chosen));
-  EXPECT_EQ(window.MomentLine(), chosen + 1);
 }
 
 // Whether a feed of tool 1 (blue) is drawn within two pixels of the point,

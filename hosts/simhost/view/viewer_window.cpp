@@ -252,16 +252,16 @@ int ViewerWindow::Simulate(std::string& error) {
   CheckStockCovers(SurveyToolpath(*galaxy));
   const VerifyArguments& checks = arguments_.verify;
   const bool comparing = !checks.part.empty() && gridDefined;
-  // The machine's collisions are watched motion by motion, which cuts on
-  // one thread: only when verify's options ask for them.
-  const bool watching =
-      comparing || !checks.setup.Holder.empty() || !checks.setup.Fixtures.empty();
   if (comparing) {
     if (const int status = ReadPartFor(grid.Cell, error); status != kExitDone) return status;
   }
   QElapsedTimer clock;
   clock.start();
   LoadPlayback();
+  // A program's collisions (the shank's, and the holder's and fixtures'
+  // when given) are found on the same walk, as `simhost verify` finds them;
+  // a stream has no timeline to mark them on.
+  const bool watching = playback_ != nullptr;
   HeightGrid cut;
   std::vector<simulation::TRapidCut> rapidCuts;
   findings_ = {};
