@@ -13,7 +13,8 @@ namespace simhost {
 
 namespace {
 
-constexpr const char* kVersion = "#version 130\n";
+// Texture gathers fetch a cell's four corners at once.
+constexpr const char* kVersion = "#version 130\n#extension GL_ARB_texture_gather : require\n";
 // Levels the shader can address: a grid of up to 2^15 cells a side.
 constexpr int kMostLevels = 16;
 
@@ -61,8 +62,10 @@ float Sample(ivec2 at) { return max(texelFetch(heights, at, 0).r, floorZ); }
 
 // The corners of cell c: (h00, h10, h01, h11), x fastest.
 vec4 Corners(ivec2 c) {
-  return vec4(Sample(c), Sample(c + ivec2(1, 0)), Sample(c + ivec2(0, 1)),
-              Sample(c + ivec2(1, 1)));
+  // The gather's footprint at the texels' shared corner: (c, c+1),
+  // (c+1, c+1), (c+1, c), (c, c).
+  vec4 h = max(textureGather(heights, vec2(c + 1) / vec2(cells + 1)), vec4(floorZ));
+  return h.wzxy;
 }
 
 // The plane z = h + u su + v sv, as (h, su, sv), of the triangle under
