@@ -44,18 +44,7 @@ TEST_P(CompensationOracleTest, AgreesWithLinuxCnc) {
   // The table's error cases are named so; rs274 must refuse them too.
   const bool refused = std::string(GetParam().Name).starts_with("error_");
   ASSERT_EQ(theirs.status != 0, refused) << theirs.err;
-  const gcode::TGcodeProgram ours = gcode_test::Run(program, OurTools());
-  if (theirs.status != 0) {
-    ASSERT_TRUE(ours.Failed) << "rs274 refuses it: " << theirs.error << " (" << theirs.errorBlock
-                             << ")";
-    ASSERT_GT(theirs.errorLine, 0) << theirs.errorBlock;
-    EXPECT_EQ(ours.Diagnostics.back().Line, theirs.errorLine)
-        << "rs274: " << theirs.error << "; ours: " << gcode_test::ErrorOf(ours);
-    return;
-  }
-  ASSERT_FALSE(ours.Failed) << gcode_test::ErrorOf(ours) << "\nrs274:\n" << theirs.canon;
-  SCOPED_TRACE("ours:\n" + gcode_test::Describe(ours.Motions) + "rs274:\n" + theirs.canon);
-  gcode_test::ExpectSameMotions(ours.Motions, theirs.motions);
+  gcode_test::ExpectSameOutcome(gcode_test::Run(program, OurTools()), theirs);
 }
 
 // A part 40 x 30 with its corner at the origin, cut from a start outside it.
