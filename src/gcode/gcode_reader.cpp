@@ -105,7 +105,7 @@ TMachineStart FindStart(const TProgramLines& lines, const TReadLimits& limits,
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools,
                                const TReadLimits& limits, const TMachineSetup& machine,
                                TSubroutineLibrary* subroutines) {
-  TProgramText programText(text);
+  TTextInMemory programText(text);
   return ReadGcodeProgram(programText, tools, limits, machine, subroutines);
 }
 

@@ -68,8 +68,8 @@ struct TMachineSetup {
 TGcodeProgram ReadGcodeProgram(std::string_view text, const TToolChoices& tools = {},
                                const TReadLimits& limits = {}, const TMachineSetup& machine = {},
                                TSubroutineLibrary* subroutines = nullptr);
-// The same, with a text that hears how far the reader has read (a file
-// mapping that lets the pages behind go).
+// The same, with the text read line by line from elsewhere (a file, of
+// which only a window need be in memory).
 TGcodeProgram ReadGcodeProgram(TProgramText& text, const TToolChoices& tools = {},
                                const TReadLimits& limits = {}, const TMachineSetup& machine = {},
                                TSubroutineLibrary* subroutines = nullptr);

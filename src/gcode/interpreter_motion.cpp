@@ -138,6 +138,17 @@ void TInterpreter::RunProbe(const TBlock& block) {
   if (!HasAxisWords(block)) return;
   RequireFeed(state_.MotionMode);
   Warn("probing " + GCodeName(state_.MotionMode) + " is not simulated: the tool does not move");
+  // The results read as LinuxCNC's interpreter gives them without a
+  // machine: the probe touched nothing and ended at its target (program
+  // coordinates), so that a loop that probes until #5070 is 0 ends.
+  for (int axis = 0; axis < 3; ++axis) {
+    const double now = ProgramPosition(axis) / state_.UnitFactor;
+    const auto& word = block.Word(kAxisLetters[axis]);
+    const double end =
+        !word ? now : state_.Distance == TDistanceMode::Incremental ? now + *word : *word;
+    parameters_.SetNumbered(kProbePosition + axis, end);
+  }
+  parameters_.SetNumbered(kProbeTripped, 0);
 }
 
 void TInterpreter::RunLine(const TBlock& block, bool machineCoordinates) {

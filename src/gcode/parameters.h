@@ -25,6 +25,8 @@ inline constexpr int32_t kG92Offset = 5211;
 inline constexpr int32_t kActiveCoordinateSystem = 5220;  // 1 (G54) to 9 (G59.3)
 inline constexpr int32_t kCoordinateSystemBase = 5221;    // G54 X; each system 20 further
 inline constexpr int32_t kCoordinateSystemStride = 20;
+inline constexpr int32_t kProbePosition = 5061;    // X Y Z where the last probe ended
+inline constexpr int32_t kProbeTripped = 5070;     // 1 when the last probe touched
 inline constexpr int32_t kCurrentTool = 5400;      // read-only: the tool in the spindle
 inline constexpr int32_t kCurrentPosition = 5420;  // read-only: X Y Z in program coordinates
 

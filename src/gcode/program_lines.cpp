@@ -16,36 +16,40 @@ namespace {
 // Editors on other systems start a UTF-8 file with a byte-order mark.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The line that begins at offset, without its "\n", and where the next begins.
-std::string_view LineAt(std::string_view text, size_t offset, size_t& next) {
-  const size_t end = text.find('\n', offset);
-  if (end == std::string_view::npos) {
-    next = text.size();
-    return text.substr(offset);
-  }
-  next = end + 1;
-  return text.substr(offset, end - offset);
-}
-
 }  // namespace
+
+bool TTextInMemory::LineAt(size_t offset, std::string_view& line, size_t& next) {
+  if (offset >= text_.size()) return false;
+  const size_t end = text_.find('\n', offset);
+  if (end == std::string_view::npos) {
+    line = text_.substr(offset);
+    next = text_.size();
+  } else {
+    line = text_.substr(offset, end - offset);
+    next = end + 1;
+  }
+  return true;
+}
 
 TProgramLines::TProgramLines(TProgramText& text, TToolComments& toolComments,
                              TSubroutineLibrary* subroutines)
     : text_(text) {
-  const std::string_view all = text.Text();
-  if (all.starts_with(kByteOrderMark)) start_ = kByteOrderMark.size();
   // A structure error waits for the lexing of every line: a line that does
   // not lex is the program's first error wherever it is.
   std::optional<EGcodeError> structure;
   bool seenCode = false;
   TLexedLine lexed;
   std::string error;
-  for (size_t offset = start_; offset < all.size();) {
+  std::string_view raw;
+  size_t next = 0;
+  for (size_t offset = 0; text.LineAt(offset, raw, next); offset = next) {
+    if (offset == 0 && raw.starts_with(kByteOrderMark)) {
+      start_ = kByteOrderMark.size();
+      raw.remove_prefix(start_);
+    }
     if (count_ == std::numeric_limits<int32_t>::max())
       throw EGcodeError{count_, "the program has more than " + std::to_string(count_) + " lines"};
     const int32_t index = count_++;
-    size_t next = 0;
-    const std::string_view raw = LineAt(all, offset, next);
     if (!LexLine(raw, lexed, error)) throw EGcodeError{index + 1, error};
     for (const std::string& comment : lexed.Comments)
       CollectToolComment(comment, index + 1, toolComments);
@@ -55,13 +59,11 @@ TProgramLines::TProgramLines(TProgramText& text, TToolComments& toolComments,
     }
     if (!structure && lexed.Code.starts_with('o')) {
       try {
-        flow_.Add(index, std::move(lexed.Code), offset, next);
+        flow_.Add(index, std::move(lexed.Code), offset == 0 ? start_ : offset, next);
       } catch (const EGcodeError& failure) {
         structure = failure;
       }
     }
-    offset = next;
-    text_.ReadTo(offset);
   }
   if (structure) throw *structure;
   flow_.Finish();
@@ -106,20 +108,24 @@ bool TProgramLines::AddSubroutineFile(const std::string& label, TSubroutineFile 
   TFileLines lines;
   lines.Name = file.Name;
   lines.First = files_.empty() ? count_ + 1 : files_.back().First + files_.back().Count + 1;
-  const std::string_view all = file.Text->Text();
   auto fail = [&](int32_t fileLine, const std::string& message) {
     throw EGcodeError{callIndex + 1, file.Name + ":" + std::to_string(fileLine) + ": " + message};
   };
   TLexedLine lexed;
   std::string error;
   int32_t fileLine = 0;
-  size_t offset = all.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  while (offset < all.size() && !(lines.Count > 0 && flow_.Closed())) {
+  std::string_view raw;
+  size_t next = 0;
+  for (size_t offset = 0;
+       !(lines.Count > 0 && flow_.Closed()) && file.Text->LineAt(offset, raw, next);
+       offset = next) {
+    if (offset == 0 && raw.starts_with(kByteOrderMark)) {
+      offset = kByteOrderMark.size();
+      raw.remove_prefix(offset);
+    }
     if (fileLine == std::numeric_limits<int32_t>::max() - lines.First)
       fail(fileLine, "the file has too many lines");
     ++fileLine;
-    size_t next = 0;
-    const std::string_view raw = LineAt(all, offset, next);
     if (!LexLine(raw, lexed, error)) fail(fileLine, error);
     if (lines.Count == 0 && lexed.Code.starts_with('o')) {
       TOStatement statement;
@@ -128,7 +134,8 @@ bool TProgramLines::AddSubroutineFile(const std::string& label, TSubroutineFile 
       } catch (const EGcodeError& failure) {
         fail(fileLine, failure.Message);
       }
-      if (statement.Keyword == TOKeyword::Sub && statement.Label == label) lines.FirstLine = fileLine;
+      if (statement.Keyword == TOKeyword::Sub && statement.Label == label)
+        lines.FirstLine = fileLine;
     }
     if (lines.FirstLine > 0) {
       const int32_t index = lines.First + lines.Count++;
@@ -140,8 +147,6 @@ bool TProgramLines::AddSubroutineFile(const std::string& label, TSubroutineFile 
         }
       }
     }
-    offset = next;
-    file.Text->ReadTo(offset);
   }
   if (lines.FirstLine == 0) {
     flow_.NoteMissing(label, file.Name + " has no " + label + " sub");
@@ -174,12 +179,14 @@ void TProgramLines::Read(int32_t index, TPlace& place, TLexedLine& lexed) const 
   if (index != place.Index) place = {index, flow_.OffsetOf(index).value()};
   const TFileLines* file = index < count_ ? nullptr : FileOf(index);
   TProgramText& text = file ? *file->Text : text_;
-  const std::string_view raw = LineAt(text.Text(), place.Offset, place.Offset);
-  ++place.Index;
+  std::string_view raw;
+  size_t next = place.Offset;
+  // A file that lost lines since the scan reads on as blank lines.
+  if (!text.LineAt(place.Offset, raw, next)) raw = {};
+  place = {index + 1, next};
   std::string error;
   // The scan lexed every line already.
   LexLine(raw, lexed, error);
-  text.ReadTo(place.Offset);
 }
 
 }  // namespace gcode

@@ -22,20 +22,23 @@ namespace gcode {
 class TSubroutineLibrary;
 struct TSubroutineFile;
 
-// A program's text as the reader reads it: from its start to its end a few
-// times (the scan, then the runs), with jumps back to earlier O-word lines.
+// A program's text as the reader reads it: line by line from its start to
+// its end a few times (the scan, then the runs), with jumps back to earlier
+// O-word lines. A text read from a file needs to hold only a window of it.
 class TProgramText {
  public:
-  explicit TProgramText(std::string_view text) : text_(text) {}
   virtual ~TProgramText() = default;
-  TProgramText(const TProgramText&) = delete;
-  TProgramText& operator=(const TProgramText&) = delete;
+  // The line that begins at offset, without its "\n", and where the line
+  // after it begins; false at the end of the text. The line stays valid
+  // until the next call.
+  virtual bool LineAt(size_t offset, std::string_view& line, size_t& next) = 0;
+};
 
-  std::string_view Text() const { return text_; }
-  // The reader has read on to offset; it reads before it again only after
-  // a jump back. A text that is a read-only file mapping may let its pages
-  // before offset go: they are read in again from the file when needed.
-  virtual void ReadTo(size_t offset) { (void)offset; }
+// A text held in memory by the caller.
+class TTextInMemory final : public TProgramText {
+ public:
+  explicit TTextInMemory(std::string_view text) : text_(text) {}
+  bool LineAt(size_t offset, std::string_view& line, size_t& next) override;
 
  private:
   std::string_view text_;
@@ -89,7 +92,7 @@ class TProgramLines {
   const TFileLines* FileOf(int32_t index) const;
 
   TProgramText& text_;
-  size_t start_ = 0;
+  size_t start_ = 0;  // after a byte-order mark
   TControlFlow flow_;
   int32_t count_ = 0;
   bool delimited_ = false;

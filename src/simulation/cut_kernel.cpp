@@ -516,6 +516,9 @@ void TCutKernel::Stamp(float x, float y, float z, TCutScratch& scratch, Lowering
   for (int32_t a = 0; a <= countY; ++a) {
     const TAxisSamples rowA = scratch.rowA[a], rowB = scratch.rowB[a];
     if (rowA.First < 0 && rowB.First < 0) continue;  // no sample of this row exists
+    if constexpr (requires { lower.MissesRows(rowA, rowB); }) {
+      if (lower.MissesRows(rowA, rowB)) continue;
+    }
     const size_t templateRow = (a < countY ? size_t(a) : side - 1) * side;
     int32_t* index = scratch.index.data();
     float* height = scratch.height.data();
@@ -644,6 +647,14 @@ void TCutKernel::Sweep(const shared::TPoint3D& a, const shared::TPoint3D& b, dou
     if (OutOfReach(cx, cy)) continue;
     const double ox = cx + offsetX, oy = cy + offsetY;
     const double ex = ox - cx, ey = oy - cy;
+    // A lowering that keeps only some samples (a tile's) may pass over a
+    // position whose pairs all lie off them; the end of the steps found
+    // below does not depend on where its search starts.
+    if constexpr (requires { lower.Misses(0.0, 0.0, 0.0, 0.0); }) {
+      if (lower.Misses(cx - std::fabs(ex), cy - std::fabs(ey), cx + std::fabs(ex),
+                       cy + std::fabs(ey)))
+        continue;
+    }
     const double rz = tool_.RadiusAtHeight(grid_.Top - cz);
     end = SweepEnd(cx, cy, ex, ey, rz, end);
     const size_t count = SweepSamples(cx, cy, ex, ey, cz, end, scratch, nearHalfSteps);

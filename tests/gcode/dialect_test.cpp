@@ -165,3 +165,27 @@ TEST(DialectWarnings, FeedAboveFiftyThousandMillimetresPerMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+// A probe does not move the tool, and its results read as LinuxCNC's
+// interpreter gives them without a machine (checked with rs274): it ended
+// at its target, in program coordinates and units, and touched nothing.
+TEST(DialectProbe, ResultsAreTheTargetAndNothingTouched) {
+  EXPECT_EQ(gcode_test::ValueOf("#5070 = 7\nG21 F100 G0 X1 Y2 Z5\nG38.3 Z-1\n"
+                                "#1 = [#5063 * 10 + #5070]"),
+            -10);
+  EXPECT_EQ(gcode_test::ValueOf("G21 F100 G0 X1 Y2 Z5\nG91 G38.2 X2\nG90\n#1 = #5061"), 3);
+  EXPECT_EQ(gcode_test::ValueOf("G10 L2 P1 X10\nG20 F10 G0 X1 Y2 Z5\nG38.5 X-2\n#1 = #5061\n"
+                                "G10 L2 P1 X0\nG21"),
+            -2);
+  // A loop that probes until nothing is touched ends (smartprobe.ngc).
+  const gcode::TGcodeProgram program =
+      gcode_test::Run("G21 F100\n#5070 = 1\no4 while [#5070 NE 0]\nG38.5 Z5\nG38.3 X3\n"
+                      "o4 endwhile\nG0 X#5061\n");
+  ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
+  ASSERT_EQ(program.Motions.size(), 1u);
+  EXPECT_EQ(program.Motions[0].To.x, 3);
+}
+
+}  // namespace

@@ -64,7 +64,7 @@ std::optional<gcode::TSubroutineFile> TFolderSubroutines::Find(std::string_view 
     return std::nullopt;
   }
   texts_.push_back(std::make_unique<std::string>(FileText(folder_ / fileName)));
-  return gcode::TSubroutineFile{fileName, std::make_unique<gcode::TProgramText>(*texts_.back())};
+  return gcode::TSubroutineFile{fileName, std::make_unique<gcode::TTextInMemory>(*texts_.back())};
 }
 
 }  // namespace gcode_test

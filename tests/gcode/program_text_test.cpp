@@ -1,6 +1,6 @@
 // The reader reads a program's lines from its text as they run and keeps
-// none of them: it hears how far it has read, reads on line by line, and
-// goes back only to the O-word lines that loops and calls return to.
+// none of them: it asks for them line by line, and goes back only to the
+// O-word lines that loops and calls return to.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,22 +9,27 @@
 
 namespace {
 
-// Remembers every offset the reader says it has read to.
+// Remembers where each line asked for begins.
 class TRecordingText final : public gcode::TProgramText {
  public:
-  explicit TRecordingText(std::string_view text) : gcode::TProgramText(text) {}
-  void ReadTo(size_t offset) override { offsets.push_back(offset); }
+  explicit TRecordingText(std::string_view text) : text_(text) {}
+  bool LineAt(size_t offset, std::string_view& line, size_t& next) override {
+    offsets.push_back(offset);
+    return text_.LineAt(offset, line, next);
+  }
   std::vector<size_t> offsets;
+
+ private:
+  gcode::TTextInMemory text_;
 };
 
-// Where each line of text ends, after its "\n".
-std::vector<size_t> LineEnds(const std::string& text) {
-  std::vector<size_t> ends;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') ends.push_back(i + 1);
+// Where each line of text begins (the first after its byte-order mark).
+std::vector<size_t> LineStarts(const std::string& text, size_t mark) {
+  std::vector<size_t> starts = {mark};
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '\n') starts.push_back(i + 1);
   }
-  if (!text.empty() && text.back() != '\n') ends.push_back(text.size());
-  return ends;
+  return starts;
 }
 
 TEST(ProgramText, LinesAreReadOnFromTheTextAndOnlyOWordLinesAreReturnedTo) {
@@ -55,23 +60,24 @@ TEST(ProgramText, LinesAreReadOnFromTheTextAndOnlyOWordLinesAreReturnedTo) {
   // The sub moves to Y of its argument, the pass before this one.
   EXPECT_EQ(ys, (std::vector<double>{0, 0, 0, 1, 1, 2}));
 
-  // Every offset heard is the end of a line; the scan reads to the end.
-  const std::vector<size_t> ends = LineEnds(text);
+  // Every line asked for is a line of the text, and the scan asks for all.
+  const std::vector<size_t> starts = LineStarts(text, 3);
+  auto lineOf = [&](size_t offset) {
+    return offset == 0 ? 0
+                       : size_t(std::find(starts.begin(), starts.end(), offset) - starts.begin());
+  };
   ASSERT_FALSE(recorded.offsets.empty());
-  EXPECT_EQ(recorded.offsets.front(), ends.front());
-  EXPECT_NE(std::find(recorded.offsets.begin(), recorded.offsets.end(), text.size()),
+  EXPECT_EQ(recorded.offsets.front(), 0u);
+  EXPECT_NE(std::find(recorded.offsets.begin(), recorded.offsets.end(), starts.back()),
             recorded.offsets.end());
   // A step back lands on an O-word line or the line after one (a return),
   // or on the first line when a new pass over the program begins: never a
   // search from the top.
-  auto lineOf = [&](size_t end) {
-    return size_t(std::find(ends.begin(), ends.end(), end) - ends.begin());
-  };
   const std::vector<size_t> oWordLines = {3, 6, 8, 10, 12};  // 0-based
   size_t backSteps = 0, passes = 0;
   for (size_t i = 0; i < recorded.offsets.size(); ++i) {
     const size_t line = lineOf(recorded.offsets[i]);
-    ASSERT_LT(line, ends.size()) << "offset " << recorded.offsets[i] << " ends no line";
+    ASSERT_LE(line, starts.size()) << "offset " << recorded.offsets[i] << " begins no line";
     if (i == 0 || recorded.offsets[i] > recorded.offsets[i - 1]) continue;
     ++backSteps;
     passes += line == 0;

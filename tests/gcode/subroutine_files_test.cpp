@@ -23,7 +23,7 @@ class TFiles final : public gcode::TSubroutineLibrary {
       return std::nullopt;
     }
     return gcode::TSubroutineFile{found->first,
-                                  std::make_unique<gcode::TProgramText>(found->second)};
+                                  std::make_unique<gcode::TTextInMemory>(found->second)};
   }
   const std::vector<std::string>& Asked() const { return asked_; }
 
@@ -48,8 +48,8 @@ std::vector<std::pair<int32_t, double>> LinesAndXs(const gcode::TGcodeProgram& p
 // sub to its endsub run (not the G0 before it nor the M2 after it), with
 // the caller's arguments, and its motions are shown on the call's line.
 TEST(SubroutineFiles, RunsOnlyTheSubroutineOfTheFile) {
-  TFiles files(TFiles::TTexts{{"touchoff.ngc",
-                 "G0 X99\no<touchoff> sub\nG0 X#1\nG0 X[#1 + 1]\no<touchoff> endsub\nM2\n"}});
+  TFiles files(TFiles::TTexts{
+      {"touchoff.ngc", "G0 X99\no<touchoff> sub\nG0 X#1\nG0 X[#1 + 1]\no<touchoff> endsub\nM2\n"}});
   const gcode::TGcodeProgram program =
       RunWith("G0 X1\no<touchoff> call [5]\nG0 X2\no<TouchOff> call [7]\n", files);
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
@@ -63,8 +63,9 @@ TEST(SubroutineFiles, RunsOnlyTheSubroutineOfTheFile) {
 // defines; a file subroutine called from a program subroutine is shown on
 // the line of that call in the program.
 TEST(SubroutineFiles, CallsNestAcrossFiles) {
-  TFiles files(TFiles::TTexts{{"outer.ngc", "o<outer> sub\no<inner> call [#1 * 2]\no<outer> endsub\n"},
-                {"inner.ngc", "o<inner> sub\no<mine> call [#1 + 1]\no<inner> endsub\n"}});
+  TFiles files(
+      TFiles::TTexts{{"outer.ngc", "o<outer> sub\no<inner> call [#1 * 2]\no<outer> endsub\n"},
+                     {"inner.ngc", "o<inner> sub\no<mine> call [#1 + 1]\no<inner> endsub\n"}});
   const gcode::TGcodeProgram program =
       RunWith("o<mine> sub\nG0 X#1\no<mine> endsub\no<outer> call [3]\n", files);
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Gcode, SubroutineFileErrors, testing::ValuesIn(kFileErr
 
 // Warnings of a file's lines are shown on the call, with the file's place.
 TEST(SubroutineFiles, WarningsNameTheFile) {
-  TFiles files(TFiles::TTexts{{"touchoff.ngc", "o<touchoff> sub\nG38.2 Z-1 F10\no<touchoff> endsub\n"}});
+  TFiles files(
+      TFiles::TTexts{{"touchoff.ngc", "o<touchoff> sub\nG38.2 Z-1 F10\no<touchoff> endsub\n"}});
   const gcode::TGcodeProgram program = RunWith("G0 X1\no<touchoff> call\n", files);
   ASSERT_FALSE(program.Failed) << gcode_test::ErrorOf(program);
   ASSERT_FALSE(program.Diagnostics.empty());
@@ -126,9 +128,9 @@ TEST(SubroutineFiles, PlainNames) {
   const std::string longest(gcode::kMaxSubroutineName, 'a');
   EXPECT_TRUE(gcode::IsPlainSubroutineName(longest));
   for (const std::string& name :
-       {std::string(), longest + "a", std::string("../x"), std::string("a/b"),
-        std::string("a\\b"), std::string(".hidden"), std::string("a..b"), std::string("a b"),
-        std::string("a\0b", 3), std::string("a\x7f"), std::string("caf\xc3\xa9")})
+       {std::string(), longest + "a", std::string("../x"), std::string("a/b"), std::string("a\\b"),
+        std::string(".hidden"), std::string("a..b"), std::string("a b"), std::string("a\0b", 3),
+        std::string("a\x7f"), std::string("caf\xc3\xa9")})
     EXPECT_FALSE(gcode::IsPlainSubroutineName(name)) << name;
 }
 

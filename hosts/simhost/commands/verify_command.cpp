@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,21 @@ std::string FailingKinds(const FailOnKinds& failOn, const verify::TVerifyFinding
   return kinds;
 }
 
+// The line of every sample, written over the record's motions (it is not
+// read again), so that no grid of lines is made beside it.
+std::span<const int32_t> SampleLinesInPlace(const MotionLines& lines,
+                                            simulation::TLineRecord& record) {
+  uint32_t* motions = record.MutableMotions();
+  const size_t samples = record.Motions().size();
+  for (size_t i = 0; i < samples; ++i) {
+    motions[i] = motions[i] == simulation::TLineRecord::kUncut
+                     ? 0
+                     : static_cast<uint32_t>(lines.Line(motions[i]));
+  }
+  // An int32_t may be read through its unsigned counterpart's storage.
+  return {reinterpret_cast<const int32_t*>(motions), samples};
+}
+
 }  // namespace
 
 int RunVerify(const SimulationArguments& given) {
@@ -151,7 +167,7 @@ int RunVerify(const SimulationArguments& given) {
       [&](const simulation::TStock& stock, const std::string&, std::string&) {
         if (!part.Empty())
           verify::CompareWithPart(stock, part, options.partOffset, findings.Tolerance,
-                                  lines.SampleLines(record), findings);
+                                  SampleLinesInPlace(lines, record), findings);
         return true;
       },
       requests);

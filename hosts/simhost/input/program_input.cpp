@@ -15,7 +15,7 @@
 #include "gcode/program_summary.h"
 #include "gcode/tool_table.h"
 #include "geometry/objects/stream_writer.h"
-#include "mapped_program.h"
+#include "program_file.h"
 #include "output_file.h"
 #include "program_units.h"
 #include "report.h"
@@ -119,7 +119,7 @@ int ReadProgram(Command command, const SimulationArguments& arguments,
   std::string error;
   if (!ReadToolChoices(arguments, choices, error)) return Fail(command, kExitBadArguments, error);
   const std::string& path = arguments.toolpath;
-  const std::unique_ptr<MappedProgram> text = MappedProgram::Open(path, kMaxProgramBytes, error);
+  const std::unique_ptr<ProgramFile> text = ProgramFile::Open(path, kMaxProgramBytes, error);
   if (!text) return Fail(command, kExitNoFile, error);
   // A subroutine the program calls without defining is looked for beside it.
   std::error_code failure;

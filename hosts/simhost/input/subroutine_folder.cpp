@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "mapped_program.h"
+#include "program_file.h"
 
 namespace simhost {
 
@@ -18,15 +18,15 @@ std::optional<gcode::TSubroutineFile> SubroutineFolder::Find(std::string_view na
   }
   const std::filesystem::path path = folder_ / fileName;
   std::string error;
-  std::unique_ptr<MappedProgram> text =
-      MappedProgram::Open(path.string(), bytesLeft_, error, MappedProgram::Links::Refuse);
+  std::unique_ptr<ProgramFile> text =
+      ProgramFile::Open(path.string(), bytesLeft_, error, ProgramFile::Links::Refuse);
   if (!text) {
     // The reason without the folder: the message names the file beside the program.
     why = fileName + " beside the program cannot be read: " +
           (error.starts_with("cannot read ") ? error.substr(error.rfind(": ") + 2) : "too large");
     return std::nullopt;
   }
-  bytesLeft_ -= text->Text().size();
+  bytesLeft_ -= text->Size();
   return gcode::TSubroutineFile{fileName, std::move(text)};
 }
 

@@ -435,6 +435,8 @@ int ViewerWindow::Open(const std::string& file, std::string& error) {
   arguments_ = std::move(next);
   shownName_ = file;
   converted_ = std::move(converted);
+  // A program opened here has its rapids' warnings printed too.
+  rapidsPrinted_ = false;
   return Simulate(error);
 }
 

@@ -154,7 +154,7 @@ class ViewerWindow : public QMainWindow {
   // Each motion's line, tool and time, for the watch of the cut.
   std::vector<verify::TMotionFacts> facts_;
   // The program's entities and units, for the warnings of its rapids, which
-  // the first run prints.
+  // the first run of each file shown prints.
   std::vector<gcode::TEntityOrigin> origins_;
   gcode::TLengthUnits units_ = gcode::TLengthUnits::Millimetre;
   bool rapidsPrinted_ = false;
