@@ -102,7 +102,10 @@ void TInterpreter::RunLines() {
     }
     RunBlock(ReadBlock(line.Code, *this, cursor_.Current + 1));
   }
-  if (const int32_t sub = oWords_.OpenSub(); sub >= 0) {
+  // M2 or M30 in a subroutine ends the program there, as in LinuxCNC; only
+  // a run that stops without one inside a subroutine (at a closing "%") is
+  // an error.
+  if (const int32_t sub = oWords_.OpenSub(); sub >= 0 && !ended_) {
     cursor_.Current = sub;
     Fail("the program ends inside the subroutine " + QuotedInput(flow_.At(sub)->Statement.Label));
   }

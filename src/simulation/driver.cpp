@@ -204,6 +204,8 @@ TGridRefusal ComputeGrid(const TSimulationRequest& request, TGrid& grid) {
   // Compared in double first, so that no cell count overflows an integer.
   if (!((cellsX + 1) * (cellsY + 1) <= double(TStock::kMaxSamples)))
     return TGridRefusal::TooManySamples;
+  if (cellsX < 1 || cellsY < 1) return TGridRefusal::NoWholeCell;
+  if (!TStock::HoldsBox(lo, hi, cell)) return TGridRefusal::BeyondStock;
   grid.Cell = cell;
   grid.CellsX = static_cast<int32_t>(cellsX);
   grid.CellsY = static_cast<int32_t>(cellsY);

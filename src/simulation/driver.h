@@ -35,9 +35,11 @@ struct TGrid {
 // Why a request has no grid.
 enum class TGridRefusal {
   None,
-  NoCount,        // the governing count is 0 or below
-  NoExtent,       // StockMin is not below StockMax in x and y, or a corner is not finite
-  TooManySamples  // more samples than a stock may hold
+  NoCount,         // the governing count is 0 or below
+  NoExtent,        // StockMin is not below StockMax in x and y, or a corner is not finite
+  TooManySamples,  // more samples than a stock may hold
+  NoWholeCell,     // a side of the stock is shorter than half a cell: no cell along it
+  BeyondStock      // a box that no stock of the cell holds (TStock::HoldsBox)
 };
 
 // The grid of a request: the larger count governs (CountY on a tie), the cell

@@ -470,20 +470,14 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
   };
 
   auto lowering = [&](const TSampleWindow& tile) {
-    return TTileLowering(heights, record, grid.Width, tile, grid.Origin, grid.Cell);
+    return TTileLowering(heights, record, grid.Width, stock.GetSampleCount(), tile, grid.Origin,
+                         grid.Cell);
   };
   if (!tiled) {
     if (scratches.empty()) scratches.resize(1);
     std::vector<float> before;
     TTileRun run(frame, stock, heights, scratches[0], before);
-    // One tile: without the record, no sample needs the tile's lowering.
-    for (const size_t t : order) {
-      if (record == nullptr) {
-        run.Run(tileWindow(t), events[t], TPlainLowering{heights}, parts[t]);
-      } else {
-        run.Run(tileWindow(t), events[t], lowering(tileWindow(t)), parts[t]);
-      }
-    }
+    for (const size_t t : order) run.Run(tileWindow(t), events[t], lowering(tileWindow(t)), parts[t]);
     Join(frame, parts, figures);
     return;
   }

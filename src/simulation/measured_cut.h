@@ -65,8 +65,8 @@ void CutMeasured(TStock& stock, const TCutBatch& batch, const std::vector<TMeasu
 // its own, since the pairs of a block often alternate in and out.
 struct TTileLowering {
   // origin and cell: the grid's first sample and its spacing.
-  TTileLowering(float* heights, uint32_t* motions, int32_t width, const TSampleWindow& tile,
-                const shared::TPoint3D& origin, double cell)
+  TTileLowering(float* heights, uint32_t* motions, int32_t width, int32_t sampleCount,
+                const TSampleWindow& tile, const shared::TPoint3D& origin, double cell)
       : heights(heights),
         motions(motions),
         width(uint32_t(width)),
@@ -81,7 +81,10 @@ struct TTileLowering {
         tileLowX(origin.x + tile.FirstColumn * cell),
         tileLowY(origin.y + tile.FirstRow * cell),
         tileHighX(origin.x + tile.LastColumn * cell),
-        tileHighY(origin.y + tile.LastRow * cell) {}
+        tileHighY(origin.y + tile.LastRow * cell),
+        samplesInGrid(uint32_t(sampleCount)),
+        whole(tile.FirstRow == 0 && tile.FirstColumn == 0 && tile.LastColumn == width - 1 &&
+              int64_t(tile.LastRow + 1) * width == sampleCount) {}
 
   float* heights;
   uint32_t* motions;
@@ -91,6 +94,9 @@ struct TTileLowering {
   uint32_t firstRow, rows, firstColumn, columns;
   double cell;
   double tileLowX, tileLowY, tileHighX, tileHighY;
+  // The tile is the whole grid.
+  uint32_t samplesInGrid;
+  bool whole;
 
   // The kernel skips what cannot reach the tile (cut_kernel.cpp): a sweep
   // position whose pairs all lie in the box low .. high, whose nearest
@@ -138,6 +144,16 @@ struct TTileLowering {
     const uint64_t m = inverse;
     float spare = 0;
     uint32_t spareOwner = 0;
+    if (whole) {
+      // Only the spare sample past the grid lies outside.
+      for (size_t n = 0; n < count; ++n) {
+        const uint32_t i = uint32_t(index[n]);
+        const bool inside = i < samplesInGrid;
+        apply(inside ? samples[i] : spare, inside && owners != nullptr ? owners[i] : spareOwner,
+              height[n]);
+      }
+      return;
+    }
     for (size_t n = 0; n < count; ++n) {
       const uint32_t i = uint32_t(index[n]);
       const uint32_t row = uint32_t((TWide(i) * m) >> 64);

@@ -1,6 +1,8 @@
 // The export of libSimulator.so.
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "platform/qt/application_guard.h"
 #include "shared/settings.h"
@@ -20,21 +22,23 @@ TProgressForm* ProgressForm = nullptr;
 // Calls from several threads run one after the other: the settings, the
 // Qt application and the mail file are the process's, not the call's.
 std::mutex CallMutex;
-// Set while this thread is inside a call: one made again from within it (an
-// event handler run while the progress window repaints) cannot wait for the
-// call that it interrupts.
-thread_local bool InsideCall = false;
+// The thread inside a call (none between calls): one made again from within
+// it (an event handler run while the progress window repaints) cannot wait
+// for the call that it interrupts. Not a thread_local: the library is often
+// loaded with dlopen, and the leak checker's walk of dynamic thread-local
+// blocks at exit crashes on this one.
+std::atomic<std::thread::id> CallingThread{};
 
 // Holds the call mutex for one call; Busy() on a nested call of the same thread.
 class CallLock {
  public:
-  CallLock() : busy_(InsideCall) {
+  CallLock() : busy_(CallingThread.load() == std::this_thread::get_id()) {
     if (busy_) return;
     lock_ = std::unique_lock<std::mutex>(CallMutex);
-    InsideCall = true;
+    CallingThread.store(std::this_thread::get_id());
   }
   ~CallLock() {
-    if (!busy_) InsideCall = false;
+    if (!busy_) CallingThread.store(std::thread::id());
   }
   CallLock(const CallLock&) = delete;
   CallLock& operator=(const CallLock&) = delete;

@@ -38,18 +38,22 @@ std::unique_ptr<TStock> TStock::Create(const TPoint3D& stockMin, const TPoint3D&
                                        double cell, int32_t cellsX, int32_t cellsY) {
   if (cellsX < 1 || cellsY < 1 || !std::isfinite(cell) || !(cell > 0)) return nullptr;
   if (!shared::IsFinite(stockMin) || !shared::IsFinite(stockMax)) return nullptr;
-  // The samples are singles: a top beyond their range would start as an
-  // infinite height.
-  if (!std::isfinite(static_cast<float>(stockMax.z))) return nullptr;
   if ((int64_t(cellsX) + 1) * (int64_t(cellsY) + 1) > kMaxSamples) return nullptr;
-  const double reach = std::max(
-      {std::fabs(stockMin.x), std::fabs(stockMin.y), std::fabs(stockMax.x), std::fabs(stockMax.y)});
-  if (reach / cell > kMaxCoordinateCells) return nullptr;
+  if (!HoldsBox(stockMin, stockMax, cell)) return nullptr;
   try {
     return std::unique_ptr<TStock>(new TStock(stockMin, stockMax, cell, cellsX, cellsY));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+bool TStock::HoldsBox(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell) {
+  // The samples are singles: a top beyond their range would start as an
+  // infinite height.
+  if (!std::isfinite(static_cast<float>(stockMax.z))) return false;
+  const double reach = std::max(
+      {std::fabs(stockMin.x), std::fabs(stockMin.y), std::fabs(stockMax.x), std::fabs(stockMax.y)});
+  return reach / cell <= kMaxCoordinateCells;
 }
 
 double TStock::ToolCellLimit() const {

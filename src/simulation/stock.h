@@ -37,6 +37,10 @@ class TStock {
   // than kMaxSamples samples, or memory that cannot be had.
   static std::unique_ptr<TStock> Create(const TPoint3D& stockMin, const TPoint3D& stockMax,
                                         double cell, int32_t cellsX, int32_t cellsY);
+  // False when the box is beyond what a stock of this cell holds: a top
+  // beyond the range of a single, or corners too far from the origin. The
+  // corners must be finite and the cell above 0.
+  static bool HoldsBox(const TPoint3D& stockMin, const TPoint3D& stockMax, double cell);
   // Frees the samples and the cutter, not the tool.
   ~TStock() = default;
   TStock(const TStock&) = delete;

@@ -76,6 +76,8 @@ const TFlowCase kFlowCases[] = {
      "o5 sub\n#2 = 0\no6 while [1]\n#2 = [#2 + 1]\nG0 X[#1 + #2]\no7 repeat [3]\n"
      "o6 return\no7 endrepeat\no6 endwhile\no5 endsub\no5 call [0]\no5 call [10]\nG0 X9\n",
      {1, 11, 9}},
+    // M2 in a subroutine ends the program (ngcgui's entry.ngc on bad arguments).
+    {"m2_inside_a_subroutine", "o1 sub\nG0 X1\nM2\no1 endsub\no1 call\nG0 X9\n", {1}},
     {"leading_zeros_same_label", "o010 if [1]\nG0 X1\no10 endif\n", {1}},
 };
 

@@ -29,12 +29,9 @@ TEST_P(LinuxCncSamplesTest, AgreeWithRs274) {
   gcode_test::TFolderSubroutines subroutines(kPrograms);
   gcode::TMachineSetup machine;
   machine.Start = shared::TPoint3D{};  // where rs274's machine starts
-  const gcode::TGcodeProgram ours = gcode::ReadGcodeProgram(program, {}, {}, machine, &subroutines);
-  ASSERT_FALSE(ours.Failed) << gcode_test::ErrorOf(ours);
-  SCOPED_TRACE("ours:\n" + gcode_test::Describe(ours.Motions) + "rs274:\n" + theirs.canon);
   const bool inch = program.find("G20") != std::string::npos;
-  gcode_test::ExpectSameMotions(
-      ours.Motions, theirs.motions,
+  gcode_test::ExpectSameOutcome(
+      gcode::ReadGcodeProgram(program, {}, {}, machine, &subroutines), theirs,
       inch ? gcode_test::kOracleInchTolerance : gcode_test::kOracleTolerance);
 }
 

@@ -85,4 +85,19 @@ void ExpectSameMotions(const gcode::TMotionList& ours, const std::vector<Rs274Mo
   EXPECT_EQ(next, ours.size()) << "we make motions beyond rs274's";
 }
 
+void ExpectSameOutcome(const gcode::TGcodeProgram& ours, const host_test::Rs274Result& theirs,
+                       double tolerance) {
+  if (theirs.status != 0) {
+    ASSERT_TRUE(ours.Failed) << "rs274 refuses it: " << theirs.error << " (" << theirs.errorBlock
+                             << ")";
+    ASSERT_GT(theirs.errorLine, 0) << theirs.errorBlock;
+    EXPECT_EQ(ours.Diagnostics.back().Line, theirs.errorLine)
+        << "rs274: " << theirs.error << "; ours: " << ours.Diagnostics.back().Message;
+    return;
+  }
+  ASSERT_FALSE(ours.Failed) << ours.Diagnostics.back().Message << "\nrs274:\n" << theirs.canon;
+  SCOPED_TRACE("ours:\n" + Describe(ours.Motions) + "rs274:\n" + theirs.canon);
+  ExpectSameMotions(ours.Motions, theirs.motions, tolerance);
+}
+
 }  // namespace gcode_test

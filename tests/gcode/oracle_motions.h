@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gcode/gcode_reader.h"
 #include "gcode/motion.h"
 #include "support/rs274_run.h"
 
@@ -20,6 +21,11 @@ inline constexpr double kOracleTolerance = 0.001;  // mm
 inline constexpr double kOracleInchTolerance = 0.0025;  // mm
 void ExpectSameMotions(const gcode::TMotionList& ours,
                        const std::vector<host_test::Rs274Motion>& theirs,
+                       double tolerance = kOracleTolerance);
+
+// The verdict of a program run by both: when rs274 refused it, ours must
+// fail on the same line; when it ran, ours must run with the same motions.
+void ExpectSameOutcome(const gcode::TGcodeProgram& ours, const host_test::Rs274Result& theirs,
                        double tolerance = kOracleTolerance);
 
 // Our motions, one a line, for failure messages.

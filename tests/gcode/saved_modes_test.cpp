@@ -25,16 +25,7 @@ TEST_P(SavedModesOracleTest, AgreesWithLinuxCnc) {
   ASSERT_FALSE(theirs.timedOut);
   const bool refused = std::string(GetParam().Name).starts_with("error_");
   ASSERT_EQ(theirs.status != 0, refused) << theirs.err;
-  const gcode::TGcodeProgram ours = gcode_test::Run(program);
-  if (refused) {
-    ASSERT_TRUE(ours.Failed) << "rs274 refuses it: " << theirs.error;
-    EXPECT_EQ(ours.Diagnostics.back().Line, theirs.errorLine)
-        << "rs274: " << theirs.error << "; ours: " << gcode_test::ErrorOf(ours);
-    return;
-  }
-  ASSERT_FALSE(ours.Failed) << gcode_test::ErrorOf(ours) << "\nrs274:\n" << theirs.canon;
-  SCOPED_TRACE("ours:\n" + gcode_test::Describe(ours.Motions) + "rs274:\n" + theirs.canon);
-  gcode_test::ExpectSameMotions(ours.Motions, theirs.motions);
+  gcode_test::ExpectSameOutcome(gcode_test::Run(program), theirs);
 }
 
 const TSavedModesCase kSavedModesCases[] = {

@@ -32,25 +32,48 @@ TEST(SimhostNumbers, ExtremeValuesOnTheCommandLineEndWithAClearStatus) {
     const char* command;
     bool program;
     int status;
+    const char* errText;  // in the line on standard error, when not null
   } cases[] = {
-      // The depth legend of a stock of endless height: its marks were summed
-      // by a step too large to move the sum, for ever.
-      {"--stock 0,0,-1e308,40,30,1e308 --count 10 -o p.png", "render", false, kDone},
+      // The depth legend of a stock 1.7e308 mm deep: its marks were summed by
+      // a step too large to move the sum, for ever.
+      {"--stock 0,0,-1.7e308,40,30,0 --count 10 -o p.png", "render", false, kDone, nullptr},
+      // A top beyond a single: the stock refused it, and render said "done"
+      // over an empty picture while heights blamed the memory.
+      {"--stock 0,0,-1e308,40,30,1e308 --count 10 -o p.png", "render", false, kNoGrid,
+       "top Z1 = 1E308 mm is beyond the heights a stock holds"},
+      {"--stock 0,0,-1e308,40,30,1e308 --count 10 -o h.bin", "heights", false, kNoGrid,
+       "top Z1 = 1E308 mm is beyond the heights a stock holds"},
+      // No whole cell across the stock: the same.
+      {"--stock 0,0,-5,1,30,0 --count 10 -o p.png", "render", false, kNoGrid,
+       "the stock is 1 mm wide in x, at most half a cell: no cell fits"},
+      {"--stock 0,0,-5,40,30,0 --count 1 -o h.bin", "heights", false, kNoGrid,
+       "the stock is 30 mm deep in y, at most half a cell"},
+      // Corners more than 2^32 cells from the origin.
+      {"--stock 1000000000000,0,-5,1000000000040,30,0 --count 10 -o h.bin", "heights", false,
+       kNoGrid, "from the origin; move the stock nearer the origin or use larger cells"},
       // In inches, a stock beyond a double once in millimetres: its extent is
       // no number, and neither was the count of cells worked out from it.
-      {"--stock 1e308,0,-1,1e308,1,0 --units inch --cell 1 -o h.bin", "heights", true, kNoGrid},
-      {"--stock 0,0,-5,40,30,0 --cell 1e-300 -o h.bin", "heights", false, kNoGrid},
-      {"--stock 0,0,-5,40,30,0 --cell 1e300 -o h.bin", "heights", false, kNoGrid},
-      {"--stock 0,0,-5,40,30,0 --count 2147483647 -o h.bin", "heights", false, kNoGrid},
-      {"--stock 0,0,-5,40,30,0 --count -2147483648 -o h.bin", "heights", false, kNoGrid},
-      {"--stock 0,0,-5,40,30,0 --count 2147483648 -o h.bin", "heights", false, kBadArguments},
-      {"--stock -1e308,-1e308,-5,1e308,1e308,0 --count 10 -o h.bin", "heights", false, kNoGrid},
+      {"--stock 1e308,0,-1,1e308,1,0 --units inch --cell 1 -o h.bin", "heights", true, kNoGrid,
+       "has no extent"},
+      {"--stock 0,0,-5,40,30,0 --cell 1e-300 -o h.bin", "heights", false, kNoGrid,
+       "beyond the stock's limit"},
+      {"--stock 0,0,-5,40,30,0 --cell 1e300 -o h.bin", "heights", false, kNoGrid, "no cell fits"},
+      {"--stock 0,0,-5,40,30,0 --count 2147483647 -o h.bin", "heights", false, kNoGrid,
+       "beyond the stock's limit"},
+      {"--stock 0,0,-5,40,30,0 --count -2147483648 -o h.bin", "heights", false, kNoGrid,
+       "the larger count must be 1 or more"},
+      {"--stock 0,0,-5,40,30,0 --count 2147483648 -o h.bin", "heights", false, kBadArguments,
+       "--count takes one or two whole numbers"},
+      {"--stock -1e308,-1e308,-5,1e308,1e308,0 --count 10 -o h.bin", "heights", false, kNoGrid,
+       nullptr},
       {"--stock 0,0,-5,40,30,0 --count 10 -o p.png --size 99999999999x16", "render", false,
-       kBadArguments},
-      {"--stock 0,0,-5,40,30,0 --count 10 --at line:99999999999", "view", true, kBadArguments},
-      {"--stock 0,0,-5,40,30,0 --count 10 --at 1e308%", "view", true, kBadArguments},
-      {"--stock 0,0,-5,40,30,0 --count 10 --benchmark 1e308", "view", true, kBadArguments},
-      {"--rapid-rate 1e-300", "describe", true, kDone},
+       kBadArguments, "--size takes WxH"},
+      {"--stock 0,0,-5,40,30,0 --count 10 --at line:99999999999", "view", true, kBadArguments,
+       "--at takes"},
+      {"--stock 0,0,-5,40,30,0 --count 10 --at 1e308%", "view", true, kBadArguments, "--at takes"},
+      {"--stock 0,0,-5,40,30,0 --count 10 --benchmark 1e308", "view", true, kBadArguments,
+       "--benchmark takes"},
+      {"--rapid-rate 1e-300", "describe", true, kDone, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.words);
@@ -73,6 +96,9 @@ TEST(SimhostNumbers, ExtremeValuesOnTheCommandLineEndWithAClearStatus) {
     if (c.status != kDone) {
       EXPECT_NE(run.err.find("simhost " + std::string(c.command) + ": "), std::string::npos)
           << run.err;
+    }
+    if (c.errText != nullptr) {
+      EXPECT_NE(run.err.find(c.errText), std::string::npos) << run.err;
     }
   }
 }

@@ -68,7 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{10, 10, kNaN, 0, 10, 10, TGridRefusal::NoExtent, 0, 0, 0},
         // A thin strip along the governing axis: the other axis has far too many cells.
         GridCase{1, 0, 0, 0, 1, 1e12, TGridRefusal::TooManySamples, 0, 0, 0},
-        GridCase{2147483647, 2147483647, 0, 0, 1000, 1000, TGridRefusal::TooManySamples, 0, 0, 0}));
+        GridCase{2147483647, 2147483647, 0, 0, 1000, 1000, TGridRefusal::TooManySamples, 0, 0, 0},
+        // One count gives half a cell along the governing side, which rounds to none;
+        // a side shorter than half the cell has none either.
+        GridCase{1, 1, 0, 0, 10, 10, TGridRefusal::NoWholeCell, 0, 0, 0},
+        GridCase{10, 10, 0, 0, 0.9, 10, TGridRefusal::NoWholeCell, 0, 0, 0},
+        GridCase{10, 10, 0, 0, 1.1, 10, TGridRefusal::None, 2, 1, 5},
+        // Corners more than 2^32 cells from the origin.
+        GridCase{10, 10, 1e12, 0, 1e12 + 10, 10, TGridRefusal::BeyondStock, 0, 0, 0},
+        GridCase{10, 10, 8.5e9, 0, 8.5e9 + 10, 10, TGridRefusal::None, 2, 5, 5}));
 
 // Records what the driver tells the progress window.
 class RecordingProgress : public TSimulationProgress {

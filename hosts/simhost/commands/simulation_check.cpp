@@ -8,6 +8,7 @@
 #include "exit_status.h"
 #include "geometry/objects/stream_loader.h"
 #include "report.h"
+#include "shared/number_text.h"
 #include "simulation/stock.h"
 #include "toolpath_file.h"
 
@@ -24,14 +25,20 @@ std::string CountText(const simulation::TSimulationRequest& request) {
   return std::to_string(request.CountX) + "," + std::to_string(request.CountY);
 }
 
-// Samples of the grid that a request would give, in double so that no
-// product overflows.
-double SamplesOf(const simulation::TSimulationRequest& request) {
+// The cell that a request's governing count gives (as ComputeGrid works it out).
+double CellOf(const simulation::TSimulationRequest& request) {
   const bool xGoverns = request.CountY < request.CountX;
   const double extX = std::fabs(request.StockMax.x - request.StockMin.x);
   const double extY = std::fabs(request.StockMax.y - request.StockMin.y);
-  const double cell = 2 * (xGoverns ? extX : extY) / (xGoverns ? request.CountX : request.CountY);
-  return (std::nearbyint(extX / cell) + 1) * (std::nearbyint(extY / cell) + 1);
+  return 2 * (xGoverns ? extX : extY) / (xGoverns ? request.CountX : request.CountY);
+}
+
+// Samples of the grid that a request would give, in double so that no
+// product overflows.
+double SamplesOf(const simulation::TSimulationRequest& request) {
+  const double cell = CellOf(request);
+  return (std::nearbyint(std::fabs(request.StockMax.x - request.StockMin.x) / cell) + 1) *
+         (std::nearbyint(std::fabs(request.StockMax.y - request.StockMin.y) / cell) + 1);
 }
 
 std::string WholeNumberText(double value) {
@@ -53,6 +60,27 @@ int FailGrid(Command command, simulation::TGridRefusal refusal,
                       WholeNumberText(SamplesOf(request)) +
                       " samples, beyond the stock's limit of " +
                       std::to_string(simulation::TStock::kMaxSamples) + "; use a smaller count");
+    case simulation::TGridRefusal::NoWholeCell: {
+      const double cell = CellOf(request);
+      const bool xShort = std::nearbyint(std::fabs(hi.x - lo.x) / cell) < 1;
+      return Fail(command, kExitNoGrid,
+                  "--count " + CountText(request) + " gives cells of " + NumberText(cell) +
+                      " mm, and the stock is " +
+                      NumberText(xShort ? std::fabs(hi.x - lo.x) : std::fabs(hi.y - lo.y)) +
+                      " mm " + (xShort ? "wide in x" : "deep in y") +
+                      ", at most half a cell: no cell fits; use a larger count (or a smaller "
+                      "--cell)");
+    }
+    case simulation::TGridRefusal::BeyondStock:
+      if (!std::isfinite(static_cast<float>(hi.z)))
+        return Fail(command, kExitNoGrid,
+                    "--stock top Z1 = " + shared::FormatGeneral(hi.z) +
+                        " mm is beyond the heights a stock holds (single precision, about "
+                        "3.4e38 mm); give a smaller Z1");
+      return Fail(command, kExitNoGrid,
+                  "--stock " + CornerText(lo) + "," + CornerText(hi) +
+                      " mm lies more than 4294967296 cells of " + NumberText(CellOf(request)) +
+                      " mm from the origin; move the stock nearer the origin or use larger cells");
     case simulation::TGridRefusal::NoExtent:
     case simulation::TGridRefusal::None:
       break;
