@@ -90,6 +90,9 @@ class TCutterCompensation final : public TMotionSink {
   // Sends the queue on as it stands (a program stop, the end of the program).
   void Flush();
   bool On() const { return on_; }
+  // Where the tool stands after the motions sent on: after G40 and before
+  // the exit move, a radius aside from the programmed point.
+  const TPoint3D& ToolAt() const { return sent_; }
 
   void Traverse(const TPoint3D& to, const TMoveSource& source) override;
   void Feed(const TPoint3D& to, const TMoveSource& source) override;

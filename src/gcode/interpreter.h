@@ -91,6 +91,7 @@ class TInterpreter : public TValueContext {
   void CheckModalGroups(const TBlock& block);
   void SetFeedAndTool(const TBlock& block);
   void RunMCodes(const TBlock& block);
+  void TakeToolPosition();
   // M70 to M73, and the restore that M73 asks for when a call returns.
   void RunSavedModes(const TBlock& block);
   void FollowCallLevel(int32_t levelBefore);

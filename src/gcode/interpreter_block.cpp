@@ -256,6 +256,7 @@ void TInterpreter::RunMCodes(const TBlock& block) {
       case kM6:
         state_.Tool = state_.SelectedTool;
         state_.ToolChanged = true;
+        TakeToolPosition();
         break;
       case kM61: {
         // The tool in the spindle is named without a change.
@@ -265,6 +266,7 @@ void TInterpreter::RunMCodes(const TBlock& block) {
           Fail("M61 needs a tool number Q, a whole number from 0");
         state_.Tool = state_.SelectedTool = int32_t(rounded);
         state_.ToolChanged = true;
+        TakeToolPosition();
         break;
       }
       case kM3:
@@ -279,6 +281,16 @@ void TInterpreter::RunMCodes(const TBlock& block) {
     }
   }
   RunSavedModes(block);
+}
+
+// A tool change takes where the tool stands as the programmed point, as
+// LinuxCNC's interpreter does when it reads the position back after one: a
+// move after G40 then starts from the compensated point (useful-subroutines.ngc
+// keeps its XY on the Z move after G40 and M6), not from the programmed one.
+void TInterpreter::TakeToolPosition() {
+  if (compensation_.On()) return;
+  const TPoint3D& at = compensation_.ToolAt();
+  state_.Position = {at.x, at.y, at.z};
 }
 
 void TInterpreter::RunModes(const TBlock& block) {

@@ -68,6 +68,13 @@ const TOracleCase kOracleCases[] = {
     {"entry_quadrant_2_right", "G0 X-10 Y10\nG42 G1 X0 Y0\nX20\nY-20\nG40 X30 Y-30\n"},
     {"entry_quadrant_3_right", "G0 X-10 Y-10\nG42 G1 X0 Y0\nX20\nY-20\nG40 X30 Y-30\n"},
     {"entry_quadrant_4_right", "G0 X10 Y-10\nG42 G1 X0 Y0\nX20\nY-20\nG40 X30 Y-30\n"},
+    // A tool change after G40 takes the compensated point as the programmed
+    // one: the Z move keeps its XY, the next X step starts from there
+    // (LinuxCNC's useful-subroutines.ngc); without one the move goes back.
+    {"tool_change_after_g40",
+     "G0 X0 Y-10 Z5\nG41 G1 X0 Y0\nX20\nG40\nM6\nG0 Z10\nG91 G0 X1\nG90 G0 X30 Y30\n"},
+    {"m61_after_g40", "G0 X0 Y-10 Z5\nG41 G1 X0 Y0\nX20\nG40\nM61 Q1\nG0 Z10\nG0 X30 Y30\n"},
+    {"no_tool_change_after_g40", "G0 X0 Y-10 Z5\nG41 G1 X0 Y0\nX20\nG40\nG0 Z10\nG0 X30 Y30\n"},
     {"entry_arc_outside", "G0 X0 Y-10\nG41 G2 X10 Y0 I0 J10\nG1 Y20\nG40 X0 Y30\n"},
     {"entry_arc_inside", "G0 X0 Y-20\nG41 G3 X20 Y0 I0 J20\nG1 Y20\nG40 X30 Y30\n"},
     {"entry_rapid_then_convex_rapid", "G41 G0 X10 Y0\nY-10\nG1 X20\nG40 G0 X30 Y0\n"},

@@ -829,7 +829,8 @@ TEST(ViewerWindow, APartColoursTheCutAndItsGougeSeeksToItsLine) {
 // marked on the timeline at the moment their line is done: the holder of
 // holder-wall.ngc dips 2 mm into the pocket's walls on lines 7, 8 and 9;
 // in deep-slot.ngc, without any option of verify's, stock stands 3 mm above
-// the short flutes on lines 7 and 8 and rubs the shank.
+// the short flutes on lines 7 and 8 and rubs the shank; a rapid of
+// rapid-fixture.ngc crosses a clamp 3 mm below its top.
 TEST(ViewerWindow, CollisionsAreMarksOnTheTimeline) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   App();
@@ -846,6 +847,11 @@ TEST(ViewerWindow, CollisionsAreMarksOnTheTimeline) {
       {"deep-slot.ngc' --tool 1:D=6,C=0,H=5 --stock 0,0,-20,40,20,0 --cell 0.25",
        ": shank collision 3 mm deep",
        {7, 8}},
+      // The clamp's top at z 5, the rapid across it at z 2.
+      {"rapid-fixture.ngc' --tool 1:D=6,C=0,H=25 --stock 0,0,-10,50,40,0 --cell 0.25 "
+       "--fixture 20,0,-5,30,40,5",
+       ": fixture collision 3 mm deep",
+       {7}},
   };
   for (const auto& c : cases) {
     ShownProgram shown(ViewArguments("'" + fixtures + c.arguments));
@@ -865,11 +871,14 @@ TEST(ViewerWindow, CollisionsAreMarksOnTheTimeline) {
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, c.lines) << c.arguments;
     ASSERT_EQ(findings->count(), int(c.lines.size()) + 1);
-    findings->setCurrentIndex(2);
-    emit findings->activated(2);
-    const int32_t chosen = bar->Marks()[1].line;
+    const int last = findings->count() - 1;
+    findings->setCurrentIndex(last);
+    emit findings->activated(last);
+    const int32_t chosen = bar->Marks()[size_t(last - 1)].line;
     EXPECT_EQ(window.MomentMotion(), window.Playback()->LastOfLine(chosen));
-    EXPECT_EQ(window.MomentLine(), chosen + 1);
+    auto* pane = window.findChild<simhost::ProgramPane*>(QStringLiteral("ProgramText"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->textCursor().blockNumber() + 1, chosen);
   }
 }
 

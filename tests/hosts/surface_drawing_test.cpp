@@ -165,22 +165,25 @@ std::vector<simhost::Camera> Cameras(const HeightGrid& grid, int width, int heig
 }
 
 TEST_F(SurfaceDrawingTest, FromAboveTheRaysMeetTheHeightsOfTheTriangles) {
-  const HeightGrid grid = TestSurface();
-  rays.Load(grid);
-  ASSERT_TRUE(rays.CastsRays());
-  // Pixels at uneven places across the cells.
-  constexpr int kWidth = 97, kRows = 71;
-  const std::vector<float> heights = simhost::HeightsFromAbove(
-      grid.Box(), [&] { rays.Draw(simhost::DepthScaleOf(grid), SurfaceDrawing::Detail::Exact); },
-      kWidth, kRows, simhost::SurfaceKept::Highest);
-  ASSERT_EQ(heights.size(), size_t(kWidth * kRows));
-  const simhost::StockBox box = grid.Box();
-  for (int j = 0; j < kRows; ++j) {
-    for (int i = 0; i < kWidth; ++i) {
-      const double x = box.min[0] + (i + 0.5) * (box.max[0] - box.min[0]) / kWidth;
-      const double y = box.min[1] + (j + 0.5) * (box.max[1] - box.min[1]) / kRows;
-      ASSERT_NEAR(heights[size_t(j) * kWidth + size_t(i)], SurfaceAt(grid, x, y), 2e-3)
-          << "at " << x << ", " << y;
+  // Coarse, and fine enough that rays start below the pyramid's top.
+  for (const double cell : {0.5, 0.1}) {
+    const HeightGrid grid = TestSurface(cell);
+    rays.Load(grid);
+    ASSERT_TRUE(rays.CastsRays());
+    // Pixels at uneven places across the cells.
+    constexpr int kWidth = 97, kRows = 71;
+    const std::vector<float> heights = simhost::HeightsFromAbove(
+        grid.Box(), [&] { rays.Draw(simhost::DepthScaleOf(grid), SurfaceDrawing::Detail::Exact); },
+        kWidth, kRows, simhost::SurfaceKept::Highest);
+    ASSERT_EQ(heights.size(), size_t(kWidth * kRows));
+    const simhost::StockBox box = grid.Box();
+    for (int j = 0; j < kRows; ++j) {
+      for (int i = 0; i < kWidth; ++i) {
+        const double x = box.min[0] + (i + 0.5) * (box.max[0] - box.min[0]) / kWidth;
+        const double y = box.min[1] + (j + 0.5) * (box.max[1] - box.min[1]) / kRows;
+        ASSERT_NEAR(heights[size_t(j) * kWidth + size_t(i)], SurfaceAt(grid, x, y), 2e-3)
+            << "at " << x << ", " << y << " on cells of " << cell;
+      }
     }
   }
 }
@@ -218,32 +221,35 @@ Comparison Compare(const Frame& ray, const Frame& tri) {
 }
 
 TEST_F(SurfaceDrawingTest, RaysDrawWhatTheMeshDrawsWithoutPinholes) {
-  const HeightGrid grid = TestSurface();
-  rays.Load(grid);
-  mesh.Load(grid, SurfaceDrawing::Method::Mesh);
-  ASSERT_TRUE(rays.CastsRays());
-  ASSERT_FALSE(mesh.CastsRays());
-  // Coloured by depth, then by colours of the samples' own (a deviation).
-  std::vector<simhost::SampleColour> colours(grid.heights.size());
-  for (size_t i = 0; i < colours.size(); ++i)
-    colours[i] = {uint8_t(i * 7 % 256), uint8_t(200 - i % 100), uint8_t(i / 13 % 256)};
-  constexpr int kWidth = 320, kHeight = 240;
-  for (const bool bySample : {false, true}) {
-    if (bySample) {
-      rays.SetColours(colours);
-      mesh.SetColours(colours);
-    }
-    int view = 0;
-    for (const simhost::Camera& camera : Cameras(grid, kWidth, kHeight)) {
-      const Comparison c = Compare(Draw(rays, grid, camera, kWidth, kHeight),
-                                   Draw(mesh, grid, camera, kWidth, kHeight));
-      EXPECT_GT(c.inside, kWidth * kHeight / 10) << "view " << view;
-      EXPECT_EQ(c.pinholes, 0) << "view " << view;
-      EXPECT_EQ(c.overdrawn, 0) << "view " << view;
-      // Where a pixel holds many small triangles the two may take
-      // different ones; nearly everywhere they agree.
-      EXPECT_GE(double(c.alike), 0.97 * double(c.inside)) << "view " << view << " " << bySample;
-      ++view;
+  for (const double cell : {0.5, 0.1}) {
+    const HeightGrid grid = TestSurface(cell);
+    rays.Load(grid);
+    mesh.Load(grid, SurfaceDrawing::Method::Mesh);
+    ASSERT_TRUE(rays.CastsRays());
+    ASSERT_FALSE(mesh.CastsRays());
+    // Coloured by depth, then by colours of the samples' own (a deviation).
+    std::vector<simhost::SampleColour> colours(grid.heights.size());
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = {uint8_t(i * 7 % 256), uint8_t(200 - i % 100), uint8_t(i / 13 % 256)};
+    constexpr int kWidth = 320, kHeight = 240;
+    for (const bool bySample : {false, true}) {
+      if (bySample) {
+        rays.SetColours(colours);
+        mesh.SetColours(colours);
+      }
+      int view = 0;
+      for (const simhost::Camera& camera : Cameras(grid, kWidth, kHeight)) {
+        const Comparison c = Compare(Draw(rays, grid, camera, kWidth, kHeight),
+                                     Draw(mesh, grid, camera, kWidth, kHeight));
+        EXPECT_GT(c.inside, kWidth * kHeight / 10) << "view " << view;
+        EXPECT_EQ(c.pinholes, 0) << "view " << view;
+        EXPECT_EQ(c.overdrawn, 0) << "view " << view;
+        // Where a pixel holds many small triangles the two may take
+        // different ones; nearly everywhere they agree.
+        EXPECT_GE(double(c.alike), 0.97 * double(c.inside))
+            << "view " << view << " " << bySample << " cells of " << cell;
+        ++view;
+      }
     }
   }
 }
@@ -350,11 +356,9 @@ TEST(CopyChangedRows, FindsTheRegionACutChangedAndCopiesIt) {
     int32_t firstRow, lastRow;
     simhost::GridRegion region;
   } cases[] = {
-      {0, 4, {3, 3, 2, 2}},
-      {0, 7, {0, 7, 2, 6}},
-      {3, 5, {7, 7, 5, 5}},
-      {3, 4, {0, -1, 0, -1}},  // nothing changed there
-      {-5, 20, {0, 7, 2, 6}},  // clamped to the grid
+      {0, 4, {3, 3, 2, 2}},   {0, 7, {0, 7, 2, 6}},
+      {3, 5, {7, 7, 5, 5}},   {3, 4, {0, -1, 0, -1}},  // nothing changed there
+      {-5, 20, {0, 7, 2, 6}},                          // clamped to the grid
   };
   for (const auto& c : cases) {
     HeightGrid into = shown;

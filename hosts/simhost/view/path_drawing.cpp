@@ -31,7 +31,7 @@ struct PathVertex {
 // dashes cost nothing per frame: dashes of about a sixtieth of the
 // path's extent, but never more than kMostDashes in all.
 constexpr double kDashesAcross = 60;
-constexpr double kMostDashes = 20000;
+constexpr double kMostDashes = 4000;
 
 // The dash length for these rapids.
 double DashLength(const std::vector<const PathSegment*>& rapids) {
@@ -136,7 +136,7 @@ void PathDrawing::Upload(Lines& lines, const std::vector<const PathSegment*>& se
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void PathDrawing::DrawLines(const Lines& lines, int64_t done, float opacity) {
+void PathDrawing::DrawLines(const Lines& lines, int64_t done, float opacity, bool doneToo) {
   if (lines.buffer == 0) return;
   const GLint split = GLint(std::upper_bound(lines.motions.begin(), lines.motions.end(), done) -
                             lines.motions.begin());
@@ -146,7 +146,7 @@ void PathDrawing::DrawLines(const Lines& lines, int64_t done, float opacity) {
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(PathVertex),
                  reinterpret_cast<const void*>(offsetof(PathVertex, rgba)));
   glBlendColor(0, 0, 0, kDone * opacity);
-  if (split > 0) glDrawArrays(GL_LINES, 0, 2 * split);
+  if (doneToo && split > 0) glDrawArrays(GL_LINES, 0, 2 * split);
   glBlendColor(0, 0, 0, opacity);
   if (count > split) glDrawArrays(GL_LINES, 2 * split, 2 * (count - split));
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -163,12 +163,15 @@ void PathDrawing::Draw(int64_t done) const {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-  // What the stock hides shows faintly first, then what is in sight.
+  // What the stock hides shows faintly first, then what is in sight. A
+  // done motion the stock hides would show at a fifteenth of its colour:
+  // it is left out, which halves the lines of a program played through
+  // (llvmpipe sets up each line on one thread).
   for (const bool hidden : {true, false}) {
     glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
     const float opacity = hidden ? kHidden : 1.0f;
-    DrawLines(feeds_, done, opacity);
-    DrawLines(rapids_, done, opacity);
+    DrawLines(feeds_, done, opacity, !hidden);
+    DrawLines(rapids_, done, opacity, !hidden);
   }
   glPopClientAttrib();
   glPopAttrib();

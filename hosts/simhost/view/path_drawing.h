@@ -1,9 +1,9 @@
 // The toolpath drawn as lines from buffers on the GPU: feeds in their
 // tool's colour, rapids dashed in grey (dashes cut once, along the
 // rapid, rather than stippled on screen, which Mesa's software renderer
-// does line piece by line piece every frame), the motions done dimmed, and what
-// the stock hides fainter still, so that the path tints the stock rather
-// than covering it. The lines are uploaded once; a new moment only moves
+// does line piece by line piece every frame), the motions done dimmed, and
+// what the stock hides of the motions to come fainter still, so that the
+// path tints the stock rather than covering it. The lines are uploaded once; a new moment only moves
 // the boundary between the dimmed lines and the rest (the lines lie in
 // motion order), so that a long program plays without its path being sent
 // again every frame.
@@ -44,7 +44,9 @@ class PathDrawing {
   };
   void Release();
   static void Upload(Lines& lines, const std::vector<const PathSegment*>& segments);
-  static void DrawLines(const Lines& lines, int64_t done, float opacity);
+  // The lines at that opacity, those of motions up to done dimmed (or
+  // left out without doneToo).
+  static void DrawLines(const Lines& lines, int64_t done, float opacity, bool doneToo);
 
   Lines feeds_, rapids_;
 };

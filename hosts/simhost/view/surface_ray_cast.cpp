@@ -54,6 +54,10 @@ const float kNudge = 1.0 / 128.0;
 // kMostSlope of it, so that a pixel on an edge is not pushed far back.
 uniform vec2 depthOffset;
 const float kMostSlope = 1.0 / 512.0;
+// The level a ray starts at: nodes of 64 × 64 cells. Starting at the
+// top would spend a step on every level above it for every pixel; a ray
+// that passes high over many such nodes climbs on its own.
+const int kStartLevel = 6;
 // Steps before a ray gives up and takes the point it reached.
 const int kMostSteps = 400;
 const float kFar = 1e30;
@@ -157,7 +161,7 @@ void main() {
     bool met = false;
     vec3 plane = vec3(0.0);
     float t = tEnter;
-    int level = topLevel;
+    int level = min(topLevel, kStartLevel);
     vec2 nudge = sign(d.xy) * kNudge;
     for (int step = 0; step < kMostSteps; ++step) {
       vec3 p = o + d * t;
