@@ -28,12 +28,17 @@ xvfb_tests='^simhost_view_test$'
 preload="$(gcc -print-file-name=libasan.so)"
 mesa_driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
 if [ -e "$mesa_driver" ]; then preload="$preload $mesa_driver"; fi
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes a dynamic TLS
+# block that happens to start 16 bytes into a page for one with glibc 2.19's
+# header and hands the leak check a range of garbage, on which its tracer
+# dies at exit ("Tracer caught signal 11"), depending only on where malloc
+# put the block (google/sanitizers#1322; fixed after GCC 13).
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 LD_PRELOAD="$preload" \
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
 LSAN_OPTIONS=suppressions="$PWD/tests/lsan_suppressions.txt":print_suppressions=0 \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E "^layers_|$xvfb_tests"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:intercept_tls_get_addr=0 \
   ctest --test-dir build-sanitize --output-on-failure -R "$xvfb_tests"
 
 scripts/fuzz.sh 30
