@@ -42,8 +42,17 @@ TPlacedTriangle Place(const TPartMesh& mesh, size_t triangle, const shared::TPoi
 // False for a triangle seen edge-on from above (a vertical face): it has no
 // highest point of its own over any sample that its edges do not give.
 bool FacesUpOrDown(const TPlacedTriangle& t) {
-  const double ab = std::hypot(t.b.x - t.a.x, t.b.y - t.a.y);
-  const double ac = std::hypot(t.c.x - t.a.x, t.c.y - t.a.y);
+  // The sums of squares lie within a relative 2^-50 of the rounded
+  // hypotenuses squared: far enough from the limit, they decide alike.
+  const double abx = t.b.x - t.a.x, aby = t.b.y - t.a.y, acx = t.c.x - t.a.x, acy = t.c.y - t.a.y;
+  const double squares = std::max(abx * abx + aby * aby, acx * acx + acy * acy);
+  if (squares > 1e-280 && squares < 1e280 && std::isfinite(t.area2)) {
+    const double area = std::fabs(t.area2), limit = 1e-12 * squares;
+    if (area > limit * (1 + 1e-9)) return true;
+    if (area < limit * (1 - 1e-9)) return false;
+  }
+  const double ab = std::hypot(abx, aby);
+  const double ac = std::hypot(acx, acy);
   return std::fabs(t.area2) > 1e-12 * std::max(ab * ab, ac * ac) && std::isfinite(t.area2);
 }
 
@@ -96,19 +105,40 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
                                       {-d, d},
                                       {d, d}}};
 
-  // Each band's triangles.
+  // Each band's triangles, sorted out on the threads in contiguous runs of
+  // triangles and joined run by run (the highest point over a sample does
+  // not depend on the order of the triangles anyway).
   const int32_t bands = grid.CellsY / kBandRows + 1;
+  const size_t triangles = mesh.TriangleCount();
+  const size_t runs = size_t(std::clamp<int64_t>(threads, 1, 64));
+  std::vector<std::vector<std::vector<int32_t>>> runTriangles(
+      runs, std::vector<std::vector<int32_t>>(size_t(bands)));
+  auto sortRun = [&](size_t run) {
+    for (size_t n = triangles * run / runs; n < triangles * (run + 1) / runs; ++n) {
+      const TPlacedTriangle t = Place(mesh, n, offset);
+      if (!FacesUpOrDown(t)) continue;
+      int32_t firstRow = 0, lastRow = 0;
+      if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach,
+                      std::max({t.a.y, t.b.y, t.c.y}) + reach, grid.MinY, grid.Cell, grid.CellsY,
+                      firstRow, lastRow))
+        continue;
+      for (int32_t band = firstRow / kBandRows; band <= lastRow / kBandRows; ++band)
+        runTriangles[run][size_t(band)].push_back(int32_t(n));
+    }
+  };
+  {
+    std::vector<std::thread> sorters;
+    for (size_t run = 1; run < runs; ++run) sorters.emplace_back(sortRun, run);
+    sortRun(0);
+    for (std::thread& sorter : sorters) sorter.join();
+  }
   std::vector<std::vector<int32_t>> bandTriangles{size_t(bands)};
-  for (size_t n = 0; n < mesh.TriangleCount(); ++n) {
-    const TPlacedTriangle t = Place(mesh, n, offset);
-    if (!FacesUpOrDown(t)) continue;
-    int32_t firstRow = 0, lastRow = 0;
-    if (!IndexRange(std::min({t.a.y, t.b.y, t.c.y}) - reach,
-                    std::max({t.a.y, t.b.y, t.c.y}) + reach, grid.MinY, grid.Cell, grid.CellsY,
-                    firstRow, lastRow))
-      continue;
-    for (int32_t band = firstRow / kBandRows; band <= lastRow / kBandRows; ++band)
-      bandTriangles[size_t(band)].push_back(int32_t(n));
+  for (size_t band = 0; band < size_t(bands); ++band) {
+    for (size_t run = 0; run < runs; ++run) {
+      std::vector<int32_t>& part = runTriangles[run][band];
+      bandTriangles[band].insert(bandTriangles[band].end(), part.begin(), part.end());
+      std::vector<int32_t>().swap(part);
+    }
   }
 
   // Each band on its own, on as many threads as are given: the bands do not

@@ -216,6 +216,9 @@ TEST_F(SimhostVerify, CollisionsNameTheirLineKindAndDepth) {
     const std::string first =
         kFixtures + c.program + ":" + std::to_string(c.lines[0]) + ": " + c.kind + " collision ";
     EXPECT_NE(run.out.find(first), std::string::npos) << run.out;
+    // A rapid that cuts is reported once, among the collisions, and not also
+    // as the warning that heights prints.
+    EXPECT_EQ(run.err.find("rapid move"), std::string::npos) << run.err;
     // --fail-on names rapids apart from the other collisions.
     const bool rapid = std::string(c.kind) == "rapid";
     const std::string again = "verify '" + kFixtures + c.program + "' --cell 0.25 " + c.options;

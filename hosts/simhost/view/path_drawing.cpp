@@ -31,7 +31,7 @@ struct PathVertex {
 // dashes cost nothing per frame: dashes of about a sixtieth of the
 // path's extent, but never more than kMostDashes in all.
 constexpr double kDashesAcross = 60;
-constexpr double kMostDashes = 20000;
+constexpr double kMostDashes = 4000;
 
 // The dash length for these rapids.
 double DashLength(const std::vector<const PathSegment*>& rapids) {
