@@ -60,6 +60,26 @@ void BuildGalaxy(TGcodeProgram& program) {
   program.Galaxy = builder.Build();
 }
 
+// Compensation and #5410 take a tool's diameter (mm) from the shape the
+// simulation cuts with: given for it, for every tool, or in its numbered
+// comment; nullopt when none is.
+std::optional<double> DiameterOf(int32_t number, const TToolChoices& tools,
+                                 const TToolComments& toolComments, TLengthUnits units) {
+  std::optional<TToolShape> shape;
+  if (const auto it = tools.ByNumber.find(number); it != tools.ByNumber.end()) {
+    shape = it->second;
+  } else if (const auto file = tools.FromFile.find(number); file != tools.FromFile.end()) {
+    shape = file->second;
+  } else if (tools.ForEvery) {
+    shape = tools.ForEvery;
+  } else if (const auto comment = toolComments.ByNumber.find(number);
+             comment != toolComments.ByNumber.end()) {
+    shape = comment->second.Shape;
+  }
+  if (!shape) return std::nullopt;
+  return InMillimetres(*shape, units).D;
+}
+
 // A first run finds where the program reaches; it makes no motions. An
 // error it meets is the program's, with the warnings before it.
 class TNoMotions final : public TMotionSink {
@@ -73,13 +93,20 @@ class TNoMotions final : public TMotionSink {
 // The run also finds the program's units: those of the first G20 or G21
 // that runs, often on a later line than the tool comments that use them.
 TMachineStart FindStart(const TProgramLines& lines, const TReadLimits& limits,
-                        const TMachineSetup& machine, TLengthUnits& units,
+                        const TMachineSetup& machine, const TToolChoices& tools,
+                        const TToolComments& toolComments, TLengthUnits& units,
                         std::vector<TGcodeDiagnostic>& warnings) {
   TNoMotions none;
-  // Compensation moves no programmed position: the survey runs it with a
-  // tool of no size, whose units cannot matter.
-  const TToolDiameter noSize = [](int32_t) { return std::optional<double>{0.0}; };
-  TInterpreter survey(lines, none, TMachineStart{}, limits.Blocks, noSize);
+  // The survey sizes the tools as the run will (a program may place its
+  // moves by #5410), in the units it has found so far.
+  const TInterpreter* surveying = nullptr;
+  const TToolDiameter diameterOf = [&](int32_t number) {
+    const bool inch = surveying && surveying->FirstUnitsInch().value_or(false);
+    return DiameterOf(number, tools, toolComments,
+                      inch ? TLengthUnits::Inch : TLengthUnits::Millimetre);
+  };
+  TInterpreter survey(lines, none, TMachineStart{}, limits.Blocks, diameterOf);
+  surveying = &survey;
   try {
     survey.Run();
   } catch (const EGcodeError&) {
@@ -117,24 +144,10 @@ TGcodeProgram ReadGcodeProgram(TProgramText& text, const TToolChoices& tools,
   try {
     TToolComments toolComments;
     const TProgramLines lines(text, toolComments, subroutines);
-    const TMachineStart start = FindStart(lines, limits, machine, program.Units, warnings);
+    const TMachineStart start = FindStart(lines, limits, machine, tools, toolComments, program.Units, warnings);
     TMotionRecorder recorder(start.Start);
-    // Compensation takes a tool's diameter from the shape the simulation
-    // cuts with: given for it, for every tool, or in its numbered comment.
-    const TToolDiameter diameterOf = [&](int32_t number) -> std::optional<double> {
-      std::optional<TToolShape> shape;
-      if (const auto it = tools.ByNumber.find(number); it != tools.ByNumber.end()) {
-        shape = it->second;
-      } else if (const auto file = tools.FromFile.find(number); file != tools.FromFile.end()) {
-        shape = file->second;
-      } else if (tools.ForEvery) {
-        shape = tools.ForEvery;
-      } else if (const auto comment = toolComments.ByNumber.find(number);
-                 comment != toolComments.ByNumber.end()) {
-        shape = comment->second.Shape;
-      }
-      if (!shape) return std::nullopt;
-      return InMillimetres(*shape, program.Units).D;
+    const TToolDiameter diameterOf = [&](int32_t number) {
+      return DiameterOf(number, tools, toolComments, program.Units);
     };
     TInterpreter interpreter(lines, recorder, start, limits.Blocks, diameterOf);
     try {

@@ -119,7 +119,16 @@ double TInterpreter::NumberedParameter(int32_t index) {
   if (index >= kCurrentPosition && index < kCurrentPosition + 3)
     return ProgramPosition(index - kCurrentPosition) / state_.UnitFactor;
   if (index == kCurrentTool) return state_.Tool;
+  if (index == kCurrentToolDiameter) return SpindleToolDiameter() / state_.UnitFactor;
   return parameters_.Numbered(index);
+}
+
+// #5410: the default shape counts for a tool without one, as the cut and
+// compensation take it, so a program that sets its entry moves apart by
+// the tool's size places them as compensation will reach them.
+double TInterpreter::SpindleToolDiameter() const {
+  const std::optional<double> diameter = diameterOf_ ? diameterOf_(state_.Tool) : std::nullopt;
+  return diameter.value_or(kDefaultDiameter);
 }
 
 double TInterpreter::NamedParameter(const std::string& name) {

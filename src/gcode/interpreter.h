@@ -137,6 +137,8 @@ class TInterpreter : public TValueContext {
   double MachineOf(int axis, double tip) const;
   double TipOfMachine(int axis, double machine) const;
   TPoint3D Tip() const;
+  // The diameter (mm) compensation takes for the tool in the spindle.
+  double SpindleToolDiameter() const;
 
   const TProgramLines& lines_;
   const TControlFlow& flow_;

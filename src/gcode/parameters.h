@@ -28,6 +28,7 @@ inline constexpr int32_t kCoordinateSystemStride = 20;
 inline constexpr int32_t kProbePosition = 5061;    // X Y Z where the last probe ended
 inline constexpr int32_t kProbeTripped = 5070;     // 1 when the last probe touched
 inline constexpr int32_t kCurrentTool = 5400;      // read-only: the tool in the spindle
+inline constexpr int32_t kCurrentToolDiameter = 5410;  // read-only: its diameter, program units
 inline constexpr int32_t kCurrentPosition = 5420;  // read-only: X Y Z in program coordinates
 
 class TParameters {

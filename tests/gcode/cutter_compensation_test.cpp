@@ -177,6 +177,23 @@ const TOracleCase kOracleCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gcode, CompensationOracleTest, testing::ValuesIn(kOracleCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// An entry arc set apart by the tool's own diameter #5410, as LinuxCNC's
+// ngcgui subroutines (arc1, helix, ohex) place theirs: a quarter turn of
+// radius D onto a circle wall, then around it and out. rs274 gives #5410
+// in its tool table's units, inches, so the program is in inches.
+TEST(CompensationOracle, EntrySetApartByTheToolDiameter) {
+  if (const auto missing = host_test::Rs274Missing()) GTEST_SKIP() << *missing;
+  const std::string program =
+      "G20 G17 G90 F4 T2 M6\nG0 X[1 - #5410] Y[-#5410] Z0.1\nG1 Z-0.05\n"
+      "G41 G3 X1 Y0 I#5410 J0\nG3 I-1 J0\nG40 G1 X0 Y0\nG0 Z0.1\nM2\n";
+  const host_test::Rs274Result theirs = host_test::RunRs274(program, kTools);
+  ASSERT_EQ(theirs.status, 0) << theirs.err;
+  gcode::TToolChoices tools = OurTools();
+  for (auto& [number, shape] : tools.ByNumber) shape.Units = gcode::TLengthUnits::Millimetre;
+  gcode_test::ExpectSameOutcome(gcode_test::Run(program, tools), theirs,
+                                gcode_test::kOracleInchTolerance);
+}
+
 // The hand-written profile of the examples, its tool from its own comment.
 TEST(CompensationOracle, ExampleProfileAgrees) {
   if (const auto missing = host_test::Rs274Missing()) GTEST_SKIP() << *missing;
