@@ -5,6 +5,7 @@
 // rasterised on the grid and compared. SIMULATOR_THREADS sets the threads.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,67 +97,58 @@ void BM_CameoHeights(benchmark::State& state) {
 }
 BENCHMARK(BM_CameoHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The cut of BM_CameoVerify alone: the line record and every motion
-// measured, without the part.
+// The cameo cut as verify cuts it, with the line record and every motion
+// measured; compare (when set) gets the cut stock and the record. The
+// galaxy and the motions' facts are made outside the timing.
+verify::TVerifyFindings CutWatched(
+    benchmark::State& state,
+    const std::function<void(const simulation::TStock&, const simulation::TLineRecord&,
+                             verify::TVerifyFindings&)>& compare) {
+  state.PauseTiming();
+  auto galaxy = CameoGalaxy();
+  std::vector<verify::TMotionFacts> facts;
+  bench::ForEachCameoPoint([&](int, int point, double, double, double) {
+    if (point > 0)
+      facts.push_back({int32_t(facts.size() + 1), 1, 160.0 / bench::kCameoPointsPerRow / kFeed, 0});
+  });
+  state.ResumeTiming();
+  verify::TCutWatch watch(std::move(facts), {});
+  simulation::TLineRecord record;
+  simulation::TRunOptions options;
+  options.Drawing = simulation::TDrawing::Skip;
+  options.Observer = &watch;
+  options.LineRecord = &record;
+  verify::TVerifyFindings findings;
+  if (compare)
+    options.Finished = [&](const simulation::TStock& stock) { compare(stock, record, findings); };
+  TSilent progress;
+  simulation::RunSimulation(std::move(galaxy), CameoRequest(), progress, options);
+  watch.Report(findings);
+  return findings;
+}
+
+// The cut of BM_CameoVerify alone, without the part.
 void BM_CameoWatchedCut(benchmark::State& state) {
   shared::SetEpsilon(1e-6);
-  TSilent progress;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto galaxy = CameoGalaxy();
-    std::vector<verify::TMotionFacts> facts;
-    bench::ForEachCameoPoint([&](int, int point, double, double, double) {
-      if (point > 0)
-        facts.push_back(
-            {int32_t(facts.size() + 1), 1, 160.0 / bench::kCameoPointsPerRow / kFeed, 0});
-    });
-    state.ResumeTiming();
-    verify::TCutWatch watch(std::move(facts), {});
-    simulation::TLineRecord record;
-    simulation::TRunOptions options;
-    options.Drawing = simulation::TDrawing::Skip;
-    options.Observer = &watch;
-    options.LineRecord = &record;
-    simulation::RunSimulation(std::move(galaxy), CameoRequest(), progress, options);
-    verify::TVerifyFindings findings;
-    watch.Report(findings);
-    benchmark::DoNotOptimize(findings.Air.Moves);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(CutWatched(state, {}).Air.Moves);
 }
 BENCHMARK(BM_CameoWatchedCut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CameoVerify(benchmark::State& state) {
   shared::SetEpsilon(1e-6);
   const verify::TPartMesh& part = CameoPart();
-  TSilent progress;
   size_t gouges = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto galaxy = CameoGalaxy();
-    std::vector<verify::TMotionFacts> facts;
-    bench::ForEachCameoPoint([&](int, int point, double, double, double) {
-      if (point > 0)
-        facts.push_back(
-            {int32_t(facts.size() + 1), 1, 160.0 / bench::kCameoPointsPerRow / kFeed, 0});
-    });
-    state.ResumeTiming();
-    verify::TCutWatch watch(std::move(facts), {});
-    simulation::TLineRecord record;
-    simulation::TRunOptions options;
-    options.Drawing = simulation::TDrawing::Skip;
-    options.Observer = &watch;
-    options.LineRecord = &record;
-    verify::TVerifyFindings findings;
-    options.Finished = [&](const simulation::TStock& stock) {
-      std::vector<int32_t> lines(record.Motions().size());
-      for (size_t i = 0; i < lines.size(); ++i)
-        lines[i] = record.Motions()[i] == simulation::TLineRecord::kUncut
-                       ? 0
-                       : int32_t(record.Motions()[i]) + 1;
-      verify::CompareWithPart(stock, part, {}, verify::DefaultTolerance(kCell), lines, findings);
-    };
-    simulation::RunSimulation(std::move(galaxy), CameoRequest(), progress, options);
-    watch.Report(findings);
+    const verify::TVerifyFindings findings = CutWatched(
+        state, [&](const simulation::TStock& stock, const simulation::TLineRecord& record,
+                   verify::TVerifyFindings& found) {
+          std::vector<int32_t> lines(record.Motions().size());
+          for (size_t i = 0; i < lines.size(); ++i)
+            lines[i] = record.Motions()[i] == simulation::TLineRecord::kUncut
+                           ? 0
+                           : int32_t(record.Motions()[i]) + 1;
+          verify::CompareWithPart(stock, part, {}, verify::DefaultTolerance(kCell), lines, found);
+        });
     gouges = findings.Gouges.size();
   }
   state.counters["gouged_lines"] = double(gouges);

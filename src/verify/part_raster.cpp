@@ -166,7 +166,7 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
             if (HeightOver(t, grid.X(column) + probes[k].dx, grid.Y(row) + probes[k].dy, z)) {
               // Rounding keeps the order, so the highest single is the
               // highest height rounded.
-              float& best = highest[k * width * kBandRows + cellIndex];
+              float& best = highest[cellIndex * probes.size() + k];
               best = std::max(best, static_cast<float>(z));
             }
           }
@@ -179,7 +179,7 @@ TPartSurface RasterisePart(const TPartMesh& mesh, const shared::TPoint3D& offset
         const size_t cellIndex = size_t(row - bandFirst) * width + column;
         float lowest = std::numeric_limits<float>::infinity(), top = -lowest;
         for (size_t k = 0; k < probes.size(); ++k) {
-          const float z = highest[k * width * kBandRows + cellIndex];
+          const float z = highest[cellIndex * probes.size() + k];
           lowest = std::min(lowest, z == kNone ? floor : z);
           top = std::max(top, z == kNone ? floor : z);
         }
