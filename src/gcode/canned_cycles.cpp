@@ -92,8 +92,14 @@ void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink
                      const TMoveSource& source) {
   TCycleMover mover(cycle, tip, sink, source);
   const int n = cycle.Axes.Normal;
-  if (Coordinate(tip, n) - cycle.WorkOffset[size_t(n)] < cycle.R)
+  // As LinuxCNC: up to R first when the run of cycles began below it; the
+  // first hole is reached at the height the tool stands if that is above R,
+  // otherwise, as every later one, at the clear height.
+  double height = Coordinate(tip, n) - cycle.WorkOffset[size_t(n)];
+  if (cycle.InitialLevel < cycle.R) {
     mover.MoveTo(cycle.R, TMove::Rapid);
+    height = cycle.R;
+  }
   for (int64_t pass = 0; pass < cycle.Repeats; ++pass) {
     // The hole position: absolute, or one increment further each repeat.
     TPoint3D hole = tip;
@@ -106,6 +112,8 @@ void MoveCannedCycle(const TCannedCycle& cycle, TPoint3D& tip, TMotionSink& sink
                        ? coordinate + *words[i]
                        : *words[i] + cycle.WorkOffset[size_t(axes[i])];
     }
+    if (pass > 0 || height <= cycle.R)
+      Coordinate(hole, n) = cycle.Clear + cycle.WorkOffset[size_t(n)];
     mover.Go(hole, TMove::Rapid);
     mover.MoveTo(cycle.R, TMove::Rapid);
     Drill(cycle, mover);

@@ -32,6 +32,7 @@ struct TCannedCycle {
   double R = 0;       // the retract plane
   double Bottom = 0;  // the depth of the hole
   double Clear = 0;   // where each hole ends: R, or the old height above it (G98)
+  double InitialLevel = 0;  // the height where this run of cycle blocks began
   double Peck = 0;    // Q
   double DwellSeconds = 0;
   int64_t Repeats = 1;

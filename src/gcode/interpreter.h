@@ -164,7 +164,11 @@ class TInterpreter : public TValueContext {
     int32_t Line = 0;
   };
   std::optional<TOpenNurbs> nurbs_;
-  std::optional<TPlanePoint> lastCubicArrival_;  // (P, Q) of the G5 just before, mm
+  std::optional<TPlanePoint> lastCubicArrival_;
+  // The height (program units, mm) where the first of a run of canned cycle
+  // blocks began: G98 returns to it and G91's R counts from it until a motion
+  // mode that is no cycle (LinuxCNC's initial level).
+  std::optional<double> cycleInitialLevel_;  // (P, Q) of the G5 just before, mm
 
   int64_t maxBlocks_;
   int64_t blocks_ = 0;

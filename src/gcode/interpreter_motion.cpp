@@ -86,6 +86,7 @@ void TInterpreter::RequireFeed(TGCode code) const {
 void TInterpreter::RunMotion(const TBlock& block, bool machineCoordinates) {
   if (state_.MotionMode != kG5_2 && state_.MotionMode != kG5_3) DropOpenNurbs();
   if (state_.MotionMode != kG5) lastCubicArrival_.reset();
+  if (!IsCannedCycle(state_.MotionMode)) cycleInitialLevel_.reset();
   switch (state_.MotionMode) {
     case kG80:
       if (HasAxisWords(block))
@@ -297,7 +298,9 @@ void TInterpreter::RunCannedCycle(const TBlock& block) {
   }
 
   const bool incremental = state_.Distance == TDistanceMode::Incremental;
-  const double oldHeight = ProgramPosition(cycle.Axes.Normal);
+  if (!cycleInitialLevel_) cycleInitialLevel_ = ProgramPosition(cycle.Axes.Normal);
+  const double oldHeight = *cycleInitialLevel_;
+  cycle.InitialLevel = oldHeight;
   cycle.R = incremental ? oldHeight + Length(words.R) : Length(words.R);
   cycle.Bottom = incremental ? cycle.R + Length(words.Depth) : Length(words.Depth);
   if (cycle.R < cycle.Bottom) Fail(name + " retract height R is below the depth " + normalName);

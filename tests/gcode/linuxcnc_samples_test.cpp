@@ -36,7 +36,7 @@ TEST_P(LinuxCncSamplesTest, AgreeWithRs274) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gcode, LinuxCncSamplesTest,
-                         testing::Values("linuxcnc-hole-circle", "linuxcnc-toplevel",
+                         testing::Values("linuxcnc-hole-circle", "linuxcnc-polar", "linuxcnc-toplevel",
                                          "linuxcnc-retval", "linuxcnc-m73-demo",
                                          "linuxcnc-m70m72-demo"),
                          [](const auto& info) {
