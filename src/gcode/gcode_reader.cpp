@@ -120,9 +120,16 @@ TMachineStart FindStart(const TProgramLines& lines, const TReadLimits& limits,
   TMachineStart start;
   start.SafeHeight = top.value_or(0) + kStartClearance;
   // A program that gives no Z at all cuts at Z 0, from the origin.
-  const TPoint3D above =
+  TPoint3D above =
       reach.TopZ ? TPoint3D{reach.FirstX.value_or(0), reach.FirstY.value_or(0), start.SafeHeight}
                  : TPoint3D{};
+  // A G92 before the first move on an axis sets the program's origin where
+  // the tool stands; the survey stood at machine 0 there, as LinuxCNC
+  // starts, so the tool starts there too and the program keeps its own
+  // coordinates (otherwise the start above the first X would shift them).
+  if (reach.G92BeforeMotion[0]) above.x = 0;
+  if (reach.G92BeforeMotion[1]) above.y = 0;
+  if (reach.G92BeforeMotion[2]) above.z = 0;
   start.Start = machine.Start.value_or(above);
   return start;
 }

@@ -44,6 +44,9 @@ struct TMachineStart {
 struct TProgramReach {
   std::optional<double> FirstX, FirstY;
   std::optional<double> TopZ;
+  // The axes a G92 named before the program moved on them: their position
+  // there is the program's own origin, as from LinuxCNC's start.
+  std::array<bool, 3> G92BeforeMotion{};
 };
 
 class TInterpreter : public TValueContext {

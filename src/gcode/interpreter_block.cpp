@@ -416,6 +416,9 @@ void TInterpreter::RunG92(const TBlock& block, TGCode code) {
         const double current =
             parameters_.Numbered(kG92Enabled) != 0 ? parameters_.Numbered(kG92Offset + axis) : 0;
         const auto& word = block.Word(kAxisLetters[axis]);
+        const std::optional<double>& moved =
+            axis == 0 ? reach_.FirstX : axis == 1 ? reach_.FirstY : reach_.TopZ;
+        if (word && !moved) reach_.G92BeforeMotion[size_t(axis)] = true;
         parameters_.SetNumbered(
             kG92Offset + axis,
             word ? state_.Position[size_t(axis)] - g5x - Length(*word) : current);
