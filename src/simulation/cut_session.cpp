@@ -163,7 +163,9 @@ void TCutSession::FlushBatch() {
 
 // The cuts that reach no sample a measured motion reads are cut as any
 // batch; the others, with the measured motions, in tiles that keep the
-// walk's order in every sample (measured_cut.h).
+// walk's order in every sample (measured_cut.h). The tiles go first: the
+// others commute with them (a minimum; the line record's keys), so they may
+// still be in flight while the walk goes on, as any batch.
 void TCutSession::FlushMeasured() {
   if (measuring_) measured_.back().End = batch_.size();
   measuring_ = false;
@@ -172,8 +174,6 @@ void TCutSession::FlushMeasured() {
   measured_.clear();
   TCutBatch ordered;
   SplitMeasured(stock_, batch_, motions, ordered);
-  FlushBatch();
-  Land();
   TCutPool* pool = nullptr;
   if (threads_ > 1 && BatchWork(ordered) >= parallelWork_) {
     if (!pool_) pool_ = std::make_unique<TCutPool>(size_t(threads_) - 1);
@@ -182,6 +182,7 @@ void TCutSession::FlushMeasured() {
   std::vector<TMotionFigures> figures;
   CutMeasured(stock_, ordered, motions, record_ != nullptr ? record_->MutableMotions() : nullptr,
               pool, scratches_, figures);
+  FlushBatch();
   for (size_t k = 0; k < motions.size(); ++k) {
     if (measureReport_) measureReport_(motions[k].Motion, figures[k]);
   }
