@@ -15,7 +15,12 @@ namespace gcode {
 
 namespace {
 
-// Two values closer than this are equal for EQ, NE, GE and LE.
+// Two values closer than this are equal for EQ and NE, as in LinuxCNC
+// (measured with rs274: 1 EQ 1.00009 holds, 1 EQ 1.00011 does not); LT,
+// LE, GT and GE compare exactly, as there, so a loop stepping to its limit
+// ends where LinuxCNC's ends.
+constexpr double kCompareTolerance = 1e-4;
+// How far from a whole number an index may lie.
 constexpr double kEqualTolerance = 1e-6;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
@@ -175,17 +180,17 @@ double TValueReader::ReadExpression(int32_t depth) {
       case TOperator::Minus:
         return a - b;
       case TOperator::Eq:
-        return std::fabs(a - b) < kEqualTolerance ? 1 : 0;
+        return std::fabs(a - b) < kCompareTolerance ? 1 : 0;
       case TOperator::Ne:
-        return std::fabs(a - b) < kEqualTolerance ? 0 : 1;
+        return std::fabs(a - b) < kCompareTolerance ? 0 : 1;
       case TOperator::Gt:
         return a > b ? 1 : 0;
       case TOperator::Ge:
-        return a > b || std::fabs(a - b) < kEqualTolerance ? 1 : 0;
+        return a >= b ? 1 : 0;
       case TOperator::Lt:
         return a < b ? 1 : 0;
       case TOperator::Le:
-        return a < b || std::fabs(a - b) < kEqualTolerance ? 1 : 0;
+        return a <= b ? 1 : 0;
       case TOperator::And:
         return a != 0 && b != 0 ? 1 : 0;
       case TOperator::Or:
