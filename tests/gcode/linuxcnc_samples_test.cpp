@@ -29,14 +29,16 @@ TEST_P(LinuxCncSamplesTest, AgreeWithRs274) {
   gcode_test::TFolderSubroutines subroutines(kPrograms);
   gcode::TMachineSetup machine;
   machine.Start = shared::TPoint3D{};  // where rs274's machine starts
-  const bool inch = program.find("G20") != std::string::npos;
+  // rs274 prints four decimals in the program's units (threading.ngc writes g20).
+  const bool inch = program.find("G20") != std::string::npos ||
+                    program.find("g20") != std::string::npos;
   gcode_test::ExpectSameOutcome(
       gcode::ReadGcodeProgram(program, {}, {}, machine, &subroutines), theirs,
       inch ? gcode_test::kOracleInchTolerance : gcode_test::kOracleTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gcode, LinuxCncSamplesTest,
-                         testing::Values("linuxcnc-hole-circle", "linuxcnc-polar", "linuxcnc-toplevel",
+                         testing::Values("linuxcnc-hole-circle", "linuxcnc-polar", "linuxcnc-threading", "linuxcnc-toplevel",
                                          "linuxcnc-retval", "linuxcnc-m73-demo",
                                          "linuxcnc-m70m72-demo"),
                          [](const auto& info) {
