@@ -107,6 +107,15 @@ void Vertex(const StockBox& box, int corner) {
 
 }  // namespace
 
+const char* const kCornerVertexShader = R"(
+in vec3 corner;
+out vec3 position;
+void main() {
+  position = corner;
+  gl_Position = gl_ModelViewProjectionMatrix * vec4(corner, 1.0);
+}
+)";
+
 // Draws the stock from straight above into a framebuffer of its own of
 // width × rows pixels over the box, keeping in each pixel the highest
 // surface (keepLowest false) or the lowest one, and returns those heights,

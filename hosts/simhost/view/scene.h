@@ -74,6 +74,9 @@ class StockShading {
 // attribute 0 (which a compatibility context needs to draw).
 unsigned LinkStockProgram(const char* version, const char* vertex, const char* fragment,
                           std::string& error, const char* attributeAtZero = nullptr);
+// A vertex shader (for LinkStockProgram) that draws its input `corner`, a
+// point in millimetres, and hands it on to the fragment shader as `position`.
+extern const char* const kCornerVertexShader;
 // The 1D texture of the depth colours.
 unsigned CreateDepthRamp();
 // Makes program current with the ramp on texture unit 0 and the uniforms

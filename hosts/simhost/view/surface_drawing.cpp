@@ -44,15 +44,6 @@ void main() {
 }
 )";
 
-const char* const kWallVertex = R"(
-in vec3 corner;
-out vec3 position;
-void main() {
-  position = corner;
-  gl_Position = gl_ModelViewProjectionMatrix * vec4(corner, 1.0);
-}
-)";
-
 const char* const kWallFragment = R"(
 in vec3 position;
 void main() {
@@ -102,7 +93,7 @@ SurfaceDrawing::~SurfaceDrawing() {
 bool SurfaceDrawing::Create(std::string& error) {
   surfaceProgram_ = LinkStockProgram(kVersion, kSurfaceVertex, kSurfaceFragment, error, "height");
   if (surfaceProgram_ == 0) return false;
-  wallProgram_ = LinkStockProgram(kVersion, kWallVertex, kWallFragment, error, "corner");
+  wallProgram_ = LinkStockProgram(kVersion, kCornerVertexShader, kWallFragment, error, "corner");
   if (wallProgram_ == 0) return false;
   ramp_ = CreateDepthRamp();
   // Without the ray caster every grid is drawn as a mesh.

@@ -18,15 +18,6 @@ constexpr const char* kVersion = "#version 130\n#extension GL_ARB_texture_gather
 // Levels the shader can address: a grid of up to 2^15 cells a side.
 constexpr int kMostLevels = 16;
 
-const char* const kBoxVertex = R"(
-in vec3 corner;
-out vec3 position;
-void main() {
-  position = corner;
-  gl_Position = gl_ModelViewProjectionMatrix * vec4(corner, 1.0);
-}
-)";
-
 // The ray is followed in grid units (x and y in cells from the grid's
 // origin, z in millimetres): o + d t. Each step looks at one node of the
 // pyramid: a ray that stays above the node's highest point moves on to
@@ -266,7 +257,7 @@ SurfaceRayCast::~SurfaceRayCast() {
 }
 
 bool SurfaceRayCast::Create(std::string& error) {
-  program_ = LinkStockProgram(kVersion, kBoxVertex, kSurfaceFragment, error, "corner");
+  program_ = LinkStockProgram(kVersion, kCornerVertexShader, kSurfaceFragment, error, "corner");
   if (program_ == 0) return false;
   GLint most = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
